@@ -1,0 +1,36 @@
+#include "engine/core/component.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+
+namespace Engine {
+
+Transform& Component::GetTransform() const { return _object->GetTransform(); }
+
+World& Component::GetWorld() const { return _object->GetWorld(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) return;
+    _enabled = enabled;
+    RefreshLive();
+}
+
+void Component::RefreshLive() {
+    bool live = _created && !_destroyCalled && _enabled && !IsDestroyed() && _object->ActiveInHierarchy();
+    if (live == _live) return;
+    _live = live;
+    if (live) {
+        OnEnabled();
+    } else {
+        GetWorld().GetRoutines().StopAll(*this);
+        OnDisabled();
+    }
+}
+
+RoutineId Component::StartRoutine(Routine routine) { return GetWorld().GetRoutines().Start(*this, std::move(routine)); }
+
+void Component::StopRoutine(RoutineId id) { GetWorld().GetRoutines().Stop(id); }
+
+void Component::StopAllRoutines() { GetWorld().GetRoutines().StopAll(*this); }
+
+} // namespace Engine

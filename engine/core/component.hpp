@@ -1,0 +1,109 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+#include "engine/core/ref.hpp"
+
+#include <cstdint>
+
+namespace Engine {
+
+class SceneObject;
+class Transform;
+class Collider;
+class World;
+class Routine;
+
+// What a physics contact tells the components involved. Filled by the physics layer after the
+// step, never from inside the physics engine's own callbacks.
+struct Contact {
+    Collider* Self = nullptr;  // the collider of the object receiving the callback
+    Collider* Other = nullptr; // the collider it met
+    Vec2 Point;
+    Vec2 Normal;            // from Self towards Other
+    Vec2 RelativeVelocity;  // Other's velocity minus Self's, at contact time
+};
+
+struct RoutineId {
+    uint64_t Value = 0;
+    explicit operator bool() const { return Value != 0; }
+};
+
+// A behaviour attached to a scene object.
+//
+// Lifecycle contract (pinned by a test; keep the two in step):
+//  1. OnCreate      once, when the component is added. Inside a template or scene build it runs
+//                   after the whole build finished, in the order the components were added, so
+//                   every sibling component already exists.
+//  2. OnEnabled     each time the component becomes live: created, enabled and its object active
+//                   in the hierarchy. Runs right after OnCreate when that is already so; in a
+//                   build, after every component of the build got its OnCreate.
+//  3. OnFirstFrame  once, just before the component's first OnFrame (at the start of the next
+//                   frame update it is live for).
+//  4. per frame, in this order: OnFixedStep (before each fixed physics step, zero or more times),
+//                   contact callbacks (after each step), OnFrame, then routines, delayed calls,
+//                   timers and tweens, then OnLateFrame.
+//  5. OnDisabled    each time it stops being live (disabled, object deactivated, destroyed).
+//                   Its routines stop then.
+//  6. OnDestroyed   once, at the end of the frame in which it or its object was destroyed.
+//                   Destruction is deferred, but the component reads as destroyed (every Ref to
+//                   it is empty) from the moment Destroy is called, and gets no further frame
+//                   or contact callbacks.
+//  OnAppPause(paused) and OnAppQuit reach every live component when the application loses or
+//  regains focus, and when it quits.
+//
+// Never read the wall clock in game code: time comes from the world's clock.
+class Component : public Lifetime {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    SceneObject& Object() const { return *_object; }
+    Transform& GetTransform() const;
+    World& GetWorld() const;
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    // Created, enabled, object active in the hierarchy and not destroyed.
+    bool IsLive() const { return _live && !IsDestroyed(); }
+
+    template <class T>
+    T* GetComponent() const;
+
+    // Starts a routine hosted by this component. The routine has already run up to its first
+    // wait when it gets here; it ends when it finishes, when stopped, when this component stops
+    // being live, or when it is not live at a frame's routine pass.
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+protected:
+    virtual void OnCreate() {}
+    virtual void OnEnabled() {}
+    virtual void OnFirstFrame() {}
+    virtual void OnFixedStep() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnTriggerEnter(const Contact&) {}
+    virtual void OnTriggerExit(const Contact&) {}
+    virtual void OnCollisionEnter(const Contact&) {}
+    virtual void OnDisabled() {}
+    virtual void OnDestroyed() {}
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnAppQuit() {}
+
+private:
+    friend class SceneObject;
+    friend class World;
+    friend class ContactDispatch;
+
+    void RefreshLive();
+
+    SceneObject* _object = nullptr;
+    bool _enabled = true;
+    bool _created = false;
+    bool _live = false;
+    bool _firstFrameDone = false;
+    bool _destroyCalled = false;
+};
+
+} // namespace Engine

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+
+namespace Engine {
+
+// Shared between a scene object or component and every handle to it. The flag flips the
+// moment the target is destroyed (before its memory goes at the end of the frame), so a handle
+// reads as empty from then on and never dangles.
+struct LifeToken {
+    bool Destroyed = false;
+};
+
+class World;
+
+class Lifetime {
+public:
+    Lifetime() : _token(std::make_shared<LifeToken>()) {}
+    Lifetime(const Lifetime&) = delete;
+    Lifetime& operator=(const Lifetime&) = delete;
+    virtual ~Lifetime() { _token->Destroyed = true; }
+
+    bool IsDestroyed() const { return _token->Destroyed; }
+    const std::shared_ptr<LifeToken>& Token() const { return _token; }
+
+private:
+    friend class World;
+    void MarkDestroyed() { _token->Destroyed = true; }
+
+private:
+    std::shared_ptr<LifeToken> _token;
+};
+
+// A handle to a scene object or component kept across frames. Reads as empty (null, false)
+// once the target is destroyed; a destroyed owner equals an absent one.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* target) { Reset(target); }
+    template <class U>
+    Ref(const Ref<U>& other) : _token(other._token), _target(other._target) {}
+
+    void Reset(T* target = nullptr) {
+        _target = target;
+        _token = target ? static_cast<const Lifetime*>(target)->Token() : nullptr;
+    }
+
+    T* Get() const { return (_token && !_token->Destroyed) ? _target : nullptr; }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& o) const { return Get() == o.Get(); }
+    bool operator==(const T* p) const { return Get() == p; }
+
+private:
+    template <class U>
+    friend class Ref;
+    std::shared_ptr<LifeToken> _token;
+    T* _target = nullptr;
+};
+
+} // namespace Engine

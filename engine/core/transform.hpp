@@ -1,0 +1,65 @@
+#pragma once
+
+#include "engine/core/math.hpp"
+
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class SceneObject;
+
+// Position, rotation about z (degrees, counter-clockwise) and scale of a scene object,
+// relative to its parent. World values are composed on demand by walking up the parents.
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& Object() const { return _owner; }
+
+    Vec2 LocalPosition() const { return _localPosition; }
+    float LocalRotation() const { return _localRotation; }
+    Vec2 LocalScale() const { return _localScale; }
+    void SetLocalPosition(Vec2 p) { _localPosition = p; }
+    void SetLocalRotation(float degrees) { _localRotation = degrees; }
+    void SetLocalScale(Vec2 s) { _localScale = s; }
+
+    Vec2 Position() const;
+    float Rotation() const;
+    Vec2 LossyScale() const;
+    void SetPosition(Vec2 world);
+    void SetRotation(float worldDegrees);
+    void SetPositionAndRotation(Vec2 world, float worldDegrees);
+
+    Vec2 TransformPoint(Vec2 local) const;
+    Vec2 InverseTransformPoint(Vec2 world) const;
+    Vec2 TransformDirection(Vec2 localDir) const;
+    // Unit vectors of the object's local x and y axes in the world.
+    Vec2 Right() const { return RotateDegrees({1, 0}, Rotation()); }
+    Vec2 Up() const { return RotateDegrees({0, 1}, Rotation()); }
+
+    Transform* Parent() const { return _parent; }
+    // Keeps the world pose by default, so a spear that sticks into a limb stays where it hit.
+    void SetParent(Transform* parent, bool keepWorldPose = true);
+    const std::vector<Transform*>& Children() const { return _children; }
+    Transform* Find(std::string_view childName) const;
+    Transform* FindDeep(std::string_view name) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+private:
+    friend class SceneObject;
+    friend class World;
+    void Detach();
+
+    SceneObject& _owner;
+    Transform* _parent = nullptr;
+    std::vector<Transform*> _children;
+    Vec2 _localPosition;
+    float _localRotation = 0;
+    Vec2 _localScale{1, 1};
+};
+
+} // namespace Engine

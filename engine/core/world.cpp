@@ -1,0 +1,261 @@
+#include "engine/core/world.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace Engine {
+
+namespace {
+World* s_current = nullptr;
+}
+
+World::World() : _previous(s_current) { s_current = this; }
+
+World::~World() {
+    for (auto& o : _objects)
+        if (!o->GetTransform().Parent()) Destroy(o.get());
+    FlushDestroyed();
+    s_current = _previous;
+}
+
+World& World::Current() {
+    if (!s_current) {
+        std::fputs("Engine: no world exists\n", stderr);
+        std::abort();
+    }
+    return *s_current;
+}
+
+bool World::HasCurrent() { return s_current != nullptr; }
+
+SceneObject* World::CreateObject(std::string name, SceneObject* parent) {
+    auto owned = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject* o = owned.get();
+    o->_sequence = ++_nextSequence;
+    if (parent) o->_transform.SetParent(&parent->_transform, false);
+    _objects.push_back(std::move(owned));
+    return o;
+}
+
+SceneObject* World::Instantiate(const Template& t, Vec2 position, float rotation, SceneObject* parent, bool active) {
+    BeginBuild();
+    SceneObject* o = CreateObject(t.Name, parent);
+    o->_activeSelf = active;
+    if (t.Build) t.Build(*o);
+    o->_transform.SetPositionAndRotation(position, rotation);
+    EndBuild();
+    return o;
+}
+
+void World::BeginBuild() { ++_buildDepth; }
+
+void World::QueueCreate(Component* c) { _createQueue.push_back(c); }
+
+void World::EndBuild() {
+    if (--_buildDepth > 0) return;
+    std::vector<Component*> batch;
+    batch.swap(_createQueue);
+    for (Component* c : batch) {
+        if (c->IsDestroyed()) continue;
+        c->_created = true;
+        c->OnCreate();
+    }
+    for (Component* c : batch) c->RefreshLive();
+}
+
+void World::DestroyTree(SceneObject& o) {
+    o.MarkDestroyed();
+    for (auto& c : o._components) c->MarkDestroyed();
+    for (Transform* child : o._transform.Children()) DestroyTree(child->Object());
+}
+
+void World::Destroy(SceneObject* object) {
+    if (!object || object->IsDestroyed()) return;
+    DestroyTree(*object);
+    _destroyQueue.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->IsDestroyed()) return;
+    component->MarkDestroyed();
+    _componentDestroyQueue.push_back(component);
+}
+
+void World::MarkPersistent(SceneObject& object) {
+    Transform& root = object.GetTransform().Root();
+    root.Object()._persistent = true;
+}
+
+void World::FlushDestroyed() {
+    auto finish = [](Component& c) {
+        c._destroyCalled = true;
+        c.RefreshLive(); // OnDisabled when it was live
+        c.OnDestroyed();
+    };
+    while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
+        std::vector<Component*> components;
+        components.swap(_componentDestroyQueue);
+        for (Component* c : components) {
+            if (c->_destroyCalled) continue;
+            finish(*c);
+        }
+        for (Component* c : components) {
+            auto& list = c->_object->_components;
+            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+        std::vector<SceneObject*> roots;
+        roots.swap(_destroyQueue);
+        std::vector<SceneObject*> stack;
+        for (SceneObject* root : roots) {
+            stack.push_back(root);
+            while (!stack.empty()) {
+                SceneObject* o = stack.back();
+                stack.pop_back();
+                if (o->_destroyQueued) continue;
+                o->_destroyQueued = true;
+                for (size_t i = 0; i < o->_components.size(); ++i)
+                    if (!o->_components[i]->_destroyCalled) finish(*o->_components[i]);
+                for (Transform* child : o->_transform.Children()) stack.push_back(&child->Object());
+            }
+        }
+    }
+    bool any = false;
+    for (auto& o : _objects)
+        if (o->_destroyQueued) {
+            o->_transform.Detach();
+            any = true;
+        }
+    if (any) std::erase_if(_objects, [](const std::unique_ptr<SceneObject>& o) { return o->_destroyQueued; });
+}
+
+SceneObject* World::FindWithTag(std::string_view tag) const {
+    for (auto& o : _objects)
+        if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->CompareTag(tag)) return o.get();
+    return nullptr;
+}
+
+void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out) const {
+    for (auto& o : _objects)
+        if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
+}
+
+void World::RegisterScene(std::string name, SceneBuilder builder) { _scenes[std::move(name)] = std::move(builder); }
+
+bool World::LoadScene(const std::string& name) {
+    if (!HasScene(name)) return false;
+    if (_inFrame) {
+        _pendingScene = name;
+    } else {
+        DoLoadScene(name);
+    }
+    return true;
+}
+
+std::shared_ptr<SceneLoadOperation> World::LoadSceneAsync(const std::string& name) {
+    if (!HasScene(name)) return nullptr;
+    _pendingAsync = std::make_shared<SceneLoadOperation>();
+    _pendingAsync->SceneName = name;
+    _asyncWaitedFrame = false;
+    return _pendingAsync;
+}
+
+void World::DoLoadScene(const std::string& name) {
+    for (auto& o : _objects)
+        if (!o->_transform.Parent() && !o->_persistent) Destroy(o.get());
+    FlushDestroyed();
+    _activeScene = name;
+    BeginBuild();
+    _scenes.at(name)(*this);
+    EndBuild();
+    OnSceneLoaded.Invoke(name);
+}
+
+template <class F>
+void World::ForEachLive(F&& f) {
+    _frameList.clear();
+    for (auto& o : _objects)
+        for (auto& c : o->_components)
+            if (c->IsLive()) _frameList.push_back(c.get());
+    // The list is a snapshot: components added meanwhile wait for the next frame, and the
+    // pointers stay valid because freeing waits for the end of the frame.
+    for (Component* c : _frameList)
+        if (c->IsLive()) f(*c);
+}
+
+void World::Frame(float unscaledDelta) {
+    _inFrame = true;
+    _clock.BeginFrame(unscaledDelta);
+    const int steps = _clock.TakeFixedSteps();
+    for (int s = 0; s < steps; ++s) {
+        ForEachLive([](Component& c) {
+            if (c._firstFrameDone) c.OnFixedStep();
+        });
+        if (_stepper) _stepper->Step(Clock::FIXED_STEP);
+    }
+    if (_poller) _poller->Poll();
+
+    ForEachLive([](Component& c) {
+        if (!c._firstFrameDone) {
+            c._firstFrameDone = true;
+            c.OnFirstFrame();
+            if (!c.IsLive()) return;
+        }
+        c.OnFrame();
+    });
+    _routines.Update(false);
+    _scheduler.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _timers.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
+    ForEachLive([](Component& c) {
+        if (c._firstFrameDone) c.OnLateFrame();
+    });
+    _routines.Update(true);
+    FlushDestroyed();
+
+    if (!_pendingScene.empty()) {
+        std::string name;
+        name.swap(_pendingScene);
+        DoLoadScene(name);
+    }
+    if (_pendingAsync) {
+        if (_asyncWaitedFrame) {
+            auto op = std::move(_pendingAsync);
+            DoLoadScene(op->SceneName);
+            op->Progress = 1;
+            op->IsDone = true;
+        } else {
+            _pendingAsync->Progress = 0.9f;
+            _asyncWaitedFrame = true;
+        }
+    }
+    _clock.EndFrame();
+    _inFrame = false;
+}
+
+void World::SetApplicationPaused(bool paused) {
+    _appPaused = paused;
+    ForEachLive([paused](Component& c) { c.OnAppPause(paused); });
+}
+
+void World::Quit() {
+    ForEachLive([](Component& c) { c.OnAppQuit(); });
+    _quitRequested = true;
+}
+
+void World::DeliverContact(SceneObject& object, const Contact& contact, int kind) {
+    auto& list = object._components;
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i].get();
+        if (!c->IsLive()) continue;
+        switch (kind) {
+        case TRIGGER_ENTER: c->OnTriggerEnter(contact); break;
+        case TRIGGER_EXIT: c->OnTriggerExit(contact); break;
+        case COLLISION_ENTER: c->OnCollisionEnter(contact); break;
+        default: break;
+        }
+    }
+}
+
+} // namespace Engine
