@@ -1,0 +1,119 @@
+#include "app/cli.hpp"
+
+#include "engine/core/application.hpp"
+
+#include <charconv>
+
+namespace Valdrin::App {
+
+namespace {
+
+ParseResult Fail(std::string message) {
+    ParseResult r;
+    r.ExitCode = 2;
+    r.Message = "valdrin: " + message + " (see --help)";
+    return r;
+}
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
+}
+
+} // namespace
+
+std::string UsageText() {
+    return "Valdrin " + std::string(Engine::Application::Version()) +
+           " - a rag-doll spear combat game\n"
+           "\n"
+           "usage: valdrin [options]\n"
+           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
+           "\n"
+           "options:\n"
+           "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
+           "  --frames N         stop after N frames (required with --headless)\n"
+           "  --scene NAME       start in this scene (MainMenu, Gameplay)\n"
+           "  --size WxH         window or picture size in pixels (default 1280x720)\n"
+           "  --seed S           seed of the game's random source (same seed, same fight)\n"
+           "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
+           "  --trace FILE       write the game's events as JSON lines\n"
+           "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
+           "  --data DIR         load config.json from this folder\n"
+           "  --log              diagnostic log to standard error\n"
+           "  --help, --version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.Opts;
+    size_t i = 0;
+    if (!args.empty() && args[0] == "shot") {
+        o.RunMode = Mode::Shot;
+        i = 1;
+    }
+    bool headless = false;
+    for (; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            r.ExitCode = 0;
+            r.Message = UsageText();
+            return r;
+        } else if (a == "--version") {
+            r.ExitCode = 0;
+            r.Message = std::string("valdrin ") + Engine::Application::Version();
+            return r;
+        } else if (a == "--headless") {
+            headless = true;
+        } else if (a == "--log") {
+            o.Log = true;
+        } else if (a == "--frames") {
+            if (!value(v) || !ParseNumber(v, o.Frames) || o.Frames < 0)
+                return Fail("--frames needs a whole number of frames, 0 or more");
+        } else if (a == "--seed") {
+            uint64_t seed = 0;
+            if (!value(v) || !ParseNumber(v, seed)) return Fail("--seed needs a whole number");
+            o.Seed = seed;
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.Width, o.Height))
+                return Fail("--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720");
+        } else if (a == "--scene") {
+            if (!value(o.Scene)) return Fail("--scene needs a scene name");
+        } else if (a == "--input") {
+            if (!value(o.InputPath)) return Fail("--input needs a file");
+        } else if (a == "--trace") {
+            if (!value(o.TracePath)) return Fail("--trace needs a file");
+        } else if (a == "--save-dir") {
+            if (!value(o.SaveDir)) return Fail("--save-dir needs a folder");
+        } else if (a == "--data") {
+            if (!value(o.DataDir)) return Fail("--data needs a folder");
+        } else if (a == "--out" && o.RunMode == Mode::Shot) {
+            if (!value(o.OutPath)) return Fail("--out needs a file");
+        } else {
+            return Fail("unknown option " + a);
+        }
+    }
+    if (o.RunMode == Mode::Shot) {
+        if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
+        if (o.Frames < 0) o.Frames = 1;
+    } else if (headless) {
+        o.RunMode = Mode::Headless;
+        if (o.Frames < 0) return Fail("--headless needs --frames N");
+    }
+    return r;
+}
+
+} // namespace Valdrin::App

@@ -1,5 +1,7 @@
 #include "engine/core/world.hpp"
 
+#include "engine/core/trace.hpp"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -140,7 +142,14 @@ void World::FindAllWithTag(std::string_view tag, std::vector<SceneObject*>& out)
         if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->CompareTag(tag)) out.push_back(o.get());
 }
 
-void World::RegisterScene(std::string name, SceneBuilder builder) { _scenes[std::move(name)] = std::move(builder); }
+void World::RegisterScene(std::string name, SceneBuilder builder) {
+    if (!HasScene(name)) _sceneOrder.push_back(name);
+    _scenes[std::move(name)] = std::move(builder);
+}
+
+std::string World::SceneNameAt(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < _sceneOrder.size() ? _sceneOrder[static_cast<size_t>(index)] : "";
+}
 
 bool World::LoadScene(const std::string& name) {
     if (!HasScene(name)) return false;
@@ -185,6 +194,7 @@ void World::ForEachLive(F&& f) {
 
 void World::Frame(float unscaledDelta) {
     _inFrame = true;
+    Trace::SetFrame(_clock.FrameCount());
     _clock.BeginFrame(unscaledDelta);
     const int steps = _clock.TakeFixedSteps();
     for (int s = 0; s < steps; ++s) {

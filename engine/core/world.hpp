@@ -97,6 +97,8 @@ public:
 
     void RegisterScene(std::string name, SceneBuilder builder);
     bool HasScene(const std::string& name) const { return _scenes.count(name) > 0; }
+    // Scenes are numbered in the order they were registered; an unknown index gives "".
+    std::string SceneNameAt(int index) const;
     // Replaces the current scene at the end of this frame (at once when no frame is running).
     bool LoadScene(const std::string& name);
     // Starts loading; the scene replaces the current one at the end of the next frame.
@@ -148,6 +150,7 @@ private:
     bool _appPaused = false;
     bool _quitRequested = false;
     std::map<std::string, SceneBuilder> _scenes;
+    std::vector<std::string> _sceneOrder;
     std::string _activeScene;
     std::string _pendingScene;
     std::shared_ptr<SceneLoadOperation> _pendingAsync;

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Valdrin::App {
+
+enum class Mode { Window, Headless, Shot };
+
+struct Options {
+    Mode RunMode = Mode::Window;
+    std::string Scene;       // empty: the first scene
+    long long Frames = -1;   // -1: until the game quits
+    std::optional<uint64_t> Seed;
+    std::string SaveDir;     // empty: VALDRIN_SAVE_DIR or the platform's data folder
+    std::string DataDir;     // empty: the shipped data folder
+    std::string TracePath;
+    std::string InputPath;
+    std::string OutPath;
+    int Width = 1280;
+    int Height = 720;
+    bool Log = false;
+};
+
+struct ParseResult {
+    Options Opts;
+    // Set when the program should stop right away: the text to print and the exit code.
+    std::optional<int> ExitCode;
+    std::string Message;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+} // namespace Valdrin::App

@@ -1,0 +1,228 @@
+#include "app/game_app.hpp"
+
+#include "app/input_replay.hpp"
+#include "engine/core/application.hpp"
+#include "engine/core/random.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
+#include "engine/input/pointer.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/drawable.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/storage/save_store.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "game/content/scenes.hpp"
+#include "game/foundation/extend_log.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/config_loader.hpp"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+
+namespace Valdrin::App {
+
+namespace {
+
+constexpr float FIXED_FRAME = 1.0f / 60;
+
+void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
+    Engine::Screen::Width = target.Width();
+    Engine::Screen::Height = target.Height();
+    auto& canvas = target.GetCanvas();
+    canvas.Clear({0, 0, 0});
+    if (Engine::Camera* cam = Engine::Camera::Main()) {
+        float ui = 1;
+        if (auto* scaler = world.FindComponent<Engine::CanvasScaler>())
+            ui = scaler->ScaleFactor(target.Width(), target.Height());
+        Engine::DrawWorld(world, canvas, *cam, ui);
+    }
+}
+
+int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
+    for (long long f = 0; f < o.Frames && !world.QuitRequested(); ++f) {
+        if (replay) replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared());
+        world.Frame(FIXED_FRAME);
+    }
+    return 0;
+}
+
+int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
+    auto target = Engine::RenderTarget::CreateOffscreen(o.Width, o.Height);
+    if (!target) {
+        std::fprintf(stderr, "valdrin: cannot create a %dx%d picture: %s\n", o.Width, o.Height, SDL_GetError());
+        return 1;
+    }
+    RunHeadless(world, o, replay);
+    DrawFrame(world, *target);
+    if (!target->SavePng(o.OutPath)) {
+        std::fprintf(stderr, "valdrin: cannot write %s: %s\n", o.OutPath.c_str(), SDL_GetError());
+        return 1;
+    }
+    return 0;
+}
+
+Engine::Vec2 ToPixels(Engine::RenderTarget& target, float x, float y) {
+    // Window coordinates differ from drawing pixels on high-density screens.
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(target.Window(), &ww, &wh);
+    return {x * static_cast<float>(target.Width()) / static_cast<float>(ww),
+            y * static_cast<float>(target.Height()) / static_cast<float>(wh)};
+}
+
+int RunWindow(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "valdrin: cannot start the video system: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto target = Engine::RenderTarget::OpenWindow({"Valdrin", o.Width, o.Height});
+    if (!target) {
+        std::fprintf(stderr, "valdrin: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    auto& pointer = Engine::Pointer::Shared();
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = SDL_GetPerformanceCounter();
+    bool mouseDown = false;
+    while (!world.QuitRequested()) {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+            switch (e.type) {
+            case SDL_QUIT: world.Quit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    if (!world.ApplicationPaused()) world.SetApplicationPaused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    if (world.ApplicationPaused()) world.SetApplicationPaused(false);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown = true;
+                    pointer.Queue({Engine::PointerEventType::Down, ToPixels(*target, e.button.x, e.button.y)});
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown)
+                    pointer.Queue({Engine::PointerEventType::Move, ToPixels(*target, e.motion.x, e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
+                    mouseDown = false;
+                    pointer.Queue({Engine::PointerEventType::Up, ToPixels(*target, e.button.x, e.button.y)});
+                }
+                break;
+            default: break;
+            }
+        }
+        if (world.QuitRequested()) break;
+        uint64_t now = SDL_GetPerformanceCounter();
+        auto delta = static_cast<float>(static_cast<double>(now - last) / frequency);
+        last = now;
+        if (replay) replay->Feed(world.GetClock().FrameCount(), pointer);
+        Engine::Screen::Width = target->Width();
+        Engine::Screen::Height = target->Height();
+        world.Frame(delta);
+        DrawFrame(world, *target);
+        target->Present();
+
+        // Vsync normally paces the loop; this keeps a software renderer from spinning.
+        const double frameBudget = 1.0 / std::max(1, Engine::Application::TargetFrameRate);
+        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
+    }
+    target.reset();
+    SDL_Quit();
+    return 0;
+}
+
+} // namespace
+
+int Run(const Options& o) {
+    if (o.Log) Logger::ExtendLog::RouteToStderr();
+    Engine::SaveStore::SetVerbose(o.Log);
+    uint64_t seed = o.Seed.value_or(o.RunMode == Mode::Window
+                                        ? static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
+                                        : 1);
+    Engine::Random::Shared().Seed(seed);
+
+    const std::filesystem::path dataDir = o.DataDir.empty() ? std::filesystem::path(VALDRIN_DATA_DIR) : std::filesystem::path(o.DataDir);
+    auto config = Data::ConfigLoader::LoadFile(dataDir / "config.json");
+    if (!config.Ok()) {
+        std::fprintf(stderr, "valdrin: %s\n", config.Error.c_str());
+        return 3;
+    }
+
+    std::optional<InputReplay> replay;
+    if (!o.InputPath.empty()) {
+        std::string error;
+        replay = InputReplay::Load(o.InputPath, error);
+        if (!replay) {
+            std::fprintf(stderr, "valdrin: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
+        std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
+        return 2;
+    }
+
+    const std::filesystem::path saveDir = o.SaveDir.empty() ? Engine::SaveStore::DefaultDir() : std::filesystem::path(o.SaveDir);
+    auto store = Engine::SaveStore::Open(saveDir);
+    if (!store) {
+        std::fprintf(stderr, "valdrin: cannot open the save in %s\n", saveDir.string().c_str());
+        return 1;
+    }
+    if (!store->RecoveryNotice().empty()) std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
+    store->SetWriteListener([](const std::string& key) {
+        if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
+    });
+    Utilities::GameSaver::Use(store.get());
+
+    Engine::Screen::Width = o.Width;
+    Engine::Screen::Height = o.Height;
+    Engine::Pointer::Shared().Reset();
+    int code = 0;
+    {
+        Engine::World world;
+        world.SetInputPoller(&Engine::Pointer::Shared());
+        Content::RegisterScenes(world, &*config.Set);
+        int traceOwner = 0;
+        world.OnSceneLoaded.Subscribe(&traceOwner, [](const std::string& name) {
+            if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
+        });
+        const std::string first = o.Scene.empty() ? world.SceneNameAt(0) : o.Scene;
+        if (!world.HasScene(first)) {
+            std::fprintf(stderr, "valdrin: unknown scene %s (scenes: %s, %s)\n", first.c_str(),
+                         world.SceneNameAt(0).c_str(), world.SceneNameAt(1).c_str());
+            code = 2;
+        } else {
+            world.LoadScene(first);
+            switch (o.RunMode) {
+            case Mode::Headless: code = RunHeadless(world, o, replay); break;
+            case Mode::Shot: code = RunShot(world, o, replay); break;
+            case Mode::Window: code = RunWindow(world, o, replay); break;
+            }
+            if (!world.QuitRequested()) world.Quit();
+        }
+    }
+    Utilities::GameSaver::Use(nullptr);
+    Engine::Trace::Close();
+    return code;
+}
+
+int Main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    ParseResult parsed = ParseCommandLine(args);
+    if (parsed.ExitCode) {
+        std::fprintf(*parsed.ExitCode == 0 ? stdout : stderr, "%s\n", parsed.Message.c_str());
+        return *parsed.ExitCode;
+    }
+    return Run(parsed.Opts);
+}
+
+} // namespace Valdrin::App

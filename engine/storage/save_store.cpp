@@ -1,0 +1,401 @@
+#include "engine/storage/save_store.hpp"
+
+#include <SDL_filesystem.h>
+#include <SDL_stdinc.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+namespace fs = std::filesystem;
+
+namespace Engine {
+
+namespace {
+
+// 'Vald' in the file header tells our saves apart from any other SQLite file.
+const int32_t APPLICATION_ID = 0x56616C64;
+const int SCHEMA_VERSION = 1;
+// Long enough to ride out another process's short write, short enough not to stall the start.
+const int BUSY_TIMEOUT_MS = 200;
+
+const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
+                            "CREATE TABLE IF NOT EXISTS save_entries("
+                            "  key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                            "PRAGMA application_id = 1449225316;"
+                            "PRAGMA user_version = 1;"
+                            "COMMIT;";
+static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1, "keep CREATE_SCHEMA in step");
+
+std::atomic<bool> verbose{false};
+
+void Report(const char* what, const std::string& detail) {
+    if (verbose.load(std::memory_order_relaxed)) std::fprintf(stderr, "valdrin [save] %s: %s\n", what, detail.c_str());
+}
+
+// First column of the first row; returns SQLITE_ROW, SQLITE_DONE (no row) or the error.
+int QueryText(sqlite3* db, const char* sql, std::string& out) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            out = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0))) : std::string();
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+bool Failed(int rc) { return rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK; }
+
+// Only these say something about the file itself; busy, permission or I/O errors do not, and a
+// sound save must never be set aside because of them.
+bool MeansDamaged(int rc) {
+    int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
+    // A null pointer would bind SQL NULL, and an empty view may carry one.
+    return sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                             SQLITE_STATIC);
+}
+
+struct ResetOnExit {
+    sqlite3_stmt* Statement;
+    ~ResetOnExit() {
+        sqlite3_reset(Statement);
+        sqlite3_clear_bindings(Statement);
+    }
+};
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+const char* const COMPANION_SUFFIXES[] = {"-wal", "-shm", "-journal"};
+
+bool AnyExists(const std::string& base) {
+    std::error_code ec;
+    if (fs::exists(base, ec)) return true;
+    for (const char* suffix : COMPANION_SUFFIXES)
+        if (fs::exists(base + suffix, ec)) return true;
+    return false;
+}
+
+// Renames the file and its companions aside. The companions must not stay behind: SQLite would
+// replay a stale log or journal into the fresh file.
+fs::path MoveAside(const fs::path& file) {
+    const std::string base = file.string() + ".broken-" + Timestamp();
+    std::string target = base;
+    for (int counter = 2; AnyExists(target); ++counter) target = base + "-" + std::to_string(counter);
+    std::error_code ec;
+    fs::rename(file, target, ec);
+    if (ec) {
+        Report("cannot move the damaged save aside", ec.message());
+        return {};
+    }
+    for (const char* suffix : COMPANION_SUFFIXES) {
+        fs::path companion = file.string() + suffix;
+        if (!fs::exists(companion, ec)) continue;
+        fs::rename(companion, target + suffix, ec);
+        if (ec && !fs::remove(companion, ec)) {
+            Report("cannot move a companion of the damaged save aside", companion.string());
+            return {};
+        }
+    }
+    return target;
+}
+
+} // namespace
+
+enum class SaveStore::Verdict { Sound, Unsound, Unavailable };
+
+void SaveStore::SetVerbose(bool on) { verbose.store(on, std::memory_order_relaxed); }
+
+fs::path SaveStore::DefaultDir() {
+    if (const char* dir = std::getenv("VALDRIN_SAVE_DIR"); dir && *dir) return dir;
+    if (char* pref = SDL_GetPrefPath("Valdrin", "Valdrin")) {
+        fs::path dir = pref;
+        SDL_free(pref);
+        return dir;
+    }
+    std::error_code ec;
+    fs::path current = fs::current_path(ec);
+    return ec ? fs::path(".") : current;
+}
+
+std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir) {
+    const fs::path folder = dir.empty() ? fs::path(".") : dir;
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        Report("cannot create the save folder", folder.string() + ": " + ec.message());
+        return nullptr;
+    }
+    std::unique_ptr<SaveStore> store(new SaveStore());
+    store->_filePath = folder / FILE_NAME;
+    Verdict verdict = store->Connect(store->_filePath);
+    if (verdict == Verdict::Unsound) {
+        store->_movedAsidePath = MoveAside(store->_filePath);
+        if (store->_movedAsidePath.empty()) return nullptr;
+        store->_recoveryNotice = RECOVERY_NOTICE;
+        Report("the save was not sound and has been moved aside to", store->_movedAsidePath.string());
+        verdict = store->Connect(store->_filePath);
+    }
+    if (verdict != Verdict::Sound) return nullptr;
+    return store;
+}
+
+std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
+    std::unique_ptr<SaveStore> store(new SaveStore());
+    if (sqlite3_open_v2(":memory:", &store->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        Report("cannot open an in-memory store", store->_db ? sqlite3_errmsg(store->_db) : "out of memory");
+        return nullptr;
+    }
+    if (!store->Initialise(false) || !store->Prepare()) return nullptr;
+    return store;
+}
+
+SaveStore::~SaveStore() { Disconnect(); }
+
+void SaveStore::Disconnect() {
+    for (sqlite3_stmt** statement : {&_select, &_upsert, &_delete, &_clear}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close_v2(_db);
+    _db = nullptr;
+}
+
+SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
+    Disconnect();
+    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    auto fail = [&](const char* what, int code) {
+        Report(what, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code));
+        // A file that is about to be set aside is left exactly as it was found.
+        if (_db) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Disconnect();
+        return MeansDamaged(code) ? Verdict::Unsound : Verdict::Unavailable;
+    };
+    if (rc != SQLITE_OK) return fail("cannot open the save", rc);
+    sqlite3_extended_result_codes(_db, 1);
+    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+
+    int64_t applicationId = 0, tables = 0, ourTable = 0, schemaVersion = 0;
+    if (Failed(rc = QueryInt(_db, "PRAGMA application_id", applicationId))) return fail("cannot read the save", rc);
+    if (Failed(rc = QueryInt(_db, "SELECT count(*) FROM sqlite_master", tables)))
+        return fail("cannot read the save", rc);
+    if (Failed(rc = QueryInt(_db,
+                             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'",
+                             ourTable)))
+        return fail("cannot read the save", rc);
+    if (Failed(rc = QueryInt(_db, "PRAGMA user_version", schemaVersion))) return fail("cannot read the save", rc);
+
+    // A file with nothing in it yet (0 bytes, or killed before the schema was committed) is new.
+    const bool fresh = applicationId == 0 && tables == 0;
+    if (!fresh) {
+        if (applicationId != APPLICATION_ID || ourTable != 1 || schemaVersion < 1 || schemaVersion > SCHEMA_VERSION)
+            return fail("the file is not a Valdrin save", SQLITE_NOTADB);
+        std::string verdict;
+        rc = QueryText(_db, "PRAGMA integrity_check", verdict);
+        if (Failed(rc)) return fail("the integrity check failed", rc);
+        if (verdict != "ok") return fail("the integrity check failed", SQLITE_CORRUPT);
+    }
+    if (!Initialise(true)) return fail("cannot set the save up", sqlite3_extended_errcode(_db));
+    if (!Prepare()) return fail("the save's table is not ours", SQLITE_NOTADB);
+    return Verdict::Sound;
+}
+
+bool SaveStore::Initialise(bool onDisk) {
+    if (onDisk) {
+        // WAL with synchronous=NORMAL: a commit is durable once sqlite3_step returns, against the
+        // process being killed at any moment (the usual end of a game on a phone). Only a power cut
+        // or an OS crash can take back the last few commits, and never corrupts the file.
+        std::string mode;
+        if (Failed(QueryText(_db, "PRAGMA journal_mode = WAL", mode))) return false;
+        if (mode != "wal") Report("the save runs without a write-ahead log, journal mode", mode);
+        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    }
+    int64_t tables = 0;
+    if (Failed(QueryInt(_db, "SELECT count(*) FROM sqlite_master WHERE name = 'save_entries'", tables))) return false;
+    if (tables == 1) return true;
+    if (sqlite3_exec(_db, CREATE_SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Report("cannot create the save's table", sqlite3_errmsg(_db));
+        sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool SaveStore::Prepare() {
+    const std::pair<sqlite3_stmt**, const char*> statements[] = {
+        {&_select, "SELECT type, value FROM save_entries WHERE key = ?1"},
+        {&_upsert, "INSERT OR REPLACE INTO save_entries(key, type, value) VALUES(?1, ?2, ?3)"},
+        {&_delete, "DELETE FROM save_entries WHERE key = ?1"},
+        {&_clear, "DELETE FROM save_entries"},
+    };
+    for (auto [statement, sql] : statements) {
+        if (sqlite3_prepare_v3(_db, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) != SQLITE_OK) {
+            Report("cannot prepare the save's statements", sqlite3_errmsg(_db));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SaveStore::Find(std::string_view key, ValueType type) const {
+    if (BindText(_select, 1, key) != SQLITE_OK) return false;
+    int rc = sqlite3_step(_select);
+    if (rc == SQLITE_ROW) return sqlite3_column_int(_select, 0) == static_cast<int>(type);
+    if (rc != SQLITE_DONE) Report("cannot read a value", sqlite3_errmsg(_db));
+    return false;
+}
+
+std::optional<int32_t> SaveStore::GetInt(std::string_view key) const {
+    ResetOnExit reset{_select};
+    if (!Find(key, ValueType::Int) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
+    int64_t value = sqlite3_column_int64(_select, 1);
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        return std::nullopt;
+    return static_cast<int32_t>(value);
+}
+
+std::optional<float> SaveStore::GetFloat(std::string_view key) const {
+    // Kept as its bit pattern: a REAL would turn NaN into NULL.
+    ResetOnExit reset{_select};
+    if (!Find(key, ValueType::Float) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
+    int64_t bits = sqlite3_column_int64(_select, 1);
+    if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    return std::bit_cast<float>(static_cast<uint32_t>(bits));
+}
+
+std::optional<std::string> SaveStore::GetString(std::string_view key) const {
+    // A blob, so that any bytes, NUL included, come back as they went in.
+    ResetOnExit reset{_select};
+    if (!Find(key, ValueType::String) || sqlite3_column_type(_select, 1) != SQLITE_BLOB) return std::nullopt;
+    auto bytes = static_cast<const char*>(sqlite3_column_blob(_select, 1));
+    auto size = static_cast<size_t>(sqlite3_column_bytes(_select, 1));
+    return bytes ? std::string(bytes, size) : std::string();
+}
+
+std::optional<bool> SaveStore::GetBool(std::string_view key) const {
+    ResetOnExit reset{_select};
+    if (!Find(key, ValueType::Bool) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
+    return sqlite3_column_int64(_select, 1) != 0;
+}
+
+std::optional<std::string> SaveStore::GetRecord(std::string_view key) const {
+    ResetOnExit reset{_select};
+    if (!Find(key, ValueType::Record) || sqlite3_column_type(_select, 1) != SQLITE_TEXT) return std::nullopt;
+    auto text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+    auto size = static_cast<size_t>(sqlite3_column_bytes(_select, 1));
+    return text ? std::string(text, size) : std::string();
+}
+
+std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) const {
+    ResetOnExit reset{_select};
+    if (BindText(_select, 1, key) != SQLITE_OK || sqlite3_step(_select) != SQLITE_ROW) return std::nullopt;
+    int type = sqlite3_column_int(_select, 0);
+    if (type < static_cast<int>(ValueType::Int) || type > static_cast<int>(ValueType::Record)) return std::nullopt;
+    return static_cast<ValueType>(type);
+}
+
+bool SaveStore::Exists(std::string_view key) const {
+    ResetOnExit reset{_select};
+    return BindText(_select, 1, key) == SQLITE_OK && sqlite3_step(_select) == SQLITE_ROW;
+}
+
+bool SaveStore::SetInt(std::string_view key, int32_t value) { return WriteInteger(key, ValueType::Int, value); }
+
+bool SaveStore::SetFloat(std::string_view key, float value) {
+    return WriteInteger(key, ValueType::Float, std::bit_cast<uint32_t>(value));
+}
+
+bool SaveStore::SetBool(std::string_view key, bool value) { return WriteInteger(key, ValueType::Bool, value ? 1 : 0); }
+
+bool SaveStore::SetString(std::string_view key, std::string_view value) {
+    return WriteBytes(key, ValueType::String, value, false);
+}
+
+bool SaveStore::SetRecord(std::string_view key, std::string_view json) {
+    return WriteBytes(key, ValueType::Record, json, true);
+}
+
+bool SaveStore::WriteInteger(std::string_view key, ValueType type, int64_t value) {
+    int rc = BindText(_upsert, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(_upsert, 2, static_cast<int>(type));
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(_upsert, 3, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(_upsert);
+    return Finish(_upsert, rc, "cannot store a value", key);
+}
+
+bool SaveStore::WriteBytes(std::string_view key, ValueType type, std::string_view bytes, bool asText) {
+    int rc = BindText(_upsert, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(_upsert, 2, static_cast<int>(type));
+    if (rc == SQLITE_OK) {
+        if (asText)
+            rc = BindText(_upsert, 3, bytes);
+        else if (bytes.empty())
+            rc = sqlite3_bind_zeroblob(_upsert, 3, 0); // a null blob pointer would bind SQL NULL
+        else
+            rc = sqlite3_bind_blob64(_upsert, 3, bytes.data(), bytes.size(), SQLITE_STATIC);
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(_upsert);
+    return Finish(_upsert, rc, "cannot store a value", key);
+}
+
+// Each write runs alone in autocommit mode, so SQLITE_DONE means the change is committed and a
+// failure has been rolled back whole.
+bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key) {
+    const bool committed = rc == SQLITE_DONE;
+    if (!committed) Report(what, std::string(key) + ": " + sqlite3_errmsg(_db));
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // Reset first, so a listener may read or write the store itself.
+    if (committed && _writeListener) _writeListener(std::string(key));
+    return committed;
+}
+
+bool SaveStore::Delete(std::string_view key) {
+    int rc = BindText(_delete, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(_delete);
+    if (rc == SQLITE_DONE && sqlite3_changes(_db) == 0) {
+        // Nothing was there, so there is nothing to tell the listener.
+        ResetOnExit reset{_delete};
+        return true;
+    }
+    return Finish(_delete, rc, "cannot delete a value", key);
+}
+
+bool SaveStore::Clear() { return Finish(_clear, sqlite3_step(_clear), "cannot clear the save", {}); }
+
+void SaveStore::SetWriteListener(std::function<void(const std::string& key)> listener) {
+    _writeListener = std::move(listener);
+}
+
+} // namespace Engine

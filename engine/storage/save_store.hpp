@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+// The player's progress on the device: a typed key-value store in one SQLite file, save.db.
+// Every set is committed on its own, so a killed process keeps everything that was stored.
+// A file that is not a sound save is moved aside on open and a fresh store is started.
+class SaveStore {
+public:
+    // Written next to each value; the numbers are on players' devices, never renumber them.
+    enum class ValueType : int { Int = 1, Float = 2, String = 3, Bool = 4, Record = 5 };
+
+    static constexpr const char* FILE_NAME = "save.db";
+    static constexpr const char* RECOVERY_NOTICE =
+        "Your save file was damaged and has been set aside. A new game was started.";
+
+    // Opens dir/save.db, creating the folder and the file when needed. Returns null only when no
+    // store can be had there at all (folder not writable, file held by another process...).
+    static std::unique_ptr<SaveStore> Open(const std::filesystem::path& dir);
+    // A store that lives as long as the object: for tools, tests and as a last resort.
+    static std::unique_ptr<SaveStore> OpenInMemory();
+    // VALDRIN_SAVE_DIR when set, else the platform's per-user data folder, else the current folder.
+    static std::filesystem::path DefaultDir();
+
+    // SQLite failures are reported to stderr only while verbose; callers see the bool results.
+    static void SetVerbose(bool verbose);
+
+    ~SaveStore();
+    SaveStore(const SaveStore&) = delete;
+    SaveStore& operator=(const SaveStore&) = delete;
+
+    // Empty when the key is absent or holds a value of another type.
+    std::optional<int32_t> GetInt(std::string_view key) const;
+    std::optional<float> GetFloat(std::string_view key) const;
+    std::optional<std::string> GetString(std::string_view key) const;
+    std::optional<bool> GetBool(std::string_view key) const;
+    // The JSON text of a record.
+    std::optional<std::string> GetRecord(std::string_view key) const;
+    std::optional<ValueType> TypeOf(std::string_view key) const;
+
+    // True once the value is committed; false when SQLite refused it (disk full...), in which case
+    // the key keeps its previous value.
+    bool SetInt(std::string_view key, int32_t value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+    bool SetBool(std::string_view key, bool value);
+    bool SetRecord(std::string_view key, std::string_view json);
+
+    bool Exists(std::string_view key) const;
+    // True once committed, whether or not the key was there.
+    bool Delete(std::string_view key);
+    bool Clear();
+
+    // Called after each committed change: with the key for a set or the delete of a present key,
+    // with an empty key for Clear.
+    void SetWriteListener(std::function<void(const std::string& key)> listener);
+
+    // A short sentence for the player when the file was set aside at open, empty otherwise.
+    const std::string& RecoveryNotice() const { return _recoveryNotice; }
+    // Where the unsound file went; empty when nothing was moved.
+    const std::filesystem::path& MovedAsidePath() const { return _movedAsidePath; }
+    // Empty for an in-memory store.
+    const std::filesystem::path& FilePath() const { return _filePath; }
+
+private:
+    enum class Verdict;
+
+    SaveStore() = default;
+
+    // Opens and checks the file; on Verdict::Sound the store is ready to use.
+    Verdict Connect(const std::filesystem::path& file);
+    bool Initialise(bool onDisk);
+    bool Prepare();
+    void Disconnect();
+    bool WriteInteger(std::string_view key, ValueType type, int64_t value);
+    bool WriteBytes(std::string_view key, ValueType type, std::string_view bytes, bool asText);
+    bool Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key);
+    // Steps the select statement onto the key's row when it holds a value of the type; the caller
+    // resets the statement.
+    bool Find(std::string_view key, ValueType type) const;
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _select = nullptr;
+    sqlite3_stmt* _upsert = nullptr;
+    sqlite3_stmt* _delete = nullptr;
+    sqlite3_stmt* _clear = nullptr;
+    std::function<void(const std::string&)> _writeListener;
+    std::filesystem::path _filePath;
+    std::filesystem::path _movedAsidePath;
+    std::string _recoveryNotice;
+};
+
+} // namespace Engine

@@ -1,0 +1,39 @@
+#include "game/foundation/game_init.hpp"
+
+#include "engine/core/application.hpp"
+#include "game/foundation/game_key.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/achievement_handler.hpp"
+#include "game/progression/deserializer.hpp"
+
+namespace Valdrin::Manager {
+
+using Utilities::GameKey;
+using Utilities::GameSaver;
+
+void GameInit::OnCreate() {
+    PersistentSingleton::OnCreate();
+    // Tables are filled at creation, before any other component of the first scene reaches its
+    // first frame, so no manager can read an empty table.
+    if (IsInstance()) LoadTables();
+}
+
+void GameInit::LoadTables() {
+    if (set && !Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*set);
+}
+
+void GameInit::OnFirstFrame() {
+    LoadTables();
+    Engine::Application::TargetFrameRate = frameRate;
+    Engine::Application::EngineLog = false;
+    Engine::Application::MultiTouch = false;
+    _numberPlayed = GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0);
+}
+
+void GameInit::IncreasePlayedTimes() {
+    ++_numberPlayed;
+    GameSaver::SetInt(GameKey::KEY_PLAYED_TIMES, _numberPlayed);
+    AchievementHandler::Instance().PlusAchievement(Utilities::AchievementType::PlayedTimes, 1);
+}
+
+} // namespace Valdrin::Manager

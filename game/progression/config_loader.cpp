@@ -1,0 +1,207 @@
+#include "game/progression/config_loader.hpp"
+
+#include "game/content/content_ids.hpp"
+#include "game/foundation/game_const.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <span>
+#include <sstream>
+#include <type_traits>
+#include <unordered_map>
+
+namespace Valdrin::Data {
+
+namespace {
+
+using Json = nlohmann::json;
+using Valdrin::Utilities::GameConst;
+
+struct IdRule {
+    enum class Kind { None, Range, Listed, FromZero };
+
+    Kind Which = Kind::None;
+    int Count = 0;              // Range: ids 0 to Count - 1
+    std::span<const int> Ids{}; // Listed
+};
+
+template <class Row> constexpr IdRule RequiredIds() {
+    using Kind = IdRule::Kind;
+    if constexpr (std::is_base_of_v<WeaponLevelSheet<Row>, Row>)
+        return {Kind::Range, GameConst::MAX_UPGRADE_WEAPON_LEVEL + 1};
+    else if constexpr (std::is_same_v<Row, AchievementSheet>)
+        return {Kind::Range, GameConst::NUMBER_ACHIEVEMENT};
+    else if constexpr (std::is_same_v<Row, PowerUpSheet>)
+        return {Kind::FromZero};
+    else if constexpr (std::is_same_v<Row, PlayerWeaponInfoSheet>)
+        return {Kind::Range, GameConst::NUMBER_PLAYER_WEAPON};
+    else if constexpr (std::is_same_v<Row, HelmetInfoSheet>)
+        return {Kind::Range, GameConst::NUMBER_HELMET};
+    else if constexpr (std::is_same_v<Row, ShieldInfoSheet>)
+        return {Kind::Range, GameConst::NUMBER_SHIELD};
+    else if constexpr (std::is_same_v<Row, EnemyConfigSheet>)
+        return {Kind::Listed, 0, Content::ENEMY_CONFIG_IDS};
+    else if constexpr (std::is_same_v<Row, EnemyWeaponConfigSheet>)
+        return {Kind::Listed, 0, Content::ENEMY_WEAPON_IDS};
+    else
+        return {};
+}
+
+// Checks one value against the column's type and stores it; returns the complaint otherwise.
+template <class T> const char* Store(const Json& value, T& target) {
+    if constexpr (std::is_same_v<T, int>) {
+        if (!value.is_number_integer()) return "must be an integer";
+        if (value.is_number_unsigned()) {
+            const auto v = value.get<std::uint64_t>();
+            if (v > static_cast<std::uint64_t>(INT32_MAX)) return "must be an integer that fits 32 bits";
+            target = static_cast<int>(v);
+        } else {
+            const auto v = value.get<std::int64_t>();
+            if (v < INT32_MIN || v > INT32_MAX) return "must be an integer that fits 32 bits";
+            target = static_cast<int>(v);
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (!value.is_number()) return "must be a number";
+        const double v = value.get<double>();
+        if (!std::isfinite(v) || std::fabs(v) > FLT_MAX) return "must be a number within float range";
+        target = static_cast<float>(v);
+    } else if constexpr (std::is_same_v<T, bool>) {
+        if (!value.is_boolean()) return "must be true or false";
+        target = value.get<bool>();
+    } else {
+        static_assert(std::is_same_v<T, std::string>);
+        if (!value.is_string()) return "must be a string";
+        target = value.get<std::string>();
+    }
+    return nullptr;
+}
+
+class AssetReader {
+public:
+    explicit AssetReader(const std::string& source) : _source(source) {}
+
+    const std::string& Error() const { return _error; }
+
+    bool Fail(const std::string& message) {
+        _error = _source + ": " + message;
+        return false;
+    }
+
+    template <class Row> bool ReadTable(const Json& root, std::string_view name, std::vector<Row>& rows) {
+        static_assert(Row::Fields()[0].Name == "id", "a table's first column is its id");
+        const std::string table = "table " + std::string(name);
+
+        const auto it = root.find(name);
+        if (it == root.end()) return Fail(table + " is missing");
+        if (!it->is_array()) return Fail(table + " must be an array of rows");
+
+        std::unordered_map<int, size_t> firstRowOfId;
+        rows.reserve(it->size());
+        for (size_t i = 0; i < it->size(); ++i) {
+            const Json& item = (*it)[i];
+            std::string where = table + ", row " + std::to_string(i);
+            if (!item.is_object()) return Fail(where + ": must be an object");
+
+            Row row;
+            constexpr auto fields = Row::Fields();
+            for (size_t f = 0; f < fields.size(); ++f) {
+                const auto fail = [&](const char* complaint) {
+                    return Fail(where + ": field \"" + std::string(fields[f].Name) + "\" " + complaint);
+                };
+                const auto value = item.find(fields[f].Name);
+                if (value == item.end()) return fail("is missing");
+                const char* complaint =
+                    std::visit([&](auto member) { return Store(*value, row.*member); }, fields[f].Target);
+                if (complaint) return fail(complaint);
+                if (f == 0) where += " (id " + std::to_string(row.id) + ")";
+            }
+
+            const auto [seen, added] = firstRowOfId.try_emplace(row.id, i);
+            if (!added)
+                return Fail(where + ": field \"id\" repeats the id of row " + std::to_string(seen->second));
+            rows.push_back(std::move(row));
+        }
+        return CheckRequiredIds(table, RequiredIds<Row>(), firstRowOfId, rows.size());
+    }
+
+private:
+    bool CheckRequiredIds(const std::string& table, const IdRule& rule,
+                          const std::unordered_map<int, size_t>& ids, size_t rowCount) {
+        const auto missing = [&](int id, const std::string& why) {
+            return Fail(table + ": no row with id " + std::to_string(id) + " (" + why + ")");
+        };
+        switch (rule.Which) {
+        case IdRule::Kind::None:
+            return true;
+        case IdRule::Kind::Range:
+            for (int id = 0; id < rule.Count; ++id)
+                if (!ids.contains(id))
+                    return missing(id, "ids 0 to " + std::to_string(rule.Count - 1) + " are required");
+            return true;
+        case IdRule::Kind::Listed:
+            for (int id : rule.Ids)
+                if (!ids.contains(id)) return missing(id, "the game's templates use it");
+            return true;
+        case IdRule::Kind::FromZero:
+            if (rowCount == 0) return Fail(table + ": needs at least one row");
+            for (int id = 0; id < static_cast<int>(rowCount); ++id)
+                if (!ids.contains(id))
+                    return missing(id, "ids must run from 0 to " + std::to_string(rowCount - 1) +
+                                           " without gaps");
+            return true;
+        }
+        return true;
+    }
+
+    const std::string& _source;
+    std::string _error;
+};
+
+// nlohmann reports the offset of the byte it stopped at; people look for line and column.
+std::string DescribeSyntaxError(std::string_view text, size_t byte) {
+    const size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
+    const auto head = text.substr(0, offset);
+    const auto line = 1 + std::count(head.begin(), head.end(), '\n');
+    const size_t lineStart = head.rfind('\n') == std::string_view::npos ? 0 : head.rfind('\n') + 1;
+    return "not valid JSON (syntax error at line " + std::to_string(line) + ", column " +
+           std::to_string(offset - lineStart + 1) + ")";
+}
+
+} // namespace
+
+LoadResult ConfigLoader::LoadFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {std::nullopt, file.string() + ": cannot be opened"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad()) return {std::nullopt, file.string() + ": cannot be read"};
+    return Parse(text.view(), file.string());
+}
+
+LoadResult ConfigLoader::Parse(std::string_view jsonText, const std::string& sourceName) {
+    AssetReader reader(sourceName);
+    Json root;
+    try {
+        root = Json::parse(jsonText.begin(), jsonText.end());
+    } catch (const Json::parse_error& e) {
+        reader.Fail(DescribeSyntaxError(jsonText, e.byte));
+        return {std::nullopt, reader.Error()};
+    }
+    if (!root.is_object()) {
+        reader.Fail("the top level must be an object holding the tables");
+        return {std::nullopt, reader.Error()};
+    }
+
+    SerializableSet set;
+    const bool ok = ForEachTable(
+        set, [&](std::string_view name, auto& rows) { return reader.ReadTable(root, name, rows); });
+    if (!ok) return {std::nullopt, reader.Error()};
+    return {std::move(set), {}};
+}
+
+} // namespace Valdrin::Data

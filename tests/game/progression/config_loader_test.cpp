@@ -1,0 +1,155 @@
+#include "game/progression/config_loader.hpp"
+
+#include "tests/support/config_fixture.hpp"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using Valdrin::Data::ConfigLoader;
+using Valdrin::Data::LoadResult;
+using Json = nlohmann::json;
+
+struct BrokenCase {
+    const char* Name;
+    std::function<void(Json&)> Break;
+    std::string Expected;
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* out) {
+    *out << c.Name;
+}
+
+class ConfigLoaderBrokenTest : public testing::TestWithParam<BrokenCase> {};
+
+// Each case damages the shipped asset in one place and expects exactly one refusal line.
+TEST_P(ConfigLoaderBrokenTest, RefusesWithOneLineNamingThePlace) {
+    Json asset = Json::parse(Valdrin::Testing::ShippedConfigText());
+    GetParam().Break(asset);
+
+    const LoadResult result = ConfigLoader::Parse(asset.dump(2), "config.json");
+
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error, GetParam().Expected);
+    EXPECT_EQ(result.Error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConfigLoader, ConfigLoaderBrokenTest,
+    testing::Values(
+        BrokenCase{"DuplicateId", [](Json& a) { a["EnemyConfigs"][6]["id"] = 5; },
+                   "config.json: table EnemyConfigs, row 6 (id 5): field \"id\" repeats the id of row 5"},
+        BrokenCase{"MissingAchievementRow", [](Json& a) { a["Achievements"].erase(7); },
+                   "config.json: table Achievements: no row with id 7 (ids 0 to 9 are required)"},
+        BrokenCase{"MissingWeaponLevel", [](Json& a) { a["HealingWeapons"].erase(5); },
+                   "config.json: table HealingWeapons: no row with id 5 (ids 0 to 5 are required)"},
+        BrokenCase{"MissingShield", [](Json& a) { a["ShieldInfos"][7]["id"] = 8; },
+                   "config.json: table ShieldInfos: no row with id 7 (ids 0 to 7 are required)"},
+        BrokenCase{"MissingBladeRow", [](Json& a) { a["EnemyWeaponConfigs"].erase(8); },
+                   "config.json: table EnemyWeaponConfigs: no row with id 8 (the game's templates use it)"},
+        BrokenCase{"MissingBossRow", [](Json& a) { a["EnemyConfigs"].erase(6); },
+                   "config.json: table EnemyConfigs: no row with id 6 (the game's templates use it)"},
+        BrokenCase{"PowerUpGap", [](Json& a) { a["PowerUps"][1]["id"] = 2; },
+                   "config.json: table PowerUps: no row with id 1 (ids must run from 0 to 1 without gaps)"},
+        BrokenCase{"NoPowerUps", [](Json& a) { a["PowerUps"] = Json::array(); },
+                   "config.json: table PowerUps: needs at least one row"},
+        BrokenCase{"MissingField", [](Json& a) { a["EnemyConfigs"][4].erase("maxHp"); },
+                   "config.json: table EnemyConfigs, row 4 (id 4): field \"maxHp\" is missing"},
+        BrokenCase{"MissingIdField", [](Json& a) { a["ShieldInfos"][2].erase("id"); },
+                   "config.json: table ShieldInfos, row 2: field \"id\" is missing"},
+        BrokenCase{"StringForInt", [](Json& a) { a["EnemyConfigs"][5]["maxHp"] = "200"; },
+                   "config.json: table EnemyConfigs, row 5 (id 5): field \"maxHp\" must be an integer"},
+        BrokenCase{
+            "FractionForInt", [](Json& a) { a["DefaultWeapons"][2]["baseDamage"] = 18.5; },
+            "config.json: table DefaultWeapons, row 2 (id 2): field \"baseDamage\" must be an integer"},
+        BrokenCase{"BoolForInt", [](Json& a) { a["SplitWeapons"][0]["numberSplit"] = true; },
+                   "config.json: table SplitWeapons, row 0 (id 0): field \"numberSplit\" must be an integer"},
+        BrokenCase{
+            "IntForBool", [](Json& a) { a["PlayerWeaponInfos"][0]["isUnlock"] = 1; },
+            "config.json: table PlayerWeaponInfos, row 0 (id 0): field \"isUnlock\" must be true or false"},
+        BrokenCase{"StringForFloat", [](Json& a) { a["PowerUps"][0]["timeCoolDown"] = "12"; },
+                   "config.json: table PowerUps, row 0 (id 0): field \"timeCoolDown\" must be a number"},
+        BrokenCase{"FloatOutOfRange", [](Json& a) { a["BecomeBiggerWeapons"][1]["scale"] = 1e39; },
+                   "config.json: table BecomeBiggerWeapons, row 1 (id 1): field \"scale\" must be a number "
+                   "within float range"},
+        BrokenCase{"NumberForString", [](Json& a) { a["HelmetInfos"][3]["name"] = 3; },
+                   "config.json: table HelmetInfos, row 3 (id 3): field \"name\" must be a string"},
+        BrokenCase{"IntAbove32Bits", [](Json& a) { a["ShieldInfos"][1]["goldToUnlock"] = 2147483648LL; },
+                   "config.json: table ShieldInfos, row 1 (id 1): field \"goldToUnlock\" must be an integer "
+                   "that fits 32 bits"},
+        BrokenCase{"IntBelow32Bits", [](Json& a) { a["ShieldInfos"][1]["goldToUnlock"] = -2147483649LL; },
+                   "config.json: table ShieldInfos, row 1 (id 1): field \"goldToUnlock\" must be an integer "
+                   "that fits 32 bits"},
+        BrokenCase{
+            "IdAbove32Bits", [](Json& a) { a["ChestConfigs"][0]["id"] = 4294967296ULL; },
+            "config.json: table ChestConfigs, row 0: field \"id\" must be an integer that fits 32 bits"},
+        BrokenCase{"MissingTable", [](Json& a) { a.erase("HelmetInfos"); },
+                   "config.json: table HelmetInfos is missing"},
+        BrokenCase{"TableNotArray", [](Json& a) { a["ChestConfigs"] = Json::object(); },
+                   "config.json: table ChestConfigs must be an array of rows"},
+        BrokenCase{"RowNotObject", [](Json& a) { a["DefaultWeapons"][3] = 3; },
+                   "config.json: table DefaultWeapons, row 3: must be an object"},
+        // Tables are checked in stored order, so the earlier table's fault is the one reported.
+        BrokenCase{"FirstFaultWins",
+                   [](Json& a) {
+                       a["HealingWeapons"][0].erase("percent");
+                       a["PowerUps"][1]["goldToBuy"] = "cheap";
+                   },
+                   "config.json: table PowerUps, row 1 (id 1): field \"goldToBuy\" must be an integer"}),
+    [](const testing::TestParamInfo<BrokenCase>& info) { return std::string(info.param.Name); });
+
+TEST(ConfigLoaderTest, RefusesTextThatIsNotJson) {
+    struct Case {
+        const char* Text;
+        const char* Expected;
+    };
+    const Case cases[] = {
+        {"", "config.json: not valid JSON (syntax error at line 1, column 1)"},
+        {"tables", "config.json: not valid JSON (syntax error at line 1, column 2)"},
+        {"{\n  \"Achievements\": [\n    {\"id\": 0,,}\n",
+         "config.json: not valid JSON (syntax error at line 3, column 14)"},
+        {"[]", "config.json: the top level must be an object holding the tables"},
+    };
+    for (const Case& c : cases) {
+        const LoadResult result = ConfigLoader::Parse(c.Text, "config.json");
+        EXPECT_FALSE(result.Ok());
+        EXPECT_EQ(result.Error, c.Expected) << "input: " << c.Text;
+    }
+}
+
+TEST(ConfigLoaderTest, IgnoresUnknownFieldsAndTakesWholeNumbersForFloats) {
+    Json asset = Json::parse(Valdrin::Testing::ShippedConfigText());
+    asset["PowerUps"][0]["timeCoolDown"] = 12;
+    asset["PowerUps"][0]["designerNote"] = "tune after playtest";
+    asset["ShieldInfos"][0]["goldToUnlock"] = 2147483647LL;
+    asset["ShieldInfos"][1]["goldToUnlock"] = -2147483648LL;
+    asset["Credits"] = "not a table";
+
+    const LoadResult result = ConfigLoader::Parse(asset.dump(), "config.json");
+
+    ASSERT_TRUE(result.Ok()) << result.Error;
+    EXPECT_EQ(result.Set->PowerUps[0].timeCoolDown, 12.0f);
+    EXPECT_EQ(result.Set->ShieldInfos[0].goldToUnlock, 2147483647);
+    EXPECT_EQ(result.Set->ShieldInfos[1].goldToUnlock, -2147483647 - 1);
+}
+
+TEST(ConfigLoaderTest, LoadFileNamesTheFileItCannotOpen) {
+    const auto missing = std::filesystem::path(VALDRIN_FIXTURES_DIR) / "no_such_config.json";
+    const LoadResult result = ConfigLoader::LoadFile(missing);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error, missing.string() + ": cannot be opened");
+}
+
+TEST(ConfigLoaderTest, ErrorLinesOfAFileStartWithItsPath) {
+    const auto path = std::filesystem::path(VALDRIN_FIXTURES_DIR) / "config_no_achievements.json";
+    const LoadResult result = ConfigLoader::LoadFile(path);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error,
+              path.string() + ": table Achievements: no row with id 0 (ids 0 to 9 are required)");
+}
+
+} // namespace
