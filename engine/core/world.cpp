@@ -72,8 +72,19 @@ void World::DestroyTree(SceneObject& o) {
     for (Transform* child : o._transform.Children()) DestroyTree(child->Object());
 }
 
+void World::OfferDescendants(SceneObject& o) {
+    // A copy: a claimed child leaves the list while we walk it.
+    std::vector<Transform*> children = o._transform.Children();
+    for (Transform* child : children) {
+        if (child->Object().IsDestroyed()) continue;
+        if (_interceptor(child->Object())) continue;
+        OfferDescendants(child->Object());
+    }
+}
+
 void World::Destroy(SceneObject* object) {
     if (!object || object->IsDestroyed()) return;
+    if (_interceptor) OfferDescendants(*object);
     DestroyTree(*object);
     _destroyQueue.push_back(object);
 }

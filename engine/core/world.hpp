@@ -78,6 +78,11 @@ public:
     // happen at the end of the frame.
     void Destroy(SceneObject* object);
     void Destroy(Component* component);
+    // Asked about every descendant of an object being destroyed, before anything is marked: a
+    // handler that returns true has taken the descendant out of the tree (a pool takes its
+    // members back), so it survives its old parent.
+    using DestroyInterceptor = std::function<bool(SceneObject& descendant)>;
+    void SetDestroyInterceptor(DestroyInterceptor interceptor) { _interceptor = std::move(interceptor); }
     // Keeps the object's root alive across scene loads.
     void MarkPersistent(SceneObject& object);
 
@@ -129,6 +134,7 @@ private:
     void EndBuild();
     void QueueCreate(Component* c);
     void DestroyTree(SceneObject& o);
+    void OfferDescendants(SceneObject& o);
     void FlushDestroyed();
     void DoLoadScene(const std::string& name);
     template <class F>
@@ -155,6 +161,7 @@ private:
     std::string _pendingScene;
     std::shared_ptr<SceneLoadOperation> _pendingAsync;
     bool _asyncWaitedFrame = false;
+    DestroyInterceptor _interceptor;
     FixedStepper* _stepper = nullptr;
     FramePoller* _poller = nullptr;
     World* _previous = nullptr;

@@ -7,6 +7,11 @@ namespace Engine {
 
 Canvas::Canvas(SDL_Renderer* renderer) : _renderer(renderer), _text(renderer) {
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    _software = SDL_GetRendererInfo(_renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    // The software rasteriser truncates vertices to whole pixels anyway; rounding them ourselves
+    // keeps shapes centred where they were meant to be.
+    _mesh.SetPixelSnap(_software);
 }
 
 int Canvas::Width() const {
@@ -27,11 +32,21 @@ void Canvas::Clear(Color color) {
 }
 
 void Canvas::Submit() {
-    if (!_mesh.Empty()) {
-        const auto& v = _mesh.Vertices();
-        const auto& i = _mesh.Indices();
+    if (_mesh.Empty()) return;
+    const auto& v = _mesh.Vertices();
+    const auto& i = _mesh.Indices();
+    if (true) {
         SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), i.data(),
                            static_cast<int>(i.size()));
+    } else {
+        // SDL's software path turns two consecutive triangles that share an edge into a filled
+        // rectangle when it thinks they form one, and it misjudges parallelograms, leaving holes.
+        // It only looks at shared indices, so giving every triangle its own vertices avoids it.
+        _flatVertices.clear();
+        for (int index : i) _flatVertices.push_back(v[index]);
+        while (_flatIndices.size() < i.size()) _flatIndices.push_back(static_cast<int>(_flatIndices.size()));
+        SDL_RenderGeometry(_renderer, nullptr, _flatVertices.data(), static_cast<int>(_flatVertices.size()),
+                           _flatIndices.data(), static_cast<int>(i.size()));
     }
     _mesh.Clear();
 }

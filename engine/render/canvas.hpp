@@ -106,6 +106,9 @@ private:
     std::vector<float> _alphas;
     float _alpha = 1.0f;
     std::vector<Vec2> _dots;
+    bool _software = false;
+    std::vector<SDL_Vertex> _flatVertices;
+    std::vector<int> _flatIndices;
 };
 
 } // namespace Engine

@@ -203,13 +203,29 @@ template <class Shape> void MeshBuilder::OutlineShape(const Shape& shape, float 
     PushBand(_ringC, color, _ringD, clear);
 }
 
+// On a whole-pixel grid a fringe can only become a half-transparent row around the edge; square
+// edges gain nothing from it, so snapped rectangles go without.
+class MeshBuilder::SquareEdges {
+public:
+    explicit SquareEdges(MeshBuilder& m) : _m(m), _saved(m._feather) {
+        if (m._snap) m._feather = 0;
+    }
+    ~SquareEdges() { _m._feather = _saved; }
+
+private:
+    MeshBuilder& _m;
+    float _saved;
+};
+
 void MeshBuilder::AddRect(float x, float y, float w, float h, Color color) {
     if (!(w > 0 && h > 0)) return;
+    SquareEdges square(*this);
     FillShape(RoundedRectShape{x, y, w, h, 0, 0}, Topology::Fan, color);
 }
 
 void MeshBuilder::AddRectOutline(float x, float y, float w, float h, float thickness, Color color) {
     if (!(w > 0 && h > 0)) return;
+    SquareEdges square(*this);
     RoundedRectShape shape{x, y, w, h, 0, 0};
     if (thickness >= shape.Inradius()) return FillShape(shape, Topology::Fan, color);
     OutlineShape(shape, thickness, color);

@@ -28,8 +28,9 @@ public:
     void SetFeather(float pixels) { _feather = pixels < 0 ? 0 : pixels; }
     float Feather() const { return _feather; }
 
-    // Rounds every vertex to whole pixels. SDL's software rasteriser needs it: with fractional
-    // coordinates it drops the last row or column of some triangles, which shows as cracks.
+    // Rounds every vertex to whole pixels, for SDL's software rasteriser, which truncates them
+    // anyway (rounding keeps shapes centred). Snapped rectangles skip the fringe, which could
+    // only blur their square edges.
     void SetPixelSnap(bool snap) { _snap = snap; }
     bool PixelSnap() const { return _snap; }
 
@@ -80,6 +81,7 @@ private:
     struct CapsuleShape;
     struct RoundedRectShape;
     struct PolygonShape;
+    class SquareEdges;
 
     enum class Topology { Fan, Triangulated, Sector };
 

@@ -85,6 +85,11 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int sizePx, bool b
     return &node.Picture;
 }
 
+bool TextCache::Contains(std::string_view text, int sizePx, bool bold, TextAlign align) const {
+    if (text.find('\n') == std::string_view::npos) align = TextAlign::Left;
+    return _entries.contains(Key{text, ClampSize(sizePx), bold, align});
+}
+
 Vec2 TextCache::Measure(std::string_view text, int sizePx, bool bold) {
     sizePx = ClampSize(sizePx);
     bool multiline = text.find('\n') != std::string_view::npos;

@@ -54,6 +54,9 @@ public:
     // Null if the font file cannot be opened (reported once per file).
     TTF_Font* GetFont(int sizePx, bool bold);
 
+    // Whether Get would hit, without touching the recency order.
+    bool Contains(std::string_view text, int sizePx, bool bold, TextAlign align = TextAlign::Left) const;
+
     size_t Size() const { return _entries.size(); }
     size_t Capacity() const { return _capacity; }
     void SetCapacity(size_t capacity);

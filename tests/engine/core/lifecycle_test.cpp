@@ -187,3 +187,24 @@ TEST(Scenes, LoadReplacesAllButPersistentObjects) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"First", "Second"}));
     EXPECT_EQ(builds, 1);
 }
+
+TEST(Handles, InterceptorRescuesDescendantsFromDestruction) {
+    World world;
+    SceneObject* body = world.CreateObject("body");
+    SceneObject* limb = world.CreateObject("limb", body);
+    SceneObject* spear = world.CreateObject("spear", limb);
+    spear->SetTag("Pooled");
+    SceneObject* shelf = world.CreateObject("shelf");
+    world.SetDestroyInterceptor([&](SceneObject& o) {
+        if (!o.CompareTag("Pooled")) return false;
+        o.GetTransform().SetParent(&shelf->GetTransform());
+        o.SetActive(false);
+        return true;
+    });
+    Ref<SceneObject> spearRef(spear), limbRef(limb);
+    world.Destroy(body);
+    world.Frame(1.0f / 60);
+    EXPECT_FALSE(limbRef);
+    ASSERT_TRUE(spearRef) << "the pooled member went back instead of dying with its host";
+    EXPECT_EQ(spear->GetTransform().Parent(), &shelf->GetTransform());
+}

@@ -1,0 +1,147 @@
+#include "app/cli.hpp"
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Valdrin::App::Mode;
+using Valdrin::App::ParseCommandLine;
+
+namespace {
+
+struct Outcome {
+    int Code;
+    std::string Err;
+};
+
+// Runs the real program with a fresh save folder; stderr is captured.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("valdrin_program_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    Outcome Valdrin(const std::string& args) {
+        fs::path err = _dir / "stderr.txt";
+        std::string cmd = std::string(VALDRIN_BINARY) + " " + args + " --save-dir " + (_dir / "save").string() + " 2>" +
+                          err.string() + " >/dev/null";
+        int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        return {WEXITSTATUS(status), text.str()};
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path p = _dir / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p;
+    }
+
+    fs::path _dir;
+};
+
+std::string ShippedConfig() {
+    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/config.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "valdrin: unknown option --bogus (see --help)"},
+        {{"--frames", "ten"}, "valdrin: --frames needs a whole number of frames, 0 or more (see --help)"},
+        {{"--headless"}, "valdrin: --headless needs --frames N (see --help)"},
+        {{"--size", "12x"}, "valdrin: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720 (see --help)"},
+        {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
+        {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
+        {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
+    };
+    for (const Case& c : cases) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.ExitCode.has_value());
+        EXPECT_EQ(*r.ExitCode, 2);
+        EXPECT_EQ(r.Message, c.error);
+    }
+    auto ok = ParseCommandLine({"shot", "--scene", "Gameplay", "--frames", "30", "--out", "g.png", "--size", "960x720"});
+    EXPECT_FALSE(ok.ExitCode.has_value());
+    EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
+    EXPECT_EQ(ok.Opts.Width, 960);
+    EXPECT_EQ(ParseCommandLine({"--help"}).ExitCode, 0);
+}
+
+TEST_F(ProgramTest, HeadlessRunsItsFramesAndTracesTheScene) {
+    fs::path trace = _dir / "t.jsonl";
+    Outcome r = Valdrin("--headless --frames 600 --trace " + trace.string());
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    std::ifstream in(trace);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first, R"({"ev":"scene_load","frame":0,"name":"MainMenu"})");
+    EXPECT_EQ(Valdrin("--headless --frames 5 --scene Nowhere").Code, 2);
+}
+
+TEST_F(ProgramTest, RefusedDataAssetStopsTheStartWithExitThree) {
+    std::string shipped = ShippedConfig();
+    ASSERT_FALSE(shipped.empty());
+    EXPECT_EQ(Valdrin("--headless --frames 1 --data " + std::string(VALDRIN_DATA_DIR)).Code, 0);
+
+    std::string broken = shipped;
+    auto at = broken.find("\"maxHp\"");
+    ASSERT_NE(at, std::string::npos);
+    auto colon = broken.find(':', at);
+    broken.insert(colon + 1, "\"many\", \"was\":");
+    Write("broken/config.json", broken);
+    Outcome r = Valdrin("--headless --frames 1 --data " + (_dir / "broken").string());
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_NE(r.Err.find("table EnemyConfigs, row 0 (id 0): field \"maxHp\" must be an integer"), std::string::npos)
+        << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line";
+}
+
+TEST_F(ProgramTest, GarbageSaveIsSetAsideAndTheGameStarts) {
+    Write("save/save.db", std::string(4096, '\x5a'));
+    Outcome r = Valdrin("--headless --frames 10");
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    int aside = 0;
+    for (auto& e : fs::directory_iterator(_dir / "save"))
+        aside += e.path().filename().string().rfind("save.db.broken-", 0) == 0;
+    EXPECT_EQ(aside, 1);
+    EXPECT_FALSE(r.Err.empty()) << "the player is told";
+}
+
+TEST_F(ProgramTest, ShotWritesAPictureOfTheRequestedSize) {
+    for (const char* size : {"1280x720", "960x720", "2400x1080"}) {
+        fs::path out = _dir / (std::string("g_") + size + ".png");
+        Outcome r = Valdrin("shot --scene Gameplay --frames 30 --out " + out.string() + " --size " + size);
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        SDL_Surface* s = IMG_Load(out.string().c_str());
+        ASSERT_NE(s, nullptr);
+        int w = 0, h = 0;
+        std::sscanf(size, "%dx%d", &w, &h);
+        EXPECT_EQ(s->w, w);
+        EXPECT_EQ(s->h, h);
+        SDL_FreeSurface(s);
+    }
+}

@@ -1,0 +1,147 @@
+#include "engine/core/world.hpp"
+#include "engine/storage/save_store.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_init.hpp"
+#include "game/foundation/game_key.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/config_tables.hpp"
+#include "tests/support/config_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using Valdrin::Manager::GameData;
+using Valdrin::Utilities::GameKey;
+using Valdrin::Utilities::GameSaver;
+
+namespace {
+
+// A world and a fresh in-memory save for each test.
+class GameDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _store = Engine::SaveStore::OpenInMemory();
+        GameSaver::Use(_store.get());
+    }
+    void TearDown() override { GameSaver::Use(nullptr); }
+
+    GameData& Make(Engine::World& world) { return *world.CreateObject("GameData")->AddComponent<GameData>(); }
+
+    std::unique_ptr<Engine::SaveStore> _store;
+};
+
+} // namespace
+
+TEST_F(GameDataTest, FirstStartDefaults) {
+    Engine::World world;
+    GameData& d = Make(world);
+    EXPECT_EQ(d.CurrentLevel(), 0);
+    EXPECT_EQ(d.CurrentWeaponId(), 0);
+    EXPECT_EQ(d.CurrentHelmetId(), -1);
+    EXPECT_EQ(d.CurrentShieldId(), -1);
+    EXPECT_EQ(d.Gold(), 0);
+}
+
+TEST_F(GameDataTest, ChangesAreStoredAtOnceAndAnnounced) {
+    {
+        Engine::World world;
+        GameData& d = Make(world);
+        std::vector<int> gold;
+        int levels = 0;
+        GameData::OnGoldChange.Subscribe(this, [&](int v) { gold.push_back(v); });
+        GameData::OnLevelChange.Subscribe(this, [&] { ++levels; });
+        d.AddGold(100);
+        EXPECT_EQ(GameSaver::GetInt(GameKey::KEY_GOLD, -1), 100) << "stored before any save pass";
+        EXPECT_FALSE(d.MinusGold(101));
+        EXPECT_TRUE(d.MinusGold(100));
+        EXPECT_TRUE(d.MinusGold(0)) << "0 with 0 gold succeeds";
+        d.AddGold(-5);
+        EXPECT_EQ(d.Gold(), -5) << "no check of sign";
+        EXPECT_EQ(gold, (std::vector<int>{100, -100, 0, -5}));
+        d.IncreaseLevel();
+        d.SetCurrentHelmet(3);
+        d.AddNumberHeadshot(1);
+        EXPECT_EQ(levels, 1);
+        GameData::OnGoldChange.Unsubscribe(this);
+        GameData::OnLevelChange.Unsubscribe(this);
+    }
+    Engine::World again;
+    GameData& d = Make(again);
+    EXPECT_EQ(d.CurrentLevel(), 1);
+    EXPECT_EQ(d.CurrentHelmetId(), 3);
+    EXPECT_EQ(d.NumberHeadshot(), 1);
+    EXPECT_EQ(d.Gold(), -5);
+}
+
+TEST_F(GameDataTest, ScoreRules) {
+    Engine::World world;
+    GameData& d = Make(world);
+    std::vector<int> score, best;
+    GameData::OnScoreChange.Subscribe(this, [&](int v) { score.push_back(v); });
+    GameData::OnHighScoreChange.Subscribe(this, [&](int v) { best.push_back(v); });
+    d.SetHighScore(0);
+    d.AddScore(5);
+    d.MinusScore(9);
+    d.SetScore(-1);
+    d.SetScore(7);
+    d.SaveHighScore();
+    d.SetHighScore(3);
+    EXPECT_EQ(score, (std::vector<int>{5, 0, 7}));
+    EXPECT_EQ(best, (std::vector<int>{0, 7})) << "an equal best is re-stored, a lower one ignored";
+    EXPECT_EQ(GameSaver::GetInt(GameKey::KEY_HIGH_SCORE, -1), 7);
+    GameData::OnScoreChange.Unsubscribe(this);
+    GameData::OnHighScoreChange.Unsubscribe(this);
+}
+
+TEST_F(GameDataTest, LevelFormulas) {
+    struct Case {
+        int level, enemies;
+    };
+    const Case cases[] = {{0, 3}, {1, 3}, {2, 4},  {3, 5},  {4, 5},  {5, 6},  {7, 7},
+                          {9, 8}, {14, 10}, {19, 12}, {29, 17}, {49, 24}, {99, 41}};
+    Engine::World world;
+    GameData& d = Make(world);
+    for (const Case& c : cases) {
+        d.SetLevel(c.level);
+        EXPECT_EQ(d.GetTotalEnemyByCurrentLevel(), c.enemies) << "level " << c.level;
+    }
+    d.SetLevel(0);
+    EXPECT_EQ(d.GetHp(100, true), 95);
+    EXPECT_EQ(d.GetHp(400, false), 350);
+    d.SetLevel(99);
+    EXPECT_EQ(d.GetHp(400, false), 350);
+    EXPECT_EQ(d.GetHp(1000, true), 1490);
+    EXPECT_EQ(d.GetHp(1200, true), 1500);
+}
+
+TEST_F(GameDataTest, ACopyInALaterSceneNeverWritesItsDefaultsOverProgress) {
+    Engine::World world;
+    world.RegisterScene("A", [](Engine::World& w) { w.CreateObject("GameData")->AddComponent<GameData>(); });
+    world.LoadScene("A");
+    GameData::Instance().AddGold(250);
+    GameData::Instance().SetLevel(4);
+    int writes = 0;
+    _store->SetWriteListener([&](const std::string&) { ++writes; });
+    world.LoadScene("A"); // the copy removes itself at creation, then is destroyed
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(GameSaver::GetInt(GameKey::KEY_GOLD, -1), 250);
+    EXPECT_EQ(GameSaver::GetInt(GameKey::KEY_LEVEL, -1), 4);
+    world.SetApplicationPaused(true);
+    EXPECT_EQ(writes, 8) << "pausing saves the whole record once";
+    world.SetApplicationPaused(false);
+    EXPECT_EQ(writes, 8) << "resuming saves nothing";
+}
+
+TEST_F(GameDataTest, GameInitLoadsTablesBeforeAnyoneReadsThemAndCountsGames) {
+    Valdrin::Testing::EnsureShippedConfigLoaded();
+    Engine::World world;
+    auto* init = world.CreateObject("GameInit")->AddComponent<Valdrin::Manager::GameInit>();
+    world.Frame(1.0f / 60);
+    EXPECT_EQ(AchievementSheet::GetDictionary().size(), 10u);
+    EXPECT_EQ(init->NumberPlayed(), 0);
+    init->IncreasePlayedTimes();
+    init->IncreasePlayedTimes();
+    EXPECT_EQ(GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0), 2);
+}
