@@ -34,7 +34,8 @@ static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1, "keep CREATE_
 std::atomic<bool> verbose{false};
 
 void Report(const char* what, const std::string& detail) {
-    if (verbose.load(std::memory_order_relaxed)) std::fprintf(stderr, "valdrin [save] %s: %s\n", what, detail.c_str());
+    if (verbose.load(std::memory_order_relaxed))
+        std::fprintf(stderr, "valdrin [save] %s: %s\n", what, detail.c_str());
 }
 
 // First column of the first row; returns SQLITE_ROW, SQLITE_DONE (no row) or the error.
@@ -45,7 +46,8 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
         rc = sqlite3_step(statement);
         if (rc == SQLITE_ROW) {
             auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            out = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0))) : std::string();
+            out = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0)))
+                       : std::string();
         }
     }
     sqlite3_finalize(statement);
@@ -63,7 +65,9 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
     return rc;
 }
 
-bool Failed(int rc) { return rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK; }
+bool Failed(int rc) {
+    return rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK;
+}
 
 // Only these say something about the file itself; busy, permission or I/O errors do not, and a
 // sound save must never be set aside because of them.
@@ -74,8 +78,8 @@ bool MeansDamaged(int rc) {
 
 int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
     // A null pointer would bind SQL NULL, and an empty view may carry one.
-    return sqlite3_bind_text(statement, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
-                             SQLITE_STATIC);
+    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
+                               SQLITE_UTF8);
 }
 
 struct ResetOnExit {
@@ -110,7 +114,8 @@ bool AnyExists(const std::string& base) {
 fs::path MoveAside(const fs::path& file) {
     const std::string base = file.string() + ".broken-" + Timestamp();
     std::string target = base;
-    for (int counter = 2; AnyExists(target); ++counter) target = base + "-" + std::to_string(counter);
+    for (int counter = 2; AnyExists(target); ++counter)
+        target = base + "-" + std::to_string(counter);
     std::error_code ec;
     fs::rename(file, target, ec);
     if (ec) {
@@ -133,7 +138,9 @@ fs::path MoveAside(const fs::path& file) {
 
 enum class SaveStore::Verdict { Sound, Unsound, Unavailable };
 
-void SaveStore::SetVerbose(bool on) { verbose.store(on, std::memory_order_relaxed); }
+void SaveStore::SetVerbose(bool on) {
+    verbose.store(on, std::memory_order_relaxed);
+}
 
 fs::path SaveStore::DefaultDir() {
     if (const char* dir = std::getenv("VALDRIN_SAVE_DIR"); dir && *dir) return dir;
@@ -171,7 +178,8 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir) {
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
     std::unique_ptr<SaveStore> store(new SaveStore());
-    if (sqlite3_open_v2(":memory:", &store->_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(":memory:", &store->_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         Report("cannot open an in-memory store", store->_db ? sqlite3_errmsg(store->_db) : "out of memory");
         return nullptr;
@@ -180,7 +188,9 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
     return store;
 }
 
-SaveStore::~SaveStore() { Disconnect(); }
+SaveStore::~SaveStore() {
+    Disconnect();
+}
 
 void SaveStore::Disconnect() {
     for (sqlite3_stmt** statement : {&_select, &_upsert, &_delete, &_clear}) {
@@ -193,8 +203,8 @@ void SaveStore::Disconnect() {
 
 SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
     Disconnect();
-    int rc = sqlite3_open_v2(file.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](const char* what, int code) {
         Report(what, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code));
         // A file that is about to be set aside is left exactly as it was found.
@@ -207,19 +217,22 @@ SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
     sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
 
     int64_t applicationId = 0, tables = 0, ourTable = 0, schemaVersion = 0;
-    if (Failed(rc = QueryInt(_db, "PRAGMA application_id", applicationId))) return fail("cannot read the save", rc);
+    if (Failed(rc = QueryInt(_db, "PRAGMA application_id", applicationId)))
+        return fail("cannot read the save", rc);
     if (Failed(rc = QueryInt(_db, "SELECT count(*) FROM sqlite_master", tables)))
         return fail("cannot read the save", rc);
-    if (Failed(rc = QueryInt(_db,
-                             "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'",
-                             ourTable)))
+    if (Failed(rc = QueryInt(
+                   _db, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'save_entries'",
+                   ourTable)))
         return fail("cannot read the save", rc);
-    if (Failed(rc = QueryInt(_db, "PRAGMA user_version", schemaVersion))) return fail("cannot read the save", rc);
+    if (Failed(rc = QueryInt(_db, "PRAGMA user_version", schemaVersion)))
+        return fail("cannot read the save", rc);
 
     // A file with nothing in it yet (0 bytes, or killed before the schema was committed) is new.
     const bool fresh = applicationId == 0 && tables == 0;
     if (!fresh) {
-        if (applicationId != APPLICATION_ID || ourTable != 1 || schemaVersion < 1 || schemaVersion > SCHEMA_VERSION)
+        if (applicationId != APPLICATION_ID || ourTable != 1 || schemaVersion < 1 ||
+            schemaVersion > SCHEMA_VERSION)
             return fail("the file is not a Valdrin save", SQLITE_NOTADB);
         std::string verdict;
         rc = QueryText(_db, "PRAGMA integrity_check", verdict);
@@ -239,10 +252,12 @@ bool SaveStore::Initialise(bool onDisk) {
         std::string mode;
         if (Failed(QueryText(_db, "PRAGMA journal_mode = WAL", mode))) return false;
         if (mode != "wal") Report("the save runs without a write-ahead log, journal mode", mode);
-        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return false;
     }
     int64_t tables = 0;
-    if (Failed(QueryInt(_db, "SELECT count(*) FROM sqlite_master WHERE name = 'save_entries'", tables))) return false;
+    if (Failed(QueryInt(_db, "SELECT count(*) FROM sqlite_master WHERE name = 'save_entries'", tables)))
+        return false;
     if (tables == 1) return true;
     if (sqlite3_exec(_db, CREATE_SCHEMA, nullptr, nullptr, nullptr) != SQLITE_OK) {
         Report("cannot create the save's table", sqlite3_errmsg(_db));
@@ -288,7 +303,8 @@ std::optional<int32_t> SaveStore::GetInt(std::string_view key) const {
 std::optional<float> SaveStore::GetFloat(std::string_view key) const {
     // Kept as its bit pattern: a REAL would turn NaN into NULL.
     ResetOnExit reset{_select};
-    if (!Find(key, ValueType::Float) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
+    if (!Find(key, ValueType::Float) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER)
+        return std::nullopt;
     int64_t bits = sqlite3_column_int64(_select, 1);
     if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return std::nullopt;
     return std::bit_cast<float>(static_cast<uint32_t>(bits));
@@ -321,7 +337,8 @@ std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) cons
     ResetOnExit reset{_select};
     if (BindText(_select, 1, key) != SQLITE_OK || sqlite3_step(_select) != SQLITE_ROW) return std::nullopt;
     int type = sqlite3_column_int(_select, 0);
-    if (type < static_cast<int>(ValueType::Int) || type > static_cast<int>(ValueType::Record)) return std::nullopt;
+    if (type < static_cast<int>(ValueType::Int) || type > static_cast<int>(ValueType::Record))
+        return std::nullopt;
     return static_cast<ValueType>(type);
 }
 
@@ -330,13 +347,17 @@ bool SaveStore::Exists(std::string_view key) const {
     return BindText(_select, 1, key) == SQLITE_OK && sqlite3_step(_select) == SQLITE_ROW;
 }
 
-bool SaveStore::SetInt(std::string_view key, int32_t value) { return WriteInteger(key, ValueType::Int, value); }
+bool SaveStore::SetInt(std::string_view key, int32_t value) {
+    return WriteInteger(key, ValueType::Int, value);
+}
 
 bool SaveStore::SetFloat(std::string_view key, float value) {
     return WriteInteger(key, ValueType::Float, std::bit_cast<uint32_t>(value));
 }
 
-bool SaveStore::SetBool(std::string_view key, bool value) { return WriteInteger(key, ValueType::Bool, value ? 1 : 0); }
+bool SaveStore::SetBool(std::string_view key, bool value) {
+    return WriteInteger(key, ValueType::Bool, value ? 1 : 0);
+}
 
 bool SaveStore::SetString(std::string_view key, std::string_view value) {
     return WriteBytes(key, ValueType::String, value, false);
@@ -392,7 +413,9 @@ bool SaveStore::Delete(std::string_view key) {
     return Finish(_delete, rc, "cannot delete a value", key);
 }
 
-bool SaveStore::Clear() { return Finish(_clear, sqlite3_step(_clear), "cannot clear the save", {}); }
+bool SaveStore::Clear() {
+    return Finish(_clear, sqlite3_step(_clear), "cannot clear the save", {});
+}
 
 void SaveStore::SetWriteListener(std::function<void(const std::string& key)> listener) {
     _writeListener = std::move(listener);

@@ -29,8 +29,7 @@ public:
     static void SetBool(std::string_view key, bool value);
 
     // A missing or unreadable record reads as a default-constructed T; callers test IsExist first.
-    template <class T>
-    static T GetObject(std::string_view key) {
+    template <class T> static T GetObject(std::string_view key) {
         auto text = Store().GetRecord(key);
         if (!text) return T{};
         auto json = nlohmann::json::parse(*text, nullptr, false);
@@ -42,8 +41,7 @@ public:
         }
     }
 
-    template <class T>
-    static void SetObject(std::string_view key, const T& value) {
+    template <class T> static void SetObject(std::string_view key, const T& value) {
         nlohmann::json json = value;
         // Replace rather than throw on a string that is not UTF-8: a record must always be storable.
         Store().SetRecord(key, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

@@ -34,14 +34,25 @@ using namespace std::string_literals;
 
 namespace {
 
-fs::path MakeTempDir() {
+fs::path MakeTempDir(const fs::path& root = fs::temp_directory_path()) {
     static int counter = 0;
-    fs::path dir = fs::temp_directory_path() /
-                   ("valdrin_save_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
+    fs::path dir = root / ("valdrin_save_" + std::to_string(getpid()) + "_" + std::to_string(++counter));
     fs::remove_all(dir);
     fs::create_directories(dir);
     return dir;
 }
+
+// Removed however the test ends, a failed assertion included.
+struct TempDir {
+    fs::path Path;
+    explicit TempDir(const fs::path& root = fs::temp_directory_path()) : Path(MakeTempDir(root)) {}
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(Path, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,7 +67,8 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 std::string RandomBytes(size_t size, unsigned seed) {
     std::mt19937 rng(seed);
     std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(rng() & 0xFF);
+    for (char& c : bytes)
+        c = static_cast<char>(rng() & 0xFF);
     return bytes;
 }
 
@@ -121,11 +133,14 @@ struct Case {
     Value Stored;
 };
 
-float FloatBits(uint32_t bits) { return std::bit_cast<float>(bits); }
+float FloatBits(uint32_t bits) {
+    return std::bit_cast<float>(bits);
+}
 
 std::vector<Case> ValueCases() {
     std::string invalidUtf8;
-    for (int b = 0x80; b <= 0xFF; ++b) invalidUtf8 += static_cast<char>(b);
+    for (int b = 0x80; b <= 0xFF; ++b)
+        invalidUtf8 += static_cast<char>(b);
     return {
         {"int_zero", int32_t{0}},
         {"int_min", int32_t{INT_MIN}},
@@ -189,11 +204,16 @@ bool Store(SaveStore& store, const Case& c) {
     return std::visit(
         [&](const auto& value) {
             using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, int32_t>) return store.SetInt(c.Key, value);
-            else if constexpr (std::is_same_v<T, float>) return store.SetFloat(c.Key, value);
-            else if constexpr (std::is_same_v<T, std::string>) return store.SetString(c.Key, value);
-            else if constexpr (std::is_same_v<T, bool>) return store.SetBool(c.Key, value);
-            else return store.SetRecord(c.Key, value.Json);
+            if constexpr (std::is_same_v<T, int32_t>)
+                return store.SetInt(c.Key, value);
+            else if constexpr (std::is_same_v<T, float>)
+                return store.SetFloat(c.Key, value);
+            else if constexpr (std::is_same_v<T, std::string>)
+                return store.SetString(c.Key, value);
+            else if constexpr (std::is_same_v<T, bool>)
+                return store.SetBool(c.Key, value);
+            else
+                return store.SetRecord(c.Key, value.Json);
         },
         c.Stored);
 }
@@ -205,13 +225,16 @@ TEST_F(SaveStoreFile, EveryTypeReadsBackExactlyAfterReopening) {
     {
         auto store = Open();
         ASSERT_TRUE(store);
-        for (const auto& c : cases) ASSERT_TRUE(Store(*store, c)) << c.Key;
-        for (const auto& c : cases) ExpectReadsBack(*store, c);
+        for (const auto& c : cases)
+            ASSERT_TRUE(Store(*store, c)) << c.Key;
+        for (const auto& c : cases)
+            ExpectReadsBack(*store, c);
     }
     auto store = Open();
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->RecoveryNotice().empty());
-    for (const auto& c : cases) ExpectReadsBack(*store, c);
+    for (const auto& c : cases)
+        ExpectReadsBack(*store, c);
     EXPECT_EQ(IntegrityOf(File()), "ok");
 }
 
@@ -287,8 +310,8 @@ TEST_F(SaveStoreFile, EmptyFileIsANewStoreNotADamagedOne) {
 }
 
 TEST(SaveStorePaths, OpenCreatesNestedFoldersAndEnvironmentPicksTheDefault) {
-    fs::path root = MakeTempDir();
-    fs::path nested = root / "a" / "b";
+    TempDir root;
+    fs::path nested = root.Path / "a" / "b";
     {
         auto store = SaveStore::Open(nested);
         ASSERT_TRUE(store);
@@ -301,9 +324,10 @@ TEST(SaveStorePaths, OpenCreatesNestedFoldersAndEnvironmentPicksTheDefault) {
     std::string saved = previous ? previous : "";
     setenv("VALDRIN_SAVE_DIR", nested.c_str(), 1);
     EXPECT_EQ(SaveStore::DefaultDir(), nested);
-    if (previous) setenv("VALDRIN_SAVE_DIR", saved.c_str(), 1);
-    else unsetenv("VALDRIN_SAVE_DIR");
-    fs::remove_all(root);
+    if (previous)
+        setenv("VALDRIN_SAVE_DIR", saved.c_str(), 1);
+    else
+        unsetenv("VALDRIN_SAVE_DIR");
 }
 
 namespace {
@@ -321,7 +345,8 @@ void MakeSaveWithEntries(const fs::path& dir, int entries) {
     auto store = SaveStore::Open(dir);
     ASSERT_TRUE(store);
     for (int i = 0; i < entries; ++i)
-        ASSERT_TRUE(store->SetString("entry_" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26))));
+        ASSERT_TRUE(store->SetString("entry_" + std::to_string(i),
+                                     std::string(200, static_cast<char>('a' + i % 26))));
 }
 
 std::vector<Damage> DamageCases() {
@@ -332,12 +357,14 @@ std::vector<Damage> DamageCases() {
         {"other_programs_database", MakeOtherProgramsDatabase},
         {"other_application_id",
          [](const fs::path& f) {
-             ExecRaw(f, "CREATE TABLE save_entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-                        "WITHOUT ROWID; PRAGMA application_id = 1234; PRAGMA user_version = 1;");
+             ExecRaw(f,
+                     "CREATE TABLE save_entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                     "WITHOUT ROWID; PRAGMA application_id = 1234; PRAGMA user_version = 1;");
          }},
         {"our_id_without_our_table",
          [](const fs::path& f) {
-             ExecRaw(f, "CREATE TABLE other(x); PRAGMA application_id = 1449225316; PRAGMA user_version = 1;");
+             ExecRaw(f,
+                     "CREATE TABLE other(x); PRAGMA application_id = 1449225316; PRAGMA user_version = 1;");
          }},
         {"our_table_of_another_shape",
          [](const fs::path& f) {
@@ -362,7 +389,8 @@ std::vector<Damage> DamageCases() {
 TEST(SaveStoreDamage, UnsoundFilesAreSetAsideAndAFreshStoreWorks) {
     for (const auto& damage : DamageCases()) {
         SCOPED_TRACE(damage.Name);
-        const fs::path dir = MakeTempDir();
+        TempDir temp;
+        const fs::path& dir = temp.Path;
         const fs::path file = dir / SaveStore::FILE_NAME;
         damage.Make(file);
         // A stale log beside the damaged file must go with it, or it would be replayed into the new one.
@@ -386,17 +414,18 @@ TEST(SaveStoreDamage, UnsoundFilesAreSetAsideAndAFreshStoreWorks) {
         EXPECT_TRUE(again->RecoveryNotice().empty());
         EXPECT_EQ(again->GetInt("gold"), 77);
         // Only the one set aside: the fresh store was not mistaken for damaged in turn.
-        for (const auto& broken : BrokenFiles(dir)) EXPECT_TRUE(broken.string().starts_with(moved.string()));
+        for (const auto& broken : BrokenFiles(dir))
+            EXPECT_TRUE(broken.string().starts_with(moved.string()));
         again.reset();
         EXPECT_EQ(IntegrityOf(file), "ok");
-        fs::remove_all(dir);
     }
 }
 
 TEST_F(SaveStoreFile, CorruptedPageFailsTheIntegrityCheckAndIsSetAside) {
     MakeSaveWithEntries(_dir, 300);
     std::string bytes = ReadFile(File());
-    const size_t pageSize = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    const size_t pageSize =
+        (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
     const size_t pages = bytes.size() / pageSize;
     ASSERT_GT(pages, 6u);
     const size_t victim = pages / 2;
@@ -432,7 +461,8 @@ TEST_F(SaveStoreFile, ATakenNameGetsACounter) {
     ASSERT_TRUE(store);
     EXPECT_FALSE(taken.contains(store->MovedAsidePath()));
     EXPECT_TRUE(store->MovedAsidePath().string().ends_with("-2"));
-    for (const auto& name : taken) EXPECT_EQ(ReadFile(name), "earlier");
+    for (const auto& name : taken)
+        EXPECT_EQ(ReadFile(name), "earlier");
 }
 
 TEST_F(SaveStoreFile, ASaveHeldByAnotherProcessIsNotSetAside) {
@@ -499,24 +529,32 @@ namespace {
 // value found after a kill tells which write it came from.
 const int CRASH_KEYS = 24;
 
-std::string CrashKey(int64_t c) { return "key_" + std::to_string(c % CRASH_KEYS); }
+std::string CrashKey(int64_t c) {
+    return "key_" + std::to_string(c % CRASH_KEYS);
+}
 
 std::string CrashText(int64_t c) {
     // Some keys take values spanning many pages, so that kills land inside one commit's writes.
     const int64_t k = c % CRASH_KEYS;
     int repeat = k % 6 == 1 ? 2000 : k == 16 ? 300 : 1 + static_cast<int>(c % 4);
     std::string text = std::to_string(c) + ":";
-    for (int i = 0; i < repeat; ++i) text += "payload-";
+    for (int i = 0; i < repeat; ++i)
+        text += "payload-";
     return text;
 }
 
-float CrashFloat(int64_t c) { return static_cast<float>(c) + 0.25f; }
+float CrashFloat(int64_t c) {
+    return static_cast<float>(c) + 0.25f;
+}
 
 bool CrashWrite(SaveStore& store, int64_t c) {
     switch (c % CRASH_KEYS % 3) {
-    case 0: return store.SetInt(CrashKey(c), static_cast<int32_t>(c));
-    case 1: return store.SetString(CrashKey(c), CrashText(c));
-    default: return store.SetFloat(CrashKey(c), CrashFloat(c));
+    case 0:
+        return store.SetInt(CrashKey(c), static_cast<int32_t>(c));
+    case 1:
+        return store.SetString(CrashKey(c), CrashText(c));
+    default:
+        return store.SetFloat(CrashKey(c), CrashFloat(c));
     }
 }
 
@@ -548,7 +586,17 @@ int64_t CrashRead(const SaveStore& store, int k) {
 }
 
 struct CrashSlot {
-    fs::path Dir;
+    explicit CrashSlot(const fs::path& root) : Dir(root) {}
+    // A failed assertion must not leave a writer running.
+    ~CrashSlot() {
+        if (Child > 0) {
+            kill(Child, SIGKILL);
+            waitpid(Child, nullptr, 0);
+        }
+        if (ReadEnd >= 0) close(ReadEnd);
+    }
+
+    TempDir Dir;
     int64_t NextCounter = 0;
     std::vector<int64_t> Model = std::vector<int64_t>(CRASH_KEYS, ABSENT);
     pid_t Child = -1;
@@ -562,21 +610,27 @@ TEST(SaveStoreCrash, EveryAcknowledgedWriteSurvivesAKill) {
     const int ROUNDS = 240;
     std::mt19937 rng(20240611);
     std::uniform_int_distribution<int> killDelayUs(0, 30000);
-    std::vector<CrashSlot> slots(SLOTS);
-    for (auto& slot : slots) slot.Dir = MakeTempDir();
+    // A killed process leaves its writes in the page cache, so a disk adds nothing to what is
+    // tested here, only time: each checkpoint at close flushes megabytes of log.
+    std::error_code ec;
+    const fs::path root = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                              ? fs::path("/dev/shm")
+                              : fs::temp_directory_path();
+    std::vector<std::unique_ptr<CrashSlot>> slots;
+    for (int i = 0; i < SLOTS; ++i)
+        slots.push_back(std::make_unique<CrashSlot>(root));
     int64_t acknowledged = 0;
-    std::chrono::steady_clock::duration tOpen{}, tClose{}, tRaw{}, tWait{};
 
     for (int batch = 0; batch < ROUNDS / SLOTS; ++batch) {
         for (auto& slot : slots) {
             int fds[2];
             ASSERT_EQ(pipe(fds), 0);
-            const int64_t base = slot.NextCounter;
+            const int64_t base = slot->NextCounter;
             pid_t child = fork();
             ASSERT_GE(child, 0);
             if (child == 0) {
                 close(fds[0]);
-                auto store = SaveStore::Open(slot.Dir);
+                auto store = SaveStore::Open(slot->Dir.Path);
                 if (!store) _exit(20);
                 if (!store->RecoveryNotice().empty()) _exit(21);
                 for (int64_t c = base;; ++c) {
@@ -585,40 +639,43 @@ TEST(SaveStoreCrash, EveryAcknowledgedWriteSurvivesAKill) {
                 }
             }
             close(fds[1]);
-            slot.Child = child;
-            slot.ReadEnd = fds[0];
+            slot->Child = child;
+            slot->ReadEnd = fds[0];
         }
         // Kill each child at its own moment, from just after fork() to well into its writes.
         const auto start = std::chrono::steady_clock::now();
         std::vector<std::pair<int, int>> kills;
-        for (int i = 0; i < SLOTS; ++i) kills.push_back({killDelayUs(rng), i});
+        for (int i = 0; i < SLOTS; ++i)
+            kills.push_back({killDelayUs(rng), i});
         std::sort(kills.begin(), kills.end());
         for (auto [delay, i] : kills) {
             std::this_thread::sleep_until(start + std::chrono::microseconds(delay));
-            kill(slots[i].Child, SIGKILL);
+            kill(slots[i]->Child, SIGKILL);
         }
-        tWait += std::chrono::steady_clock::now() - start;
         for (auto& slot : slots) {
             int status = 0;
-            ASSERT_EQ(waitpid(slot.Child, &status, 0), slot.Child);
+            ASSERT_EQ(waitpid(slot->Child, &status, 0), slot->Child);
+            slot->Child = -1;
             ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with " << WEXITSTATUS(status);
 
             std::vector<int64_t> acked;
             int64_t c;
-            while (read(slot.ReadEnd, &c, sizeof c) == static_cast<ssize_t>(sizeof c)) acked.push_back(c);
-            close(slot.ReadEnd);
-            for (size_t i = 0; i < acked.size(); ++i) ASSERT_EQ(acked[i], slot.NextCounter + int64_t(i));
+            while (read(slot->ReadEnd, &c, sizeof c) == static_cast<ssize_t>(sizeof c))
+                acked.push_back(c);
+            close(slot->ReadEnd);
+            slot->ReadEnd = -1;
+            for (size_t i = 0; i < acked.size(); ++i)
+                ASSERT_EQ(acked[i], slot->NextCounter + int64_t(i));
             acknowledged += int64_t(acked.size());
 
             // Per key: the last acknowledged write, or what it held before this round; the one
             // write after the last acknowledgement may have committed too.
-            std::vector<int64_t> expected = slot.Model;
-            for (int64_t a : acked) expected[a % CRASH_KEYS] = a;
-            const int64_t unacked = slot.NextCounter + int64_t(acked.size());
+            std::vector<int64_t> expected = slot->Model;
+            for (int64_t a : acked)
+                expected[a % CRASH_KEYS] = a;
+            const int64_t unacked = slot->NextCounter + int64_t(acked.size());
 
-            auto t0 = std::chrono::steady_clock::now();
-            auto store = SaveStore::Open(slot.Dir);
-            tOpen += std::chrono::steady_clock::now() - t0;
+            auto store = SaveStore::Open(slot->Dir.Path);
             ASSERT_TRUE(store);
             ASSERT_TRUE(store->RecoveryNotice().empty()) << "a killed writer left a file taken for damaged";
             for (int k = 0; k < CRASH_KEYS; ++k) {
@@ -626,20 +683,13 @@ TEST(SaveStoreCrash, EveryAcknowledgedWriteSurvivesAKill) {
                 bool ok = found == expected[k] || (found == unacked && unacked % CRASH_KEYS == k);
                 ASSERT_TRUE(ok) << "batch " << batch << " key " << k << ": found " << found << ", expected "
                                 << expected[k] << " (acknowledged " << acked.size() << ")";
-                slot.Model[k] = found;
+                slot->Model[k] = found;
             }
-            t0 = std::chrono::steady_clock::now();
             store.reset();
-            tClose += std::chrono::steady_clock::now() - t0;
-            t0 = std::chrono::steady_clock::now();
-            ASSERT_EQ(IntegrityOf(slot.Dir / SaveStore::FILE_NAME), "ok");
-            tRaw += std::chrono::steady_clock::now() - t0;
-            slot.NextCounter = unacked + 1;
+            ASSERT_EQ(IntegrityOf(slot->Dir.Path / SaveStore::FILE_NAME), "ok");
+            slot->NextCounter = unacked + 1;
         }
     }
-    for (auto& slot : slots) fs::remove_all(slot.Dir);
-    auto ms = [](auto d) { return (long)std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-    printf("open %ld close %ld raw %ld wait %ld acked %ld\n", ms(tOpen), ms(tClose), ms(tRaw), ms(tWait), (long)acknowledged);
     // The kills must have landed among the writes, not only before the first one.
     EXPECT_GT(acknowledged, ROUNDS);
 }

@@ -117,7 +117,8 @@ TEST_F(GameSaverTest, RecordsRoundTripAndUnreadableOnesReadAsDefault) {
     const Unreadable cases[] = {
         {"not json", [&] { _store->SetRecord(key, "{\"id\": 10, \"lev"); }},
         {"missing field", [&] { _store->SetRecord(key, R"({"id":10,"level":4})"); }},
-        {"wrong field type", [&] { _store->SetRecord(key, R"({"id":"ten","level":4,"unlocked":true,"crafts":[]})"); }},
+        {"wrong field type",
+         [&] { _store->SetRecord(key, R"({"id":"ten","level":4,"unlocked":true,"crafts":[]})"); }},
         {"not a record", [&] { _store->SetInt(key, 10); }},
     };
     for (const auto& c : cases) {
