@@ -35,7 +35,7 @@ void Canvas::Submit() {
     if (_mesh.Empty()) return;
     const auto& v = _mesh.Vertices();
     const auto& i = _mesh.Indices();
-    if (true) {
+    if (!_software) {
         SDL_RenderGeometry(_renderer, nullptr, v.data(), static_cast<int>(v.size()), i.data(),
                            static_cast<int>(i.size()));
     } else {
@@ -43,18 +43,44 @@ void Canvas::Submit() {
         // rectangle when it thinks they form one, and it misjudges parallelograms, leaving holes.
         // It only looks at shared indices, so giving every triangle its own vertices avoids it.
         _flatVertices.clear();
-        for (int index : i) _flatVertices.push_back(v[index]);
-        while (_flatIndices.size() < i.size()) _flatIndices.push_back(static_cast<int>(_flatIndices.size()));
+        for (int index : i)
+            _flatVertices.push_back(v[index]);
+        while (_flatIndices.size() < i.size())
+            _flatIndices.push_back(static_cast<int>(_flatIndices.size()));
         SDL_RenderGeometry(_renderer, nullptr, _flatVertices.data(), static_cast<int>(_flatVertices.size()),
                            _flatIndices.data(), static_cast<int>(i.size()));
     }
     _mesh.Clear();
 }
 
-void Canvas::Flush() { SDL_RenderFlush(_renderer); }
+void Canvas::Flush() {
+    SDL_RenderFlush(_renderer);
+}
+
+bool Canvas::PixelRect(float x, float y, float w, float h, SDL_Rect& out) {
+    int left = static_cast<int>(std::lround(x)), top = static_cast<int>(std::lround(y));
+    out = {left, top, static_cast<int>(std::lround(x + w)) - left,
+           static_cast<int>(std::lround(y + h)) - top};
+    return out.w > 0 && out.h > 0;
+}
+
+void Canvas::FillPixelRect(const SDL_Rect& rect, Color c) {
+    // Opaque fills skip blending, which the software renderer does pixel by pixel.
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, c.r, c.g, c.b, c.a);
+    SDL_RenderFillRect(_renderer, &rect);
+    if (c.a == 255) SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
 
 void Canvas::FillRect(float x, float y, float w, float h, Color color) {
     if (Hidden()) return;
+    if (_software) {
+        // A plain fill is several times faster than the software triangle rasteriser and, on
+        // snapped coordinates, covers the very same pixels.
+        SDL_Rect rect;
+        if (PixelRect(x, y, w, h, rect)) FillPixelRect(rect, Apply(color));
+        return;
+    }
     _mesh.AddRect(x, y, w, h, Apply(color));
     Submit();
 }
@@ -71,7 +97,8 @@ void Canvas::FillRoundedRect(float x, float y, float w, float h, float radius, C
     Submit();
 }
 
-void Canvas::OutlineRoundedRect(float x, float y, float w, float h, float radius, float thickness, Color color) {
+void Canvas::OutlineRoundedRect(float x, float y, float w, float h, float radius, float thickness,
+                                Color color) {
     if (Hidden()) return;
     _mesh.AddRoundedRectOutline(x, y, w, h, radius, thickness, Apply(color));
     Submit();
@@ -79,6 +106,17 @@ void Canvas::OutlineRoundedRect(float x, float y, float w, float h, float radius
 
 void Canvas::FillVerticalGradient(float x, float y, float w, float h, Color top, Color bottom) {
     if (Hidden()) return;
+    if (_software) {
+        // One flat row at a time, coloured as the interpolation would at the row's centre: the
+        // same picture at a fraction of the cost of a shaded full-screen triangle pair.
+        SDL_Rect area;
+        if (!PixelRect(x, y, w, h, area)) return;
+        for (int row = 0; row < area.h; ++row) {
+            float t = (area.y + row + 0.5f - y) / h;
+            FillPixelRect({area.x, area.y + row, area.w, 1}, Apply(Color::Lerp(top, bottom, t)));
+        }
+        return;
+    }
     _mesh.AddVerticalGradient(x, y, w, h, Apply(top), Apply(bottom));
     Submit();
 }
@@ -119,8 +157,14 @@ void Canvas::OutlinePolygon(std::span<const Vec2> points, float thickness, Color
     Submit();
 }
 
-void Canvas::FillArc(Vec2 center, float innerRadius, float outerRadius, float startDegrees, float sweepDegrees,
-                     Color color) {
+void Canvas::FillBelow(std::span<const Vec2> top, float bottom, Color color) {
+    if (Hidden()) return;
+    _mesh.AddAreaBelow(top, bottom, Apply(color));
+    Submit();
+}
+
+void Canvas::FillArc(Vec2 center, float innerRadius, float outerRadius, float startDegrees,
+                     float sweepDegrees, Color color) {
     if (Hidden()) return;
     _mesh.AddRingSector(center, innerRadius, outerRadius, startDegrees, sweepDegrees, Apply(color));
     Submit();
@@ -152,19 +196,21 @@ void Canvas::DottedLine(Vec2 a, Vec2 b, float dotRadius, float spacing, Color co
     // Spacing is stretched a little so that both ends get a dot.
     int gaps = spacing > 0 ? std::max(1, static_cast<int>(std::lround(length / spacing))) : 1;
     _dots.clear();
-    for (int i = 0; i <= gaps; ++i) _dots.push_back(Vec2::Lerp(a, b, static_cast<float>(i) / gaps));
+    for (int i = 0; i <= gaps; ++i)
+        _dots.push_back(Vec2::Lerp(a, b, static_cast<float>(i) / gaps));
     Dots(_dots, dotRadius, color);
 }
 
 void Canvas::Dots(std::span<const Vec2> centers, float radius, Color color) {
     if (Hidden()) return;
     Color c = Apply(color);
-    for (Vec2 p : centers) _mesh.AddCircle(p, radius, c);
+    for (Vec2 p : centers)
+        _mesh.AddCircle(p, radius, c);
     Submit();
 }
 
-Vec2 Canvas::DrawText(std::string_view text, float x, float y, int sizePx, Color color, TextAlign align, bool bold,
-                      float scale) {
+Vec2 Canvas::DrawText(std::string_view text, float x, float y, int sizePx, Color color, TextAlign align,
+                      bool bold, float scale) {
     if (Hidden() || color.a == 0 || !(scale > 0)) return MeasureText(text, sizePx, bold);
     const TextCache::Entry* entry = _text.Get(text, sizePx, bold, align);
     if (!entry) return MeasureText(text, sizePx, bold);
@@ -188,7 +234,9 @@ Vec2 Canvas::DrawText(std::string_view text, float x, float y, int sizePx, Color
     return {w, h};
 }
 
-Vec2 Canvas::MeasureText(std::string_view text, int sizePx, bool bold) { return _text.Measure(text, sizePx, bold); }
+Vec2 Canvas::MeasureText(std::string_view text, int sizePx, bool bold) {
+    return _text.Measure(text, sizePx, bold);
+}
 
 void Canvas::ApplyClip() {
     if (_clips.empty()) {
@@ -197,7 +245,8 @@ void Canvas::ApplyClip() {
         return;
     }
     const SDL_Rect& top = _clips.back();
-    // SDL reads an empty clip rectangle as "no clipping"; an empty one must hide everything instead.
+    // An empty clip skips drawing outright rather than trusting every backend with an empty
+    // clip rectangle.
     _clippedOut = top.w <= 0 || top.h <= 0;
     if (!_clippedOut) SDL_RenderSetClipRect(_renderer, &top);
 }

@@ -13,15 +13,18 @@
 
 namespace Engine {
 
-// The drawing surface of one renderer, in pixels with y pointing down. Every shape is one
-// SDL_RenderGeometry call built from reused scratch buffers, so drawing allocates nothing once the
-// first frames have sized them.
+// The drawing surface of one renderer, in pixels with y pointing down. Every call is one draw
+// call built in reused scratch buffers, so drawing allocates nothing once the first frames have
+// sized them.
 //
-// Edges: shapes carry a 1 px soft fringe by default (see MeshBuilder); shapes on whole pixel
-// coordinates still come out crisp. Outlines lie inside the shape's edge, so Fill then Outline of
-// the same shape gives a bordered shape of exactly that size. For one dark silhouette around
-// several overlapping parts (a fighter), fill each part grown by the outline width in the outline
-// colour first, then fill the parts on top.
+// Edges: shapes carry a 1 px soft fringe by default (see MeshBuilder). On a GPU renderer straight
+// edges on whole pixel coordinates stay crisp. The software renderer works in whole pixels, so
+// there the fringe becomes a half-transparent pixel row, and plain rectangles go without one.
+//
+// Outlines lie inside the shape's edge, so Fill then Outline of the same shape gives a bordered
+// shape of exactly that size. For one dark silhouette around several overlapping parts (a
+// fighter), fill each part grown by the outline width in the outline colour first, then fill the
+// parts on top.
 //
 // Angles are in degrees, 0 pointing right and growing clockwise on screen.
 class Canvas {
@@ -36,6 +39,7 @@ public:
     int Width() const;
     int Height() const;
 
+    // The whole target, whatever the clip and alpha.
     void Clear(Color color);
 
     void FillRect(float x, float y, float w, float h, Color color);
@@ -53,6 +57,9 @@ public:
     void FillPolygon(std::span<const Vec2> points, Color color);
     void OutlinePolygon(std::span<const Vec2> points, float thickness, Color color);
 
+    // Everything between the path and y = bottom (hills, ground); the path should run one way in x.
+    void FillBelow(std::span<const Vec2> top, float bottom, Color color);
+
     // Filled ring sector (radial fills, cooldowns); innerRadius 0 gives a pie slice.
     void FillArc(Vec2 center, float innerRadius, float outerRadius, float startDegrees, float sweepDegrees,
                  Color color);
@@ -62,7 +69,8 @@ public:
     void Polyline(std::span<const Vec2> points, float thickness, Color color);
     // A tapering ribbon through the points, first point at (startWidth, startColor), last at
     // (endWidth, endColor); flat ends, for weapon trails and streaks.
-    void Trail(std::span<const Vec2> points, float startWidth, float endWidth, Color startColor, Color endColor);
+    void Trail(std::span<const Vec2> points, float startWidth, float endWidth, Color startColor,
+               Color endColor);
     // Dots of the given radius every `spacing` pixels from a to b, both ends included.
     void DottedLine(Vec2 a, Vec2 b, float dotRadius, float spacing, Color color);
     void Dots(std::span<const Vec2> centers, float radius, Color color);
@@ -97,6 +105,9 @@ private:
     Color Apply(Color c) const { return _alpha >= 1.0f ? c : c.Faded(_alpha); }
     bool Hidden() const { return _clippedOut || _alpha <= 0.0f; }
     void ApplyClip();
+    // Rounds to whole pixels; false when nothing is left.
+    static bool PixelRect(float x, float y, float w, float h, SDL_Rect& out);
+    void FillPixelRect(const SDL_Rect& rect, Color c);
 
     SDL_Renderer* _renderer;
     MeshBuilder _mesh;

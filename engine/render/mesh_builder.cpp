@@ -12,8 +12,11 @@ namespace {
 constexpr float MITER_LIMIT = 4.0f;
 constexpr float MAX_CHORD_ERROR = 0.2f;
 constexpr float TWO_PI = 2.0f * PI;
+constexpr float SNAPPED_CHORD = 2.5f; // pixels
 
-Vec2 Perp(Vec2 v) { return {-v.y, v.x}; }
+Vec2 Perp(Vec2 v) {
+    return {-v.y, v.x};
+}
 
 } // namespace
 
@@ -107,6 +110,15 @@ int MeshBuilder::SegmentsForRadius(float radius) {
     return std::clamp(n, 8, 256);
 }
 
+int MeshBuilder::Segments(float radius) const {
+    int n = SegmentsForRadius(radius);
+    if (!_snap) return n;
+    // Snapped corners wobble by up to half a pixel; long chords turn that into visible facets,
+    // while short ones follow the circle the way a drawn pixel circle does.
+    int bySpacing = static_cast<int>(std::ceil(TWO_PI * std::max(radius, 0.0f) / SNAPPED_CHORD));
+    return std::clamp(bySpacing, n, 512);
+}
+
 int MeshBuilder::PushVertex(Vec2 p, Color c) {
     if (_snap) p = {std::round(p.x), std::round(p.y)};
     _vertices.push_back(SDL_Vertex{SDL_FPoint{p.x, p.y}, SDL_Color{c.r, c.g, c.b, c.a}, SDL_FPoint{0, 0}});
@@ -119,12 +131,15 @@ void MeshBuilder::PushTriangle(int a, int b, int c) {
     _indices.push_back(c);
 }
 
-void MeshBuilder::PushBand(const std::vector<Vec2>& ringA, Color ca, const std::vector<Vec2>& ringB, Color cb) {
+void MeshBuilder::PushBand(const std::vector<Vec2>& ringA, Color ca, const std::vector<Vec2>& ringB,
+                           Color cb) {
     int n = static_cast<int>(ringA.size());
     int a0 = static_cast<int>(_vertices.size());
-    for (Vec2 p : ringA) PushVertex(p, ca);
+    for (Vec2 p : ringA)
+        PushVertex(p, ca);
     int b0 = static_cast<int>(_vertices.size());
-    for (Vec2 p : ringB) PushVertex(p, cb);
+    for (Vec2 p : ringB)
+        PushVertex(p, cb);
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
         PushTriangle(a0 + i, a0 + j, b0 + j);
@@ -139,7 +154,14 @@ template <class Shape> void MeshBuilder::FillShape(const Shape& shape, Topology 
 
     _triangles.clear();
     switch (topology) {
-    case Topology::Fan:
+    case Topology::CentreFan:
+        // Index n is the centre vertex added below. Thin slivers from one corner would cost the
+        // software rasteriser their whole bounding boxes; wedges from the middle are compact.
+        for (int i = 0; i < n; ++i) {
+            _triangles.insert(_triangles.end(), {n, i, (i + 1) % n});
+        }
+        break;
+    case Topology::FirstFan:
         for (int i = 1; i + 1 < n; ++i) {
             _triangles.insert(_triangles.end(), {0, i, i + 1});
         }
@@ -165,8 +187,16 @@ template <class Shape> void MeshBuilder::FillShape(const Shape& shape, Topology 
         solid = &_ringA;
     }
     int first = static_cast<int>(_vertices.size());
-    for (Vec2 p : *solid) PushVertex(p, color);
-    for (int index : _triangles) _indices.push_back(first + index);
+    for (Vec2 p : *solid)
+        PushVertex(p, color);
+    if (topology == Topology::CentreFan) {
+        Vec2 centre;
+        for (Vec2 p : *solid)
+            centre += p;
+        PushVertex(centre / static_cast<float>(n), color);
+    }
+    for (int index : _triangles)
+        _indices.push_back(first + index);
 
     if (h > 0) {
         shape.Contour(h, _ringB);
@@ -220,31 +250,31 @@ private:
 void MeshBuilder::AddRect(float x, float y, float w, float h, Color color) {
     if (!(w > 0 && h > 0)) return;
     SquareEdges square(*this);
-    FillShape(RoundedRectShape{x, y, w, h, 0, 0}, Topology::Fan, color);
+    FillShape(RoundedRectShape{x, y, w, h, 0, 0}, Topology::CentreFan, color);
 }
 
 void MeshBuilder::AddRectOutline(float x, float y, float w, float h, float thickness, Color color) {
     if (!(w > 0 && h > 0)) return;
     SquareEdges square(*this);
     RoundedRectShape shape{x, y, w, h, 0, 0};
-    if (thickness >= shape.Inradius()) return FillShape(shape, Topology::Fan, color);
+    if (thickness >= shape.Inradius()) return FillShape(shape, Topology::CentreFan, color);
     OutlineShape(shape, thickness, color);
 }
 
 void MeshBuilder::AddRoundedRect(float x, float y, float w, float h, float radius, Color color) {
     if (!(w > 0 && h > 0)) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
-    int perCorner = radius > 0 ? std::max(2, (SegmentsForRadius(radius) + 3) / 4) : 0;
-    FillShape(RoundedRectShape{x, y, w, h, radius, perCorner}, Topology::Fan, color);
+    int perCorner = radius > 0 ? std::max(2, (Segments(radius) + 3) / 4) : 0;
+    FillShape(RoundedRectShape{x, y, w, h, radius, perCorner}, Topology::CentreFan, color);
 }
 
 void MeshBuilder::AddRoundedRectOutline(float x, float y, float w, float h, float radius, float thickness,
                                         Color color) {
     if (!(w > 0 && h > 0)) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) * 0.5f);
-    int perCorner = radius > 0 ? std::max(2, (SegmentsForRadius(radius) + 3) / 4) : 0;
+    int perCorner = radius > 0 ? std::max(2, (Segments(radius) + 3) / 4) : 0;
     RoundedRectShape shape{x, y, w, h, radius, perCorner};
-    if (thickness >= shape.Inradius()) return FillShape(shape, Topology::Fan, color);
+    if (thickness >= shape.Inradius()) return FillShape(shape, Topology::CentreFan, color);
     OutlineShape(shape, thickness, color);
 }
 
@@ -260,13 +290,13 @@ void MeshBuilder::AddVerticalGradient(float x, float y, float w, float h, Color 
 
 void MeshBuilder::AddCircle(Vec2 center, float radius, Color color) {
     if (!(radius > 0)) return;
-    FillShape(CircleShape{center, radius, SegmentsForRadius(radius)}, Topology::Fan, color);
+    FillShape(CircleShape{center, radius, Segments(radius)}, Topology::CentreFan, color);
 }
 
 void MeshBuilder::AddCircleOutline(Vec2 center, float radius, float thickness, Color color) {
     if (!(radius > 0)) return;
-    CircleShape shape{center, radius, SegmentsForRadius(radius)};
-    if (thickness >= radius) return FillShape(shape, Topology::Fan, color);
+    CircleShape shape{center, radius, Segments(radius)};
+    if (thickness >= radius) return FillShape(shape, Topology::CentreFan, color);
     OutlineShape(shape, thickness, color);
 }
 
@@ -286,17 +316,17 @@ void MeshBuilder::AddCapsule(Vec2 a, Vec2 b, float radius, Color color) {
     if (!(radius > 0)) return;
     Vec2 axis;
     if (!MakeCapsuleAxis(a, b, axis)) return AddCircle((a + b) * 0.5f, radius, color);
-    int half = std::max(4, SegmentsForRadius(radius) / 2);
-    FillShape(CapsuleShape{a, b, radius, half, axis, Perp(axis)}, Topology::Fan, color);
+    int half = std::max(4, Segments(radius) / 2);
+    FillShape(CapsuleShape{a, b, radius, half, axis, Perp(axis)}, Topology::CentreFan, color);
 }
 
 void MeshBuilder::AddCapsuleOutline(Vec2 a, Vec2 b, float radius, float thickness, Color color) {
     if (!(radius > 0)) return;
     Vec2 axis;
     if (!MakeCapsuleAxis(a, b, axis)) return AddCircleOutline((a + b) * 0.5f, radius, thickness, color);
-    int half = std::max(4, SegmentsForRadius(radius) / 2);
+    int half = std::max(4, Segments(radius) / 2);
     CapsuleShape shape{a, b, radius, half, axis, Perp(axis)};
-    if (thickness >= radius) return FillShape(shape, Topology::Fan, color);
+    if (thickness >= radius) return FillShape(shape, Topology::CentreFan, color);
     OutlineShape(shape, thickness, color);
 }
 
@@ -306,13 +336,15 @@ void MeshBuilder::CleanPolygon(std::span<const Vec2> points) {
         if (!_clean.empty() && (p - _clean.back()).LengthSquared() < 1e-8f) continue;
         _clean.push_back(p);
     }
-    while (_clean.size() > 1 && (_clean.front() - _clean.back()).LengthSquared() < 1e-8f) _clean.pop_back();
+    while (_clean.size() > 1 && (_clean.front() - _clean.back()).LengthSquared() < 1e-8f)
+        _clean.pop_back();
 }
 
 float MeshBuilder::SignedArea(std::span<const Vec2> points) {
     float sum = 0;
     size_t n = points.size();
-    for (size_t i = 0; i < n; ++i) sum += Vec2::Cross(points[i], points[(i + 1) % n]);
+    for (size_t i = 0; i < n; ++i)
+        sum += Vec2::Cross(points[i], points[(i + 1) % n]);
     return sum * 0.5f;
 }
 
@@ -354,7 +386,8 @@ void MeshBuilder::Triangulate(std::span<const Vec2> points, std::vector<int>& tr
     if (n < 3) return;
     float sign = SignedArea(points) >= 0 ? 1.0f : -1.0f;
     _earRing.resize(n);
-    for (int i = 0; i < n; ++i) _earRing[i] = i;
+    for (int i = 0; i < n; ++i)
+        _earRing[i] = i;
 
     auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c, float s) {
         // Strictly inside or on an edge of a triangle wound the polygon's way.
@@ -393,7 +426,7 @@ void MeshBuilder::Triangulate(std::span<const Vec2> points, std::vector<int>& tr
 void MeshBuilder::AddPolygon(std::span<const Vec2> points, Color color) {
     CleanPolygon(points);
     if (_clean.size() < 3 || std::abs(SignedArea(_clean)) < 1e-6f) return;
-    FillShape(PolygonShape{_clean}, IsConvex(_clean) ? Topology::Fan : Topology::Triangulated, color);
+    FillShape(PolygonShape{_clean}, IsConvex(_clean) ? Topology::CentreFan : Topology::Triangulated, color);
 }
 
 void MeshBuilder::AddPolygonOutline(std::span<const Vec2> points, float thickness, Color color) {
@@ -411,8 +444,8 @@ void MeshBuilder::AddRingSector(Vec2 center, float innerRadius, float outerRadiu
         return AddCircleOutline(center, outerRadius, outerRadius - innerRadius, color);
     }
     float start = startDegrees * DEG_TO_RAD, sweep = sweepDegrees * DEG_TO_RAD;
-    int segments = std::max(2, static_cast<int>(std::ceil(SegmentsForRadius(outerRadius) *
-                                                          std::abs(sweepDegrees) / 360.0f)));
+    int segments =
+        std::max(2, static_cast<int>(std::ceil(Segments(outerRadius) * std::abs(sweepDegrees) / 360.0f)));
     _clean.clear();
     bool pie = innerRadius <= 0;
     if (pie) _clean.push_back(center);
@@ -427,11 +460,11 @@ void MeshBuilder::AddRingSector(Vec2 center, float innerRadius, float outerRadiu
         }
     }
     // A pie is star-shaped around its centre (point 0), so a fan from there covers it.
-    FillShape(PolygonShape{_clean}, pie ? Topology::Fan : Topology::Sector, color);
+    FillShape(PolygonShape{_clean}, pie ? Topology::FirstFan : Topology::Sector, color);
 }
 
-void MeshBuilder::PushFan(Vec2 center, Vec2 axis, Vec2 side, float solidRadius, float outerRadius, Color color,
-                          int segments) {
+void MeshBuilder::PushFan(Vec2 center, Vec2 axis, Vec2 side, float solidRadius, float outerRadius,
+                          Color color, int segments) {
     // Half disc from +side through +axis to -side; the end points are exact so they meet the strip.
     auto dir = [&](int i) {
         if (i == 0) return side;
@@ -441,12 +474,15 @@ void MeshBuilder::PushFan(Vec2 center, Vec2 axis, Vec2 side, float solidRadius, 
     };
     int c = PushVertex(center, color);
     int first = static_cast<int>(_vertices.size());
-    for (int i = 0; i <= segments; ++i) PushVertex(center + dir(i) * solidRadius, color);
-    for (int i = 0; i < segments; ++i) PushTriangle(c, first + i, first + i + 1);
+    for (int i = 0; i <= segments; ++i)
+        PushVertex(center + dir(i) * solidRadius, color);
+    for (int i = 0; i < segments; ++i)
+        PushTriangle(c, first + i, first + i + 1);
     if (outerRadius > solidRadius) {
         int outer = static_cast<int>(_vertices.size());
         Color clear = color.WithAlpha(0);
-        for (int i = 0; i <= segments; ++i) PushVertex(center + dir(i) * outerRadius, clear);
+        for (int i = 0; i <= segments; ++i)
+            PushVertex(center + dir(i) * outerRadius, clear);
         for (int i = 0; i < segments; ++i) {
             PushTriangle(first + i, outer + i, outer + i + 1);
             PushTriangle(first + i, outer + i + 1, first + i + 1);
@@ -454,28 +490,23 @@ void MeshBuilder::PushFan(Vec2 center, Vec2 axis, Vec2 side, float solidRadius, 
     }
 }
 
-void MeshBuilder::AddStrip(std::span<const Vec2> points, float startWidth, float endWidth, Color startColor,
-                           Color endColor, bool roundCaps) {
+void MeshBuilder::PreparePath(std::span<const Vec2> points) {
     _clean.clear();
     for (Vec2 p : points) {
         if (_clean.empty() || (p - _clean.back()).LengthSquared() >= 1e-8f) _clean.push_back(p);
     }
     int n = static_cast<int>(_clean.size());
-    if (n == 0) return;
-    if (n == 1) {
-        if (roundCaps) AddCircle(_clean[0], startWidth * 0.5f, startColor);
-        return;
-    }
-
     _stripLength.resize(n);
     _stripOffset.resize(n);
+    if (n < 2) return;
     _stripLength[0] = 0;
-    for (int i = 1; i < n; ++i) _stripLength[i] = _stripLength[i - 1] + Vec2::Distance(_clean[i - 1], _clean[i]);
-    float total = _stripLength[n - 1];
+    for (int i = 1; i < n; ++i)
+        _stripLength[i] = _stripLength[i - 1] + Vec2::Distance(_clean[i - 1], _clean[i]);
     for (int i = 0; i < n; ++i) {
-        Vec2 n0 = Perp((_clean[std::max(i, 1)] - _clean[std::max(i, 1) - 1]).Normalized());
-        Vec2 n1 = Perp((_clean[std::min(i + 1, n - 1)] - _clean[std::min(i + 1, n - 1) - 1]).Normalized());
-        if (i == 0) n0 = n1;
+        // Normals of the segments before and after the point (the same one at the ends).
+        int before = std::max(i, 1), after = std::min(i + 1, n - 1);
+        Vec2 n0 = Perp((_clean[before] - _clean[before - 1]).Normalized());
+        Vec2 n1 = Perp((_clean[after] - _clean[after - 1]).Normalized());
         Vec2 m = n0 + n1;
         float len = m.Length();
         if (len < 1e-4f) {
@@ -485,6 +516,43 @@ void MeshBuilder::AddStrip(std::span<const Vec2> points, float startWidth, float
             _stripOffset[i] = m * std::min(1.0f / std::max(Vec2::Dot(m, n0), 1e-4f), MITER_LIMIT);
         }
     }
+}
+
+void MeshBuilder::AddAreaBelow(std::span<const Vec2> top, float bottom, Color color) {
+    PreparePath(top);
+    int n = static_cast<int>(_clean.size());
+    if (n < 2) return;
+    // Offsets point to the left of the direction of travel; make them point up (screen y is down).
+    float up = _clean[n - 1].x >= _clean[0].x ? -1.0f : 1.0f;
+    float h = _feather * 0.5f;
+    int rows = h > 0 ? 3 : 2; // fringe top, edge, bottom
+    int first = static_cast<int>(_vertices.size());
+    for (int i = 0; i < n; ++i) {
+        Vec2 o = _stripOffset[i] * up;
+        Vec2 edge = _clean[i] - o * h;
+        if (h > 0) PushVertex(_clean[i] + o * h, color.WithAlpha(0));
+        PushVertex(edge, color);
+        PushVertex({edge.x, std::max(bottom, edge.y)}, color);
+    }
+    for (int i = 0; i + 1 < n; ++i) {
+        for (int r = 0; r + 1 < rows; ++r) {
+            int a = first + i * rows + r, b = a + 1, c = a + rows, d = b + rows;
+            PushTriangle(a, c, d);
+            PushTriangle(a, d, b);
+        }
+    }
+}
+
+void MeshBuilder::AddStrip(std::span<const Vec2> points, float startWidth, float endWidth, Color startColor,
+                           Color endColor, bool roundCaps) {
+    PreparePath(points);
+    int n = static_cast<int>(_clean.size());
+    if (n == 0) return;
+    if (n == 1) {
+        if (roundCaps) AddCircle(_clean[0], startWidth * 0.5f, startColor);
+        return;
+    }
+    float total = _stripLength[n - 1];
 
     float h = _feather * 0.5f;
     int rows = h > 0 ? 4 : 2;
@@ -520,10 +588,11 @@ void MeshBuilder::AddStrip(std::span<const Vec2> points, float startWidth, float
             float half = std::max((end == 0 ? startWidth : endWidth) * 0.5f, 0.0f);
             if (half <= 0) continue;
             Color c = end == 0 ? startColor : endColor;
-            Vec2 axis = end == 0 ? (_clean[0] - _clean[1]).Normalized() : (_clean[n - 1] - _clean[n - 2]).Normalized();
+            Vec2 axis = end == 0 ? (_clean[0] - _clean[1]).Normalized()
+                                 : (_clean[n - 1] - _clean[n - 2]).Normalized();
             // The strip's rows run from -offset to +offset; the cap must start on the same side.
             Vec2 side = end == 0 ? -_stripOffset[0] : _stripOffset[n - 1];
-            int segments = std::max(3, SegmentsForRadius(half) / 2);
+            int segments = std::max(3, Segments(half) / 2);
             if (h > 0) {
                 float solid = std::max(half - h, 0.0f);
                 PushFan(_clean[i], axis, side, solid, half + h, half < h ? c.Faded(half / h) : c, segments);

@@ -17,8 +17,9 @@ namespace Engine {
 // shapes again allocates nothing.
 //
 // Soft edges: SDL geometry has no anti-aliasing, so every edge can carry a fringe of `feather`
-// pixels centred on it whose alpha falls to zero outwards. With a 1 px fringe, edges on whole pixel
-// coordinates stay perfectly crisp and slanted or curved edges lose their stair steps.
+// pixels centred on it whose alpha falls to zero outwards. With a 1 px fringe, and a rasteriser that
+// samples pixel centres, edges on whole pixel coordinates stay crisp while slanted or curved edges
+// lose their stair steps.
 //
 // Outlines lie inside the shape's edge: Fill + Outline of the same shape covers exactly the
 // shape, so adding an outline never changes an object's size.
@@ -43,7 +44,8 @@ public:
     void AddRectOutline(float x, float y, float w, float h, float thickness, Color color);
     // radius is clamped to half the shorter side.
     void AddRoundedRect(float x, float y, float w, float h, float radius, Color color);
-    void AddRoundedRectOutline(float x, float y, float w, float h, float radius, float thickness, Color color);
+    void AddRoundedRectOutline(float x, float y, float w, float h, float radius, float thickness,
+                               Color color);
     // Hard-edged, for backdrops (sky) that fill the screen.
     void AddVerticalGradient(float x, float y, float w, float h, Color top, Color bottom);
 
@@ -68,9 +70,17 @@ public:
     void AddStrip(std::span<const Vec2> points, float startWidth, float endWidth, Color startColor,
                   Color endColor, bool roundCaps);
 
+    // The area between a path and the horizontal line y = bottom, e.g. hills and ground. The path
+    // should run one way in x. Built from thin columns, which suits the software rasteriser far
+    // better than one big polygon; only the path gets a fringe.
+    void AddAreaBelow(std::span<const Vec2> top, float bottom, Color color);
+
     // Segments for a full circle of this radius so that no chord strays more than a fifth of a
     // pixel from the true curve.
     static int SegmentsForRadius(float radius);
+
+    // SegmentsForRadius, or more when snapping so that snapped corners stay close together.
+    int Segments(float radius) const;
 
     // Triangles (as index triples into points) covering a simple polygon by ear clipping. Exposed
     // so the triangulation can be checked on its own.
@@ -83,7 +93,10 @@ private:
     struct PolygonShape;
     class SquareEdges;
 
-    enum class Topology { Fan, Triangulated, Sector };
+    // How the inside of a contour is cut into triangles: wedges around the centroid (convex
+    // shapes), a fan from point 0 (pie slices, whose point 0 is the centre), ear clipping, or the
+    // quads between the two arcs of a ring sector.
+    enum class Topology { CentreFan, FirstFan, Triangulated, Sector };
 
     template <class Shape> void FillShape(const Shape& shape, Topology topology, Color color);
     template <class Shape> void OutlineShape(const Shape& shape, float thickness, Color color);
@@ -94,6 +107,10 @@ private:
     static float SignedArea(std::span<const Vec2> points);
     // Mitred offset of a closed polygon; positive distance moves outwards whatever the winding.
     static void OffsetPolygon(std::span<const Vec2> points, float distance, std::vector<Vec2>& out);
+
+    // Deduplicated points in _clean, length along the path in _stripLength and mitred unit
+    // normals (to the left of the direction of travel) in _stripOffset.
+    void PreparePath(std::span<const Vec2> points);
 
     int PushVertex(Vec2 p, Color c);
     void PushTriangle(int a, int b, int c);

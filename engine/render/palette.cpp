@@ -6,7 +6,9 @@ namespace Engine {
 
 namespace {
 
-constexpr Color Hex(std::string_view hex) { return Color::FromHex(hex); }
+constexpr Color Hex(std::string_view hex) {
+    return Color::FromHex(hex);
+}
 
 const Palette DEFAULT_PALETTE{
     .SkyTop = Hex("#6fa6c8"),
@@ -43,7 +45,7 @@ const Palette DEFAULT_PALETTE{
 
 struct NamedField {
     std::string_view Name;
-    Color Palette::* Field;
+    Color Palette::*Field;
 };
 
 constexpr std::array FIELDS{
@@ -82,13 +84,16 @@ static_assert(FIELDS.size() * sizeof(Color) == sizeof(Palette));
 
 constexpr auto NAMES = [] {
     std::array<std::string_view, FIELDS.size()> names{};
-    for (size_t i = 0; i < FIELDS.size(); ++i) names[i] = FIELDS[i].Name;
+    for (size_t i = 0; i < FIELDS.size(); ++i)
+        names[i] = FIELDS[i].Name;
     return names;
 }();
 
 } // namespace
 
-const Palette& Palette::Default() { return DEFAULT_PALETTE; }
+const Palette& Palette::Default() {
+    return DEFAULT_PALETTE;
+}
 
 const Color* Palette::Find(std::string_view name) const {
     for (const NamedField& f : FIELDS) {
@@ -97,6 +102,8 @@ const Color* Palette::Find(std::string_view name) const {
     return nullptr;
 }
 
-std::span<const std::string_view> Palette::Names() { return NAMES; }
+std::span<const std::string_view> Palette::Names() {
+    return NAMES;
+}
 
 } // namespace Engine

@@ -118,9 +118,10 @@ Color RenderTarget::ReadPixel(int x, int y) {
     if (x < 0 || y < 0 || x >= Width() || y >= Height()) return Color{0, 0, 0, 0};
     Uint32 pixel = 0;
     SDL_Rect rect{x, y, 1, 1};
-    if (SDL_RenderReadPixels(_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0) return Color{0, 0, 0, 0};
-    return Color{static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel),
-                 static_cast<uint8_t>(pixel >> 24)};
+    if (SDL_RenderReadPixels(_renderer, &rect, SDL_PIXELFORMAT_ARGB8888, &pixel, 4) != 0)
+        return Color{0, 0, 0, 0};
+    return Color{static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8),
+                 static_cast<uint8_t>(pixel), static_cast<uint8_t>(pixel >> 24)};
 }
 
 } // namespace Engine

@@ -13,8 +13,8 @@ namespace Engine {
 
 struct WindowSettings {
     std::string Title = "Valdrin";
-    int Width = 1280;  // pixels
-    int Height = 720;  // pixels
+    int Width = 1280; // pixels
+    int Height = 720; // pixels
     bool Resizable = true;
     bool VSync = true;
 };

@@ -22,7 +22,9 @@ TextCache::~TextCache() {
     if (_ttfReady) TTF_Quit();
 }
 
-int TextCache::ClampSize(int sizePx) { return std::clamp(sizePx, MIN_SIZE_PX, MAX_SIZE_PX); }
+int TextCache::ClampSize(int sizePx) {
+    return std::clamp(sizePx, MIN_SIZE_PX, MAX_SIZE_PX);
+}
 
 TTF_Font* TextCache::GetFont(int sizePx, bool bold) {
     if (!_ttfReady) return nullptr;
@@ -111,7 +113,8 @@ Vec2 TextCache::Measure(std::string_view text, int sizePx, bool bold) {
     size_t start = 0;
     while (true) {
         size_t end = text.find('\n', start);
-        std::string_view line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view line =
+            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         int w = 0, h = 0;
         if (!line.empty()) TTF_SizeUTF8(font, Terminated(line), &w, &h);
         widest = std::max(widest, w);
@@ -141,6 +144,8 @@ void TextCache::SetCapacity(size_t capacity) {
     EvictTo(_capacity);
 }
 
-void TextCache::Clear() { EvictTo(0); }
+void TextCache::Clear() {
+    EvictTo(0);
+}
 
 } // namespace Engine

@@ -25,7 +25,8 @@ constexpr Color INK{200, 30, 40};
 constexpr Color EDGE{20, 40, 180};
 
 bool Near(Color a, Color b, int tolerance = 6) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
 }
 
 std::string Describe(Color c) {
@@ -51,8 +52,8 @@ protected:
 
     void ExpectAt(int x, int y, Color expected) {
         Color got = At(x, y);
-        EXPECT_TRUE(Near(got, expected)) << "pixel " << x << "," << y << " is " << Describe(got) << ", expected "
-                                         << Describe(expected);
+        EXPECT_TRUE(Near(got, expected))
+            << "pixel " << x << "," << y << " is " << Describe(got) << ", expected " << Describe(expected);
     }
 
     // Pixels that differ from the background, and their bounding box.
@@ -81,21 +82,24 @@ TEST_F(CanvasShapes, CircleCoversItsDiscOnly) {
     ExpectAt(100, 50, INK);
     ExpectAt(100 + 28, 50, INK);
     ExpectAt(100, 50 - 28, INK);
-    ExpectAt(100 + 21, 50 + 19, INK); // just inside the diagonal
+    ExpectAt(100 + 21, 50 + 19, INK);        // just inside the diagonal
     ExpectAt(100 - 29, 50 - 29, BACKGROUND); // corner of the bounding square
     ExpectAt(100 + 33, 50, BACKGROUND);
 }
 
 TEST_F(CanvasShapes, WholePixelRectHasExactEdges) {
     Paint().FillRect(10, 20, 30, 40, INK);
-    for (auto [x, y] : {std::pair{10, 20}, {39, 20}, {10, 59}, {39, 59}, {25, 40}}) ExpectAt(x, y, INK);
-    for (auto [x, y] : {std::pair{9, 20}, {40, 20}, {10, 19}, {10, 60}, {40, 60}}) ExpectAt(x, y, BACKGROUND);
+    for (auto [x, y] : {std::pair{10, 20}, {39, 20}, {10, 59}, {39, 59}, {25, 40}})
+        ExpectAt(x, y, INK);
+    for (auto [x, y] : {std::pair{9, 20}, {40, 20}, {10, 19}, {10, 60}, {40, 60}})
+        ExpectAt(x, y, BACKGROUND);
 }
 
-TEST_F(CanvasShapes, SlantedQuadStaysInsideItsEdges) {
-    // Two triangles sharing an edge that are not a rectangle: the software renderer must not fill
-    // their bounding box.
-    std::array<Vec2, 4> quad{Vec2{60, 20}, {100, 20}, {140, 80}, {100, 80}};
+TEST_F(CanvasShapes, ParallelogramStaysInsideItsEdges) {
+    // Two triangles sharing a vertical edge whose outer corners line up: SDL's software renderer
+    // takes such a pair for a rectangle unless it is kept from seeing the shared edge.
+    std::array<Vec2, 4> quad{Vec2{100, 20}, {140, 80}, {100, 80}, {60, 20}};
+    Paint().SetSoftEdges(false);
     Paint().FillPolygon(quad, INK);
     ExpectAt(100, 50, INK);
     ExpectAt(75, 25, INK);
@@ -133,10 +137,26 @@ TEST_F(CanvasShapes, ConcavePolygonLeavesItsNotchEmptyInEitherWinding) {
         Paint().FillPolygon(points, INK);
         ExpectAt(100, 70, BACKGROUND); // the notch
         ExpectAt(100, 45, BACKGROUND);
-        ExpectAt(45, 70, INK); // left arm
+        ExpectAt(45, 70, INK);  // left arm
         ExpectAt(155, 70, INK); // right arm
         ExpectAt(100, 25, INK); // bridge
         ExpectAt(10, 50, BACKGROUND);
+    }
+}
+
+TEST_F(CanvasShapes, AreaBelowAPathStopsAtItsBottom) {
+    std::array<Vec2, 3> valley{Vec2{0, 20}, {100, 80}, {200, 20}};
+    for (bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed ? "right to left" : "left to right");
+        if (reversed) std::reverse(valley.begin(), valley.end());
+        Paint().Clear(BACKGROUND);
+        Paint().FillBelow(valley, 90, INK);
+        ExpectAt(100, 85, INK);
+        ExpectAt(20, 50, INK);
+        ExpectAt(180, 50, INK);
+        ExpectAt(100, 75, BACKGROUND); // above the bottom of the valley
+        ExpectAt(20, 28, BACKGROUND);
+        ExpectAt(100, 95, BACKGROUND); // below the bottom line
     }
 }
 
@@ -151,24 +171,40 @@ TEST_F(CanvasShapes, OutlineLiesInsideTheEdgeOverTheFill) {
     std::vector<Vec2> tri{{40, 90}, {100, 10}, {160, 90}};
     const Case cases[] = {
         {"circle",
-         [](Canvas& c, bool o) { o ? c.OutlineCircle({100, 50}, 40, 6, EDGE) : c.FillCircle({100, 50}, 40, INK); },
-         {100 + 37, 50}, {100 + 30, 50}, {100 + 43, 50}},
+         [](Canvas& c, bool o) {
+             o ? c.OutlineCircle({100, 50}, 40, 6, EDGE) : c.FillCircle({100, 50}, 40, INK);
+         },
+         {100 + 37, 50},
+         {100 + 30, 50},
+         {100 + 43, 50}},
         {"capsule",
          [](Canvas& c, bool o) {
-             o ? c.OutlineCapsule({50, 50}, {150, 50}, 30, 6, EDGE) : c.FillCapsule({50, 50}, {150, 50}, 30, INK);
+             o ? c.OutlineCapsule({50, 50}, {150, 50}, 30, 6, EDGE)
+               : c.FillCapsule({50, 50}, {150, 50}, 30, INK);
          },
-         {100, 50 - 27}, {100, 50 - 20}, {100, 50 - 33}},
+         {100, 50 - 27},
+         {100, 50 - 20},
+         {100, 50 - 33}},
         {"rounded rect",
          [](Canvas& c, bool o) {
-             o ? c.OutlineRoundedRect(20, 10, 160, 80, 20, 6, EDGE) : c.FillRoundedRect(20, 10, 160, 80, 20, INK);
+             o ? c.OutlineRoundedRect(20, 10, 160, 80, 20, 6, EDGE)
+               : c.FillRoundedRect(20, 10, 160, 80, 20, INK);
          },
-         {100, 87}, {100, 80}, {100, 92}},
+         {100, 87},
+         {100, 80},
+         {100, 92}},
         {"rect",
-         [](Canvas& c, bool o) { o ? c.OutlineRect(20, 10, 160, 80, 6, EDGE) : c.FillRect(20, 10, 160, 80, INK); },
-         {22, 50}, {30, 50}, {18, 50}},
+         [](Canvas& c, bool o) {
+             o ? c.OutlineRect(20, 10, 160, 80, 6, EDGE) : c.FillRect(20, 10, 160, 80, INK);
+         },
+         {22, 50},
+         {30, 50},
+         {18, 50}},
         {"polygon",
          [&tri](Canvas& c, bool o) { o ? c.OutlinePolygon(tri, 6, EDGE) : c.FillPolygon(tri, INK); },
-         {100, 87}, {100, 75}, {100, 93}},
+         {100, 87},
+         {100, 75},
+         {100, 93}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.Name);
@@ -190,9 +226,9 @@ TEST_F(CanvasShapes, OutlineThickerThanTheShapeFillsIt) {
 TEST_F(CanvasShapes, RoundedRectRadiusIsClampedToAStadium) {
     Paint().FillRoundedRect(20, 30, 160, 40, 500, INK);
     ExpectAt(100, 50, INK);
-    ExpectAt(25, 50, INK); // middle of the round end
+    ExpectAt(25, 50, INK);        // middle of the round end
     ExpectAt(22, 32, BACKGROUND); // corner cut away
-    ExpectAt(100, 31, INK); // straight sides kept
+    ExpectAt(100, 31, INK);       // straight sides kept
 }
 
 TEST_F(CanvasShapes, ArcCoversOnlyItsSector) {
@@ -205,8 +241,8 @@ TEST_F(CanvasShapes, ArcCoversOnlyItsSector) {
     };
     EXPECT_TRUE(Near(at(-45, 32), INK));
     EXPECT_TRUE(Near(at(-80, 32), INK));
-    EXPECT_TRUE(Near(at(-45, 10), BACKGROUND)); // inside the hole
-    EXPECT_TRUE(Near(at(45, 32), BACKGROUND)); // below the start
+    EXPECT_TRUE(Near(at(-45, 10), BACKGROUND));  // inside the hole
+    EXPECT_TRUE(Near(at(45, 32), BACKGROUND));   // below the start
     EXPECT_TRUE(Near(at(-135, 32), BACKGROUND)); // left of the end
 
     Paint().Clear(BACKGROUND);
@@ -243,8 +279,10 @@ TEST_F(CanvasShapes, TrailTapersFromStartWidthToEndWidth) {
 
 TEST_F(CanvasShapes, DottedLineHasDotsAtBothEndsAndGapsBetween) {
     Paint().DottedLine({20, 50}, {180, 50}, 3, 20, INK);
-    for (int x = 20; x <= 180; x += 20) ExpectAt(x, 50, INK);
-    for (int x = 30; x < 180; x += 20) ExpectAt(x, 50, BACKGROUND);
+    for (int x = 20; x <= 180; x += 20)
+        ExpectAt(x, 50, INK);
+    for (int x = 30; x < 180; x += 20)
+        ExpectAt(x, 50, BACKGROUND);
 }
 
 TEST_F(CanvasShapes, VerticalGradientRunsTopToBottom) {
@@ -302,7 +340,7 @@ TEST_F(CanvasState, ClipsNestByIntersection) {
     Paint().FillRect(0, 0, 200, 100, INK);
     ExpectAt(120, 50, INK);
     ExpectAt(160, 50, BACKGROUND); // outside the outer clip
-    ExpectAt(80, 50, BACKGROUND); // outside the inner clip
+    ExpectAt(80, 50, BACKGROUND);  // outside the inner clip
     Paint().PopClip();
     Paint().PopClip();
     Paint().FillRect(0, 0, 10, 10, INK);
@@ -310,7 +348,7 @@ TEST_F(CanvasState, ClipsNestByIntersection) {
 }
 
 TEST_F(CanvasState, DisjointClipsHideEverything) {
-    // SDL reads an empty clip rectangle as no clipping at all; the canvas must not.
+    // Nested clips that do not overlap leave an empty clip, which hides everything.
     Paint().PushClip(0, 0, 50, 50);
     Paint().PushClip(100, 60, 50, 30);
     Paint().FillRect(0, 0, 200, 100, INK);
@@ -357,7 +395,8 @@ TEST_F(CanvasText, DrawsInkInsideTheMeasuredBoxOnly) {
     // The tint reaches the glyphs: their darkest pixels are the ink colour.
     bool found = false;
     for (int y = minY; y <= maxY && !found; ++y) {
-        for (int x = minX; x <= maxX && !found; ++x) found = Near(At(x, y), INK, 12);
+        for (int x = minX; x <= maxX && !found; ++x)
+            found = Near(At(x, y), INK, 12);
     }
     EXPECT_TRUE(found);
 }
@@ -400,16 +439,23 @@ TEST_F(CanvasText, AlignmentAnchorsLeftCentreOrRight) {
         TextAlign Align;
         const char* Name;
     };
-    for (Case k : {Case{TextAlign::Left, "left"}, Case{TextAlign::Center, "centre"}, Case{TextAlign::Right, "right"}}) {
+    for (Case k : {Case{TextAlign::Left, "left"}, Case{TextAlign::Center, "centre"},
+                   Case{TextAlign::Right, "right"}}) {
         SCOPED_TRACE(k.Name);
         Paint().Clear(BACKGROUND);
         Paint().DrawText("HHHH", 100, 30, 24, INK, k.Align);
         int minX, maxX, minY, maxY;
         ASSERT_GT(Inked(minX, maxX, minY, maxY), 0);
         switch (k.Align) {
-        case TextAlign::Left: EXPECT_NEAR(minX, 100, 4); break;
-        case TextAlign::Center: EXPECT_NEAR((minX + maxX) / 2.0, 100, 2); break;
-        case TextAlign::Right: EXPECT_NEAR(maxX, 100, 4); break;
+        case TextAlign::Left:
+            EXPECT_NEAR(minX, 100, 4);
+            break;
+        case TextAlign::Center:
+            EXPECT_NEAR((minX + maxX) / 2.0, 100, 2);
+            break;
+        case TextAlign::Right:
+            EXPECT_NEAR(maxX, 100, 4);
+            break;
         }
     }
 }
@@ -421,7 +467,7 @@ TEST_F(CanvasText, ScaledTextGrowsAboutItsAnchor) {
     Vec2 plain = Paint().MeasureText("HH", 20);
     EXPECT_GT(maxX - minX, plain.x * 1.3f);
     EXPECT_NEAR((minX + maxX) / 2.0, 100, 3);
-    EXPECT_LT(minY, 40); // grown upwards as well as down
+    EXPECT_LT(minY, 40);                   // grown upwards as well as down
     EXPECT_EQ(Paint().Texts().Size(), 1u); // no second font size was rendered
 }
 
@@ -466,7 +512,8 @@ TEST(RenderTargetOutput, SavedPngReadsBackWithItsSizeAndPixels) {
     ASSERT_NE(target, nullptr);
     target->GetCanvas().Clear(BACKGROUND);
     target->GetCanvas().FillRect(0, 0, 100, 100, INK);
-    auto path = std::filesystem::temp_directory_path() / ("valdrin_render_" + std::to_string(::getpid()) + ".png");
+    auto path =
+        std::filesystem::temp_directory_path() / ("valdrin_render_" + std::to_string(::getpid()) + ".png");
     ASSERT_TRUE(target->SavePng(path));
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
@@ -507,7 +554,8 @@ TEST(RenderTargetOutput, WindowFallsBackToSoftwareAndSavesWhatWasDrawn) {
         window->GetCanvas().FillCircle({80, 45}, 20, INK);
         EXPECT_TRUE(Near(window->ReadPixel(80, 45), INK));
         EXPECT_TRUE(Near(window->ReadPixel(5, 5), BACKGROUND));
-        auto path = std::filesystem::temp_directory_path() / ("valdrin_window_" + std::to_string(::getpid()) + ".png");
+        auto path = std::filesystem::temp_directory_path() /
+                    ("valdrin_window_" + std::to_string(::getpid()) + ".png");
         ASSERT_TRUE(window->SavePng(path));
         SDL_Surface* loaded = IMG_Load(path.string().c_str());
         ASSERT_NE(loaded, nullptr);

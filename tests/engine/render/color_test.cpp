@@ -17,18 +17,13 @@ TEST(ColorHex, ParsesBothCasesAndOptionalAlphaAndFlagsBadInput) {
         Color Expected;
     };
     const Case cases[] = {
-        {"#ff8000", {255, 128, 0, 255}},
-        {"FF8000", {255, 128, 0, 255}},
-        {"#0a0B0c", {10, 11, 12, 255}},
-        {"#10203040", {16, 32, 48, 64}},
-        {"", Color::MISSING},
-        {"#", Color::MISSING},
-        {"#12345", Color::MISSING},
-        {"#1234567", Color::MISSING},
-        {"#gg0000", Color::MISSING},
+        {"#ff8000", {255, 128, 0, 255}}, {"FF8000", {255, 128, 0, 255}}, {"#0a0B0c", {10, 11, 12, 255}},
+        {"#10203040", {16, 32, 48, 64}}, {"", Color::MISSING},           {"#", Color::MISSING},
+        {"#12345", Color::MISSING},      {"#1234567", Color::MISSING},   {"#gg0000", Color::MISSING},
         {"##ff0000", Color::MISSING},
     };
-    for (const Case& k : cases) EXPECT_EQ(Color::FromHex(k.Text), k.Expected) << '"' << k.Text << '"';
+    for (const Case& k : cases)
+        EXPECT_EQ(Color::FromHex(k.Text), k.Expected) << '"' << k.Text << '"';
 }
 
 TEST(ColorBlend, LerpClampsAndFadesMultiplyAlpha) {
@@ -89,7 +84,8 @@ TEST(PaletteDefault, TextStaysReadableOnTheSurfacesItSitsOn) {
         {"dark label on accent", p.TextDark, p.Accent, 4.5},
         {"dark label on gold", p.TextDark, p.Gold, 4.5},
     };
-    for (const Pair& k : pairs) EXPECT_GE(Contrast(k.Text, k.Surface), k.Minimum) << k.Name;
+    for (const Pair& k : pairs)
+        EXPECT_GE(Contrast(k.Text, k.Surface), k.Minimum) << k.Name;
     // Sides read at a glance: the player in blues, enemies in reds.
     EXPECT_GT(p.PlayerCloth.b, p.PlayerCloth.r);
     EXPECT_GT(p.EnemyCloth.r, p.EnemyCloth.b);
