@@ -1,0 +1,104 @@
+#include "game/feedback/sound_library.hpp"
+
+#include "game/feedback/music_recipes.hpp"
+#include "game/feedback/sfx_recipes.hpp"
+
+#include <string>
+
+namespace Valdrin::Manager {
+
+using Engine::AudioClip;
+using Engine::ClipRef;
+using Utilities::ActionAudioType;
+using Utilities::GameplayAudioType;
+
+namespace {
+
+ClipRef Make(std::string name, std::vector<float> samples) {
+    return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+}
+
+std::vector<ClipRef> Variants(const char* name, int count, std::vector<float> (*recipe)(int)) {
+    std::vector<ClipRef> clips;
+    for (int v = 0; v < count; ++v) clips.push_back(Make(std::string(name) + "_" + std::to_string(v), recipe(v)));
+    return clips;
+}
+
+} // namespace
+
+const SoundLibrary& SoundLibrary::Shared() {
+    static const std::unique_ptr<SoundLibrary> shared = [] {
+        auto library = Build();
+        for (const ClipRef& clip : library->All()) clip->Prepare();
+        return library;
+    }();
+    return *shared;
+}
+
+std::unique_ptr<SoundLibrary> SoundLibrary::Build() {
+    auto l = std::make_unique<SoundLibrary>();
+    l->EnemyDead = Variants("enemy_dead", 3, &SfxRecipes::EnemyDeath);
+    l->PlayerDead = Variants("player_dead", 2, &SfxRecipes::PlayerDeath);
+    l->PlayerInjury = Variants("player_injury", 3, &SfxRecipes::InjuryGrunt);
+    l->ArrowCreated = Variants("arrow_created", 3, &SfxRecipes::ArrowTwang);
+    l->FireballCreated = Variants("fireball_created", 3, &SfxRecipes::FireballWhoomp);
+    l->SpearCreated = Variants("spear_created", 3, &SfxRecipes::SpearWhoosh);
+    l->HitBody = Variants("hit_body", 3, &SfxRecipes::HitBody);
+    l->HitHead = Variants("hit_head", 3, &SfxRecipes::HitHead);
+    l->HitFireball = Variants("hit_fireball", 2, &SfxRecipes::FireballBlast);
+    l->WeaponHit = Make("weapon_hit", SfxRecipes::MetalClang());
+    l->WeaponHitShield = Make("weapon_hit_shield", SfxRecipes::ShieldClang());
+    l->SwordSwoosh = Make("sword_swoosh", SfxRecipes::SwordSwoosh());
+    l->Healing = Make("healing", SfxRecipes::HealingShimmer());
+    l->ShieldUp = Make("shield_up", SfxRecipes::ShieldBubble());
+    l->CoinsOut = Make("coins_out", SfxRecipes::CoinsJingle());
+    l->Click = Make("click", SfxRecipes::UiClick());
+    l->LevelUp = Make("level_up", SfxRecipes::LevelUpFanfare());
+    l->ChestOpen = Make("chest_open", SfxRecipes::ChestOpen());
+    l->MenuMusic = Make("menu_music", MusicRecipes::MenuLoop());
+    l->GameplayMusic = Make("gameplay_music", MusicRecipes::GameplayLoop());
+    return l;
+}
+
+std::vector<ClipRef> SoundLibrary::ClipsFor(GameplayAudioType type) const {
+    switch (type) {
+    case GameplayAudioType::EnemyDead: return EnemyDead;
+    case GameplayAudioType::PlayerDead: return PlayerDead;
+    case GameplayAudioType::PlayerInjury: return PlayerInjury;
+    case GameplayAudioType::ArrowCreated: return ArrowCreated;
+    case GameplayAudioType::FireballCreated: return FireballCreated;
+    case GameplayAudioType::SpearCreated: return SpearCreated;
+    case GameplayAudioType::HitBody: return HitBody;
+    case GameplayAudioType::HitHead: return HitHead;
+    case GameplayAudioType::HitFireball: return HitFireball;
+    case GameplayAudioType::WeaponHit: return {WeaponHit};
+    case GameplayAudioType::WeaponHitShield: return {WeaponHitShield};
+    case GameplayAudioType::SwordSwoosh: return {SwordSwoosh};
+    case GameplayAudioType::Healing: return {Healing};
+    case GameplayAudioType::ShieldUp: return {ShieldUp};
+    case GameplayAudioType::CoinsOut: return {CoinsOut};
+    }
+    return {};
+}
+
+ClipRef SoundLibrary::ClipFor(ActionAudioType type) const {
+    switch (type) {
+    case ActionAudioType::Click: return Click;
+    case ActionAudioType::LevelUp: return LevelUp;
+    case ActionAudioType::ChestOpen: return ChestOpen;
+    }
+    return nullptr;
+}
+
+std::vector<ClipRef> SoundLibrary::All() const {
+    std::vector<ClipRef> all;
+    for (const auto* list : {&EnemyDead, &PlayerDead, &PlayerInjury, &ArrowCreated, &FireballCreated, &SpearCreated,
+                             &HitBody, &HitHead, &HitFireball})
+        all.insert(all.end(), list->begin(), list->end());
+    for (const ClipRef& c : {WeaponHit, WeaponHitShield, SwordSwoosh, Healing, ShieldUp, CoinsOut, Click, LevelUp,
+                             ChestOpen, MenuMusic, GameplayMusic})
+        if (c) all.push_back(c);
+    return all;
+}
+
+} // namespace Valdrin::Manager

@@ -1,0 +1,184 @@
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_device.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/core/world.hpp"
+
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+using Engine::AudioClip;
+using Engine::AudioDevice;
+using Engine::AudioSource;
+using Engine::ClipRef;
+
+namespace {
+
+const float DT = 1.0f / 60;
+
+ClipRef Tone(float seconds) {
+    std::vector<float> samples(static_cast<size_t>(seconds * AudioClip::SAMPLE_RATE), 0.25f);
+    return std::make_shared<const AudioClip>("tone", std::move(samples));
+}
+
+// The silent device: time is the world's unscaled clock, advanced frame by frame.
+class AudioSourceTest : public ::testing::Test {
+protected:
+    void TearDown() override { AudioDevice::StopAll(); }
+
+    AudioSource* Source(bool music = false) {
+        auto* s = world.CreateObject("source")->AddComponent<AudioSource>();
+        s->Music = music;
+        return s;
+    }
+    void Advance(float seconds) {
+        for (float t = 0; t < seconds; t += DT) world.Frame(DT);
+    }
+
+    Engine::World world;
+};
+
+} // namespace
+
+TEST_F(AudioSourceTest, ClipPlaysForItsLengthLoopKeepsGoing) {
+    AudioSource* once = Source();
+    once->Clip = Tone(0.5f);
+    once->Play();
+    AudioSource* loop = Source();
+    loop->Clip = Tone(0.5f);
+    loop->Loop = true;
+    loop->Play();
+    EXPECT_TRUE(once->IsPlaying());
+    Advance(0.4f);
+    EXPECT_TRUE(once->IsPlaying());
+    Advance(0.2f);
+    EXPECT_FALSE(once->IsPlaying());
+    EXPECT_TRUE(loop->IsPlaying());
+    loop->Stop();
+    EXPECT_FALSE(loop->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, StopEndsOneShotsToo) {
+    AudioSource* s = Source();
+    s->PlayOneShot(Tone(2));
+    s->PlayOneShot(Tone(2));
+    EXPECT_TRUE(s->IsPlaying());
+    EXPECT_FALSE(s->IsClipPlaying());
+    EXPECT_EQ(AudioDevice::PlayingCount(), 2);
+    s->Stop();
+    EXPECT_FALSE(s->IsPlaying());
+    EXPECT_EQ(AudioDevice::PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, PlayWithoutClipOrWhileDisabledIsSilent) {
+    AudioSource* s = Source();
+    s->Play();
+    EXPECT_FALSE(s->IsPlaying());
+    s->Clip = Tone(1);
+    s->SetEnabled(false);
+    s->Play();
+    s->PlayOneShot(Tone(1));
+    EXPECT_EQ(AudioDevice::PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, DisablingOrDestroyingTheSourceStopsItsSounds) {
+    AudioSource* a = Source();
+    a->Clip = Tone(5);
+    a->Play();
+    AudioSource* b = Source();
+    b->PlayOneShot(Tone(5));
+    EXPECT_EQ(AudioDevice::PlayingCount(), 2);
+    a->Object().SetActive(false);
+    EXPECT_EQ(AudioDevice::PlayingCount(), 1);
+    world.Destroy(&b->Object());
+    world.Frame(DT);
+    EXPECT_EQ(AudioDevice::PlayingCount(), 0);
+}
+
+TEST_F(AudioSourceTest, AnEndedSoundsChannelGoesToOthersAndStoppingTheOldOwnerLeavesThemAlone) {
+    AudioSource* first = Source();
+    first->PlayOneShot(Tone(0.1f));
+    Advance(0.2f);
+    ASSERT_FALSE(first->IsPlaying());
+    AudioSource* other = Source();
+    const int effectChannels = AudioDevice::CHANNELS - AudioDevice::RESERVED_CHANNELS;
+    for (int i = 0; i < effectChannels; ++i) other->PlayOneShot(Tone(5));
+    EXPECT_EQ(AudioDevice::PlayingCount(), effectChannels) << "every effect channel in use, the ended one included";
+    first->Stop();
+    first->SetVolume(0);
+    EXPECT_EQ(AudioDevice::PlayingCount(), effectChannels);
+    EXPECT_FALSE(first->IsPlaying());
+}
+
+TEST_F(AudioSourceTest, EffectsNeverTakeTheMusicChannels) {
+    AudioSource* music = Source(true);
+    music->Clip = Tone(1);
+    music->Loop = true;
+    music->Play();
+    AudioSource* sfx = Source();
+    for (int i = 0; i < 3 * AudioDevice::CHANNELS; ++i) sfx->PlayOneShot(Tone(3));
+    EXPECT_TRUE(music->IsClipPlaying());
+    EXPECT_TRUE(sfx->IsPlaying()) << "a full mixer still plays the newest effect";
+    EXPECT_EQ(AudioDevice::PlayingCount(), AudioDevice::CHANNELS - AudioDevice::RESERVED_CHANNELS + 1);
+}
+
+TEST_F(AudioSourceTest, FullMixerDropsTheOldestOneShotBeforeAnyLoop) {
+    AudioSource* loops = Source();
+    loops->Clip = Tone(1);
+    loops->Loop = true;
+    loops->Play();
+    AudioSource* sfx = Source();
+    for (int i = 0; i < 2 * AudioDevice::CHANNELS; ++i) sfx->PlayOneShot(Tone(3));
+    EXPECT_TRUE(loops->IsClipPlaying());
+}
+
+TEST(AudioDevice, HeadlessOpenStaysSilentAndPlayStillTracksState) {
+    EXPECT_FALSE(AudioDevice::Open(true));
+    EXPECT_FALSE(AudioDevice::IsOpen());
+    ClipRef clip = Tone(1);
+    EXPECT_EQ(clip->Chunk(), nullptr);
+    auto v = AudioDevice::Start(*clip, 1, false, false);
+    EXPECT_TRUE(AudioDevice::IsPlaying(v));
+    AudioDevice::Stop(v);
+    EXPECT_FALSE(AudioDevice::IsPlaying(v));
+    const std::vector<float> none;
+    EXPECT_FALSE(AudioDevice::Start(AudioClip("empty", none), 1, false, false)) << "an empty clip never plays";
+}
+
+// The real mixer, on SDL's dummy output so it runs anywhere.
+TEST(AudioDevice, MixerPlaysConvertedChunks) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!AudioDevice::Open(false)) GTEST_SKIP() << "no SDL audio driver at all";
+    const auto spec = AudioDevice::OutputSpec();
+    {
+        ClipRef clip = Tone(0.5f);
+        Mix_Chunk* chunk = clip->Chunk();
+        ASSERT_NE(chunk, nullptr);
+        const size_t bytesPerFrame = static_cast<size_t>(SDL_AUDIO_BITSIZE(spec.Format) / 8 * spec.Channels);
+        EXPECT_NEAR(static_cast<double>(chunk->alen) / static_cast<double>(bytesPerFrame),
+                    static_cast<double>(clip->FrameCount()) * spec.Frequency / AudioClip::SAMPLE_RATE, 2);
+        EXPECT_EQ(clip->Chunk(), chunk) << "converted once";
+
+        Engine::World world;
+        auto* s = world.CreateObject("source")->AddComponent<AudioSource>();
+        s->Clip = clip;
+        s->Loop = true;
+        s->Play();
+        EXPECT_TRUE(s->IsPlaying());
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        s->SetVolume(0.5f);
+        EXPECT_EQ(Mix_Volume(AudioDevice::RESERVED_CHANNELS, -1), MIX_MAX_VOLUME / 2);
+        s->Stop();
+        EXPECT_EQ(Mix_Playing(-1), 0);
+    }
+    {
+        ClipRef clip = Tone(0.5f);
+        EXPECT_TRUE(AudioDevice::IsPlaying(AudioDevice::Start(*clip, 1, true, false)));
+    } // the clip goes while its channel still plays: the channel is halted first
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    AudioDevice::Close();
+    EXPECT_FALSE(AudioDevice::IsOpen());
+    unsetenv("SDL_AUDIODRIVER");
+}
