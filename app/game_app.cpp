@@ -1,19 +1,23 @@
 #include "app/game_app.hpp"
 
 #include "app/input_replay.hpp"
+#include "engine/audio/audio_device.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/input/pointer.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/services/sdl_haptics.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/scenes.hpp"
 #include "game/foundation/extend_log.hpp"
+#include "game/feedback/sound_library.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
 
@@ -73,17 +77,7 @@ Engine::Vec2 ToPixels(Engine::RenderTarget& target, float x, float y) {
             y * static_cast<float>(target.Height()) / static_cast<float>(wh)};
 }
 
-int RunWindow(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "valdrin: cannot start the video system: %s\n", SDL_GetError());
-        return 1;
-    }
-    auto target = Engine::RenderTarget::OpenWindow({"Valdrin", o.Width, o.Height});
-    if (!target) {
-        std::fprintf(stderr, "valdrin: cannot open a window: %s\n", SDL_GetError());
-        SDL_Quit();
-        return 1;
-    }
+int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<InputReplay>& replay) {
     auto& pointer = Engine::Pointer::Shared();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
@@ -135,10 +129,45 @@ int RunWindow(Engine::World& world, const Options& o, std::optional<InputReplay>
         double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
         if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
     }
-    target.reset();
-    SDL_Quit();
     return 0;
 }
+
+// The window, the audio device and the rumble exist before the first scene is built and go after
+// the last object is gone.
+class WindowHost {
+public:
+    bool Open(const Options& o) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::fprintf(stderr, "valdrin: cannot start the video system: %s\n", SDL_GetError());
+            return false;
+        }
+        _sdl = true;
+        Target = Engine::RenderTarget::OpenWindow({"Valdrin", o.Width, o.Height});
+        if (!Target) {
+            std::fprintf(stderr, "valdrin: cannot open a window: %s\n", SDL_GetError());
+            return false;
+        }
+        // No sound card or no rumble is no reason not to play: both fall back to silence.
+        Engine::AudioDevice::Open(false);
+        _haptics = Engine::SdlHaptics::Open();
+        if (_haptics) Engine::Haptics::Use(_haptics.get());
+        Valdrin::Manager::SoundLibrary::Shared();
+        return true;
+    }
+    ~WindowHost() {
+        Engine::Haptics::Use(nullptr);
+        _haptics.reset();
+        Target.reset();
+        Engine::AudioDevice::Close();
+        if (_sdl) SDL_Quit();
+    }
+
+    std::unique_ptr<Engine::RenderTarget> Target;
+
+private:
+    std::unique_ptr<Engine::SdlHaptics> _haptics;
+    bool _sdl = false;
+};
 
 } // namespace
 
@@ -187,8 +216,12 @@ int Run(const Options& o) {
     Engine::Screen::Height = o.Height;
     Engine::Pointer::Shared().Reset();
     int code = 0;
+    WindowHost host;
+    if (o.RunMode == Mode::Window && !host.Open(o)) return 1;
     {
         Engine::World world;
+        Engine::PhysicsWorld physics;
+        world.SetFixedStepper(&physics);
         world.SetInputPoller(&Engine::Pointer::Shared());
         Content::RegisterScenes(world, &*config.Set);
         int traceOwner = 0;
@@ -205,7 +238,7 @@ int Run(const Options& o) {
             switch (o.RunMode) {
             case Mode::Headless: code = RunHeadless(world, o, replay); break;
             case Mode::Shot: code = RunShot(world, o, replay); break;
-            case Mode::Window: code = RunWindow(world, o, replay); break;
+            case Mode::Window: code = RunWindow(world, host.Target.get(), replay); break;
             }
             if (!world.QuitRequested()) world.Quit();
         }

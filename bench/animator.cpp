@@ -1,28 +1,11 @@
 #include "engine/core/world.hpp"
 #include "engine/render/animation.hpp"
 
+#include "bench/alloc_counter.hpp"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-// Counts heap allocations so the benchmark can show that a warmed-up frame makes none. The
-// replacement pair is malloc/free underneath, which GCC cannot see through once it inlines them.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,11 +55,11 @@ void BM_AnimatedFighters(benchmark::State& state) {
         world.Frame(1.0f / 60);
     };
     for (int i = 0; i < 240; ++i) frame(i); // warm-up
-    const long before = g_allocations.load();
+    const long before = static_cast<long>(BenchAlloc::Count.load());
     int i = 0;
     for (auto _ : state) frame(i++);
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations()));
+        benchmark::Counter(static_cast<double>(static_cast<long>(BenchAlloc::Count.load()) - before) / static_cast<double>(state.iterations()));
     state.counters["events"] = events;
     state.SetItemsProcessed(state.iterations() * fighters);
 }

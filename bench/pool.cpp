@@ -2,68 +2,11 @@
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/particles.hpp"
 
+#include "bench/alloc_counter.hpp"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Every heap allocation of the program goes through here, so a benchmark can tell how many its
-// loop made.
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-
-void* Allocate(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t align) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    auto a = static_cast<std::size_t>(align);
-    if (void* p = std::aligned_alloc(a, (size + a - 1) / a * a)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    return AllocateAligned(size, align);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -100,7 +43,7 @@ const Template BLOOD{"Blood", [](SceneObject& root) { root.AddComponent<Particle
 
 void ReportAllocations(benchmark::State& state, uint64_t before) {
     state.counters["allocs_per_cycle"] = benchmark::Counter(
-        static_cast<double>(g_allocations.load() - before), benchmark::Counter::kAvgIterations);
+        static_cast<double>(BenchAlloc::Count.load() - before), benchmark::Counter::kAvgIterations);
 }
 
 // One spear out and back, at the scene's root.
@@ -109,7 +52,7 @@ void BM_SpawnDespawn(benchmark::State& state) {
     Pool& pool = PoolManager::Create(world).Get("WeaponPool");
     pool.Prewarm(SPEAR, 1);
     pool.Despawn(pool.Spawn(SPEAR, {1, 2}, 30));
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     float angle = 0;
     for (auto _ : state) {
         SceneObject* o = pool.Spawn(SPEAR, {1, 2}, angle += 1);
@@ -130,7 +73,7 @@ void BM_SpawnStickDespawn(benchmark::State& state) {
     SceneObject* warm = pool.Spawn(SPEAR, {0, 0}, 0);
     warm->GetTransform().SetParent(&limb->GetTransform());
     pool.Despawn(warm);
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     for (auto _ : state) {
         SceneObject* o = pool.Spawn(SPEAR, {-4, 1}, 15);
         o->GetTransform().SetParent(&limb->GetTransform());
@@ -148,7 +91,7 @@ void BM_SpawnDespawnVolley(benchmark::State& state) {
     pool.Prewarm(SPEAR, static_cast<int>(count));
     std::vector<SceneObject*> out;
     out.reserve(count);
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     for (auto _ : state) {
         for (size_t i = 0; i < count; ++i)
             out.push_back(pool.Spawn(SPEAR, {0, 0}, 0));
@@ -164,7 +107,7 @@ BENCHMARK(BM_SpawnDespawnVolley)->Arg(32);
 // What the pool saves: the same spear made and destroyed each time (a frame frees it).
 void BM_InstantiateDestroyUnpooled(benchmark::State& state) {
     World world;
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     for (auto _ : state) {
         SceneObject* o = world.Instantiate(SPEAR, {1, 2}, 30);
         world.Destroy(o);
@@ -180,7 +123,7 @@ void BM_SpawnDespawnWithFrame(benchmark::State& state) {
     Pool& pool = PoolManager::Create(world).Get("WeaponPool");
     pool.Despawn(pool.Spawn(SPEAR, {1, 2}, 30));
     world.Frame(DT);
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     for (auto _ : state) {
         pool.Despawn(pool.Spawn(SPEAR, {1, 2}, 30));
         world.Frame(DT);
@@ -203,7 +146,7 @@ void BM_ParticleEffectLife(benchmark::State& state) {
         return frames;
     };
     life();
-    const uint64_t before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     int frames = 0;
     for (auto _ : state)
         frames += life();

@@ -85,7 +85,7 @@ private:
 
     World& _world;
     std::string _name;
-    std::string _tag = "Untagged";
+    std::string _tag;
     int _layer = 0;
     bool _activeSelf = true;
     bool _persistent = false;

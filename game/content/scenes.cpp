@@ -1,14 +1,26 @@
 #include "game/content/scenes.hpp"
 
+#include "engine/physics/physics_world.hpp"
+#include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas_scaler.hpp"
+#include "game/combat/factory.hpp"
+#include "game/combat/player_equipment.hpp"
 #include "game/content/arena.hpp"
+#include "game/content/arena_pieces.hpp"
 #include "game/content/backgrounds.hpp"
+#include "game/content/effect_templates.hpp"
+#include "game/content/fighter_templates.hpp"
 #include "game/content/ground_view.hpp"
+#include "game/content/layers.hpp"
+#include "game/content/practice_dummy.hpp"
 #include "game/feedback/background_change.hpp"
 #include "game/feedback/camera_adjustment.hpp"
 #include "game/feedback/ratio_checker.hpp"
 #include "game/feedback/scene_fader.hpp"
+#include "game/feedback/scene_music.hpp"
+#include "game/feedback/sound_manager.hpp"
+#include "game/feedback/vibrate_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
@@ -37,6 +49,29 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     Engine::SceneObject* fader = w.CreateObject("SceneFader");
     auto* cover = w.CreateObject("Cover", fader)->AddComponent<Utilities::FadeCover>();
     fader->AddComponent<Utilities::SceneFader>()->_fader = cover;
+
+    w.CreateObject("SoundManager")->AddComponent<Manager::SoundManager>();
+    w.CreateObject("VibrateManager")->AddComponent<Manager::VibrateManager>();
+    AuthorEffects(*w.CreateObject("Factory")->AddComponent<Manager::Factory>());
+}
+
+// The fight: pools, bounds, the player on its stone on the left, a practice target on the right.
+void PlaceArena(World& w) {
+    if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) Layers::Apply(*physics);
+    Engine::PoolManager::Create(w);
+    PlaceArenaBounds(w);
+
+    const Engine::Vec2 playerSpot{-24, Arena::GROUND_Y + 2};
+    Engine::SceneObject* spawnPoint = w.CreateObject("SpawnPoint");
+    spawnPoint->GetTransform().SetPosition(playerSpot);
+    auto* spawner = w.CreateObject("Spawner")->AddComponent<Role::Spawner>();
+    spawner->_playerPrefab = PlayerTemplate();
+    spawner->_spawnerTransform = spawnPoint;
+    w.Instantiate(PlayerTemplate(), playerSpot);
+
+    auto* keeper = w.CreateObject("PracticeRange")->AddComponent<DummyKeeper>();
+    keeper->Dummy = DummyTemplate();
+    keeper->Spot = {22, Arena::GROUND_Y + 2};
 }
 
 void PlaceBackdrop(World& w) {
@@ -60,11 +95,14 @@ void RegisterScenes(World& world, const Data::SerializableSet* set) {
     world.RegisterScene(GameConst::MAIN_MENU_SCENE, [set](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
+        w.CreateObject("Music")->AddComponent<Misc::SceneMusic>();
         w.CreateObject("Title")->AddComponent<UI::TitleCard>();
     });
     world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
+        w.CreateObject("Music")->AddComponent<Misc::SceneMusic>()->Gameplay = true;
+        PlaceArena(w);
     });
 }
 

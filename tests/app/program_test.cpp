@@ -145,3 +145,20 @@ TEST_F(ProgramTest, ShotWritesAPictureOfTheRequestedSize) {
         SDL_FreeSurface(s);
     }
 }
+
+TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhatItHit) {
+    fs::path trace = _dir / "t.jsonl";
+    Outcome r = Valdrin("--headless --scene Gameplay --frames 300 --input " + std::string(VALDRIN_FIXTURES_DIR) +
+                        "/drag_torso.jsonl --trace " + trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::ifstream in(trace);
+    std::string line, events;
+    while (std::getline(in, line)) {
+        if (line.find("\"ev\":\"throw\"") != std::string::npos) events += "throw ";
+        if (line.find("\"ev\":\"hit\"") != std::string::npos) {
+            events += "hit ";
+            EXPECT_NE(line.find("\"target\":\"Dummy\",\"part\":\"Body\",\"rate\":1.5"), std::string::npos) << line;
+        }
+    }
+    EXPECT_EQ(events, "throw hit ");
+}

@@ -1,0 +1,102 @@
+#include "game/combat/base_weapon.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/shape_renderer.hpp"
+#include "game/combat/factory.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_helper.hpp"
+#include "game/progression/config_tables.hpp"
+#include "game/progression/weapon_data_handler.hpp"
+
+namespace Valdrin::Weapon {
+
+using Utilities::GameConst;
+
+void BaseWeapon::OnCreate() {
+    Body = GetComponent<Engine::RigidBody>();
+    if (!Collider) Collider = GetComponent<Engine::Collider>();
+    if (art.empty()) {
+        std::vector<Engine::ShapeRenderer*> shapes;
+        Object().GetComponentsInChildren(shapes);
+        for (auto* s : shapes) art.emplace_back(s);
+    }
+    _currentLevel = id >= 0 && id < GameConst::NUMBER_PLAYER_WEAPON ? Manager::WeaponDataHandler::Instance().GetWeaponLevel(id) : 0;
+    _aimingSide = aiming == Utilities::WeaponAiming::Left2Right ? Engine::Vec2{1, 0} : Engine::Vec2{-1, 0};
+    if (haveExistingTime) {
+        _artOriginOpacity = art.empty() || !art.front() ? 1.0f : art.front()->Opacity;
+        // Real time: a stuck spear still fades while the game is paused.
+        _tweener = GetWorld()
+                       .GetTweens()
+                       .Value(_artOriginOpacity, 0, _timeSelfDestroy, [this](float a) { SetArtOpacity(a); }, this)
+                       .SetDelay(timeExisting)
+                       .SetEase(Engine::Ease::Linear)
+                       .SetUnscaled()
+                       .SetAutoKill(false)
+                       .OnComplete([this] {
+                           if (!IsDestroyed()) Manager::Factory::Instance().DestroyItem(&Object(), GameConst::WEAPON_POOL);
+                       })
+                       .Pause();
+    }
+}
+
+void BaseWeapon::SetArtOpacity(float opacity) {
+    for (auto& a : art)
+        if (a) a->Opacity = opacity;
+}
+
+void BaseWeapon::OnEnabled() {
+    _hit = false;
+    if (Collider) Collider->SetEnabled(true);
+    if (Body) Body->SetSimulated(true);
+    GetTransform().SetLocalScale({1, 1});
+    if (Trail) Trail->SetActive(true);
+    if (haveExistingTime) SetArtOpacity(_artOriginOpacity);
+    for (auto& efx : ListEfxHit)
+        if (efx) Manager::Factory::Instance().DestroyItem(efx.Get(), GameConst::EFFECT_POOL);
+    ListEfxHit.clear();
+}
+
+void BaseWeapon::OnDisabled() {
+    // Returned to its pool early (stuck in a body that went away): a fade still running would
+    // make it vanish in the middle of its next flight.
+    if (_tweener) _tweener.Rewind();
+}
+
+void BaseWeapon::OnFirstFrame() {
+    if (!OwnerIsPlayer()) {
+        auto& rows = EnemyWeaponConfigSheet::GetDictionary();
+        if (auto it = rows.find(id); it != rows.end()) damage = it->second.damage;
+    }
+}
+
+void BaseWeapon::SetOwner(Role::BaseRole* role) { owner = role; }
+
+bool BaseWeapon::CheckOwner(const Role::BaseRole* roleToCheck) const { return owner.Get() == roleToCheck; }
+
+bool BaseWeapon::OwnerIsPlayer() const { return dynamic_cast<const Role::PlayerRole*>(owner.Get()) != nullptr; }
+
+void BaseWeapon::SetForce(float force) {
+    Engine::Vec2 direction = Engine::RotateDegrees(_aimingSide, GetTransform().LocalRotation());
+    if (Body) Body->AddForce(direction * force);
+}
+
+void BaseWeapon::SelfDestroy() {
+    if (haveExistingTime && _tweener) _tweener.Restart();
+}
+
+void BaseWeapon::SetHitAndNormalize() {
+    _hit = true;
+    if (Body) {
+        Body->SetVelocity(Body->Velocity().Normalized());
+        Body->AddForce(Utilities::GameHelper::Vector2Random(GameConst::EXTEND_WEAPON_FORCE, GameConst::EXTEND_WEAPON_FORCE));
+    }
+    Manager::Factory::Instance().CreateEfx(Utilities::EffectType::HitSpark, GetTransform().Position());
+    if (Engine::Trace::On()) Engine::Trace::Emit("deflect", {{"weapon", id}});
+}
+
+} // namespace Valdrin::Weapon

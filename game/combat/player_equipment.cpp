@@ -1,0 +1,150 @@
+#include "game/combat/player_equipment.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
+#include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
+#include "game/combat/base_weapon.hpp"
+#include "game/combat/factory.hpp"
+#include "game/combat/gear.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/level/enemy_manager.hpp"
+#include "game/progression/config_tables.hpp"
+
+namespace Valdrin::Role {
+
+using Utilities::GameConst;
+
+namespace {
+Engine::Pool* WeaponPool() {
+    Engine::PoolManager* pools = Engine::PoolManager::Current();
+    return pools ? &pools->Get(GameConst::WEAPON_POOL) : nullptr;
+}
+} // namespace
+
+void PlayerEquipment::ChangeWeapon(int id) {
+    if (id == _currentWeaponIndex || !_projectileData) return;
+    if (id < 0 || static_cast<size_t>(id) >= _projectileData->Projectiles.size()) return;
+    _currentWeaponIndex = id;
+    auto& world = GetWorld();
+    if (_weaponTemp) world.Destroy(_weaponTemp.Get());
+    const auto& entry = _projectileData->Projectiles[static_cast<size_t>(id)];
+    Engine::SceneObject* held = world.Instantiate(entry.PrefabTemp, {}, 0, WeaponTrans.Get());
+    held->GetTransform().SetLocalPosition(entry.Position.XY());
+    held->GetTransform().SetRotation(entry.AngleZRoation);
+    _weaponTemp = held;
+}
+
+Engine::SceneObject* PlayerEquipment::CreateWeapon(float force) {
+    PlayerRole* player = _player.Get();
+    if (!player || !_projectileData || _currentWeaponIndex < 0) return nullptr;
+    Engine::SceneObject* launch = player->WeaponTrans.Get();
+    Engine::Pool* pool = WeaponPool();
+    if (!launch || !pool) return nullptr;
+    const auto& entry = _projectileData->Projectiles[static_cast<size_t>(_currentWeaponIndex)];
+    const Engine::Transform& t = launch->GetTransform();
+    Engine::SceneObject* o = pool->Spawn(entry.Prefab, t.Position(), t.Rotation());
+    if (!o) return nullptr;
+    if (auto* weapon = o->GetComponent<Weapon::BaseWeapon>()) {
+        weapon->SetOwner(player);
+        weapon->SetForce(force);
+    }
+    if (Engine::Trace::On())
+        Engine::Trace::Emit("throw", {{"weapon", _currentWeaponIndex}, {"force", force}, {"angle", t.Rotation()}});
+    return o;
+}
+
+Item::Helmet* PlayerEquipment::WornHelmet() const {
+    Item::Helmet* h = _helmet.Get();
+    return h && h->IsWornBy(_player.Get()) ? h : nullptr;
+}
+
+Item::Shield* PlayerEquipment::WornShield() const {
+    Item::Shield* s = _shield.Get();
+    return s && s->IsWornBy(_player.Get()) ? s : nullptr;
+}
+
+void PlayerEquipment::ChangeHelmet(int id) {
+    if (id == _currentHelmetIndex || !_stuffData) return;
+    if (id < 0 || static_cast<size_t>(id) >= _stuffData->Helmets.size()) return;
+    _currentHelmetIndex = id;
+    if (Item::Helmet* worn = WornHelmet()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    _helmet.Reset();
+    Engine::Pool* pool = WeaponPool();
+    Engine::SceneObject* holder = HelmetTrans.Get();
+    if (!pool || !holder) return;
+    Engine::SceneObject* o = pool->Spawn(_stuffData->Helmets[static_cast<size_t>(id)], holder->GetTransform().Position(),
+                                         holder->GetTransform().Rotation(), holder);
+    if (!o) return;
+    o->GetTransform().SetLocalPosition({});
+    o->GetTransform().SetLocalRotation(0);
+    o->GetTransform().SetLocalScale({1, 1});
+    _helmet = o->GetComponent<Item::Helmet>();
+    if (Item::Helmet* h = _helmet.Get(); h && _player) {
+        h->SetHeadPart(_player->TheHeadPart.Get());
+        h->SetConfigure(HelmetInfoSheet::Get(id).hitCount, _player.Get());
+    }
+}
+
+void PlayerEquipment::ChangeShield(int id) {
+    if (id == _currentShieldIndex || !_stuffData) return;
+    if (id < 0 || static_cast<size_t>(id) >= _stuffData->Shields.size()) return;
+    _currentShieldIndex = id;
+    if (Item::Shield* worn = WornShield()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    _shield.Reset();
+    Engine::Pool* pool = WeaponPool();
+    Engine::SceneObject* holder = SheildTrans.Get();
+    if (!pool || !holder) return;
+    Engine::SceneObject* o = pool->Spawn(_stuffData->Shields[static_cast<size_t>(id)], holder->GetTransform().Position(),
+                                         holder->GetTransform().Rotation(), holder);
+    if (!o) return;
+    o->GetTransform().SetLocalPosition({});
+    o->GetTransform().SetLocalRotation(0);
+    o->GetTransform().SetLocalScale({1, 1});
+    _shield = o->GetComponent<Item::Shield>();
+    if (Item::Shield* s = _shield.Get(); s && _player) s->SetConfigure(ShieldInfoSheet::Get(id).hitCount, _player.Get());
+}
+
+void PlayerEquipment::RemoveHelmet() {
+    _currentHelmetIndex = -1;
+    if (Item::Helmet* worn = WornHelmet()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    _helmet.Reset();
+}
+
+void PlayerEquipment::RemoveShield() {
+    _currentShieldIndex = -1;
+    if (Item::Shield* worn = WornShield()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    _shield.Reset();
+}
+
+void PlayerEquipment::DisableHelmet() {
+    if (Item::Helmet* h = WornHelmet(); h && !h->Lonely()) h->Disable();
+}
+
+void PlayerEquipment::DisableShield() {
+    if (Item::Shield* s = WornShield(); s && !s->Lonely()) s->Disable();
+}
+
+bool PlayerEquipment::ShieldAvailable() const {
+    Item::Shield* s = WornShield();
+    return s && s->StandStill();
+}
+
+void Spawner::OnFirstFrame() { Manager::EnemyManager::Instance().StartSpawning(); }
+
+Engine::SceneObject* Spawner::SpawnPlayer() {
+    auto& world = GetWorld();
+    if (Engine::SceneObject* old = Player::GameObj()) {
+        world.Destroy(old);
+        Player::Reset();
+    }
+    Engine::Vec2 at = _spawnerTransform ? _spawnerTransform->GetTransform().Position() : GetTransform().Position();
+    Engine::SceneObject* player = world.Instantiate(_playerPrefab, at, 0);
+    Player::Update();
+    PlayerRole::OnPlayerRespawn.Invoke();
+    return player;
+}
+
+} // namespace Valdrin::Role

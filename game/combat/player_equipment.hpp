@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "game/combat/equipment_data.hpp"
+
+#include <memory>
+
+namespace Valdrin::Item {
+class Helmet;
+class Shield;
+} // namespace Valdrin::Item
+
+namespace Valdrin::Role {
+
+class PlayerRole;
+
+// Builds the held weapon, the helmet and the shield from the saved choices, and spawns the
+// flying weapon of a throw.
+class PlayerEquipment : public Engine::Component {
+public:
+    std::shared_ptr<const Data::Scriptable::StuffPrefabData> _stuffData;
+    std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> _projectileData;
+    Engine::Ref<PlayerRole> _player;
+    Engine::Ref<Engine::SceneObject> WeaponTrans;
+    Engine::Ref<Engine::SceneObject> HelmetTrans;
+    Engine::Ref<Engine::SceneObject> SheildTrans;
+
+    void ChangeWeapon(int id);
+    Engine::SceneObject* CreateWeapon(float force);
+    void ChangeHelmet(int id);
+    void ChangeShield(int id);
+    void RemoveHelmet();
+    void RemoveShield();
+    void DisableHelmet();
+    void DisableShield();
+    bool ShieldAvailable() const;
+    void ResetIndex() { _currentHelmetIndex = _currentShieldIndex = -1; }
+    int CurrentWeaponIndex() const { return _currentWeaponIndex; }
+    Engine::SceneObject* WeaponTemp() const { return _weaponTemp.Get(); }
+    Item::Helmet* WornHelmet() const;
+    Item::Shield* WornShield() const;
+
+private:
+    Engine::Ref<Engine::SceneObject> _weaponTemp;
+    Engine::Ref<Item::Helmet> _helmet;
+    Engine::Ref<Item::Shield> _shield;
+    int _currentWeaponIndex = -1;
+    int _currentHelmetIndex = -1;
+    int _currentShieldIndex = -1;
+};
+
+// Starts the level director when the fight scene begins, and makes a fresh player after a
+// revive or a restart.
+class Spawner : public Engine::Component {
+public:
+    Engine::Template _playerPrefab;
+    Engine::Ref<Engine::SceneObject> _spawnerTransform;
+
+    Engine::SceneObject* SpawnPlayer();
+
+protected:
+    void OnFirstFrame() override;
+};
+
+} // namespace Valdrin::Role

@@ -1,0 +1,186 @@
+#include "game/combat/player_role.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/animation.hpp"
+#include "engine/services/haptics.hpp"
+#include "game/combat/line_controller.hpp"
+#include "game/combat/player_equipment.hpp"
+#include "game/feedback/sound_manager.hpp"
+#include "game/feedback/vibrate_manager.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/services/firebase_logger.hpp"
+
+#include <algorithm>
+
+namespace Valdrin::Role {
+
+using Utilities::GameConst;
+using Utilities::GameplayAudioType;
+
+void PlayerRole::OnCreate() {
+    BaseRole::OnCreate();
+    _equipment = GetComponent<PlayerEquipment>();
+}
+
+void PlayerRole::OnDestroyed() {
+    if (_protection) GetWorld().Destroy(_protection.Get());
+}
+
+void PlayerRole::OnFirstFrame() {
+    // The bubble stands beside the fighter; it was placed when the root was still at the origin.
+    if (Engine::SceneObject* bubble = _protection.Get())
+        bubble->GetTransform().SetPosition(GetTransform().Position() + BubbleOffset);
+    CreateProtection(0);
+    StartRoutine(DelayEquip());
+}
+
+Engine::Routine PlayerRole::DelayEquip() {
+    co_await Engine::EndOfFrame();
+    auto& data = Manager::GameData::Instance();
+    if (PlayerEquipment* eq = _equipment.Get()) {
+        eq->ChangeWeapon(data.CurrentWeaponId());
+        if (data.CurrentHelmetId() >= 0) eq->ChangeHelmet(data.CurrentHelmetId());
+        if (data.CurrentShieldId() >= 0) eq->ChangeShield(data.CurrentShieldId());
+    }
+}
+
+void PlayerRole::Attack(float force) {
+    if (!IsAlive()) return;
+    _force = force;
+    if (Anim) Anim->SetTrigger(GameConst::ATTACK_TRIGGER);
+}
+
+void PlayerRole::DelayAttack() {
+    if (!IsAlive()) return;
+    Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::SpearCreated);
+    if (_equipment) _equipment->CreateWeapon(_force);
+    HideTempWeapon();
+}
+
+void PlayerRole::HideTempWeapon() {
+    if (!IsAlive() || !_equipment) return;
+    if (Engine::SceneObject* held = _equipment->WeaponTemp()) held->SetActive(false);
+}
+
+void PlayerRole::ShowTempWeapon() {
+    if (!IsAlive() || !_equipment) return;
+    if (Engine::SceneObject* held = _equipment->WeaponTemp()) held->SetActive(true);
+}
+
+void PlayerRole::SetUpperBodyAngle(float angle) {
+    angle = std::min(angle, MaxEulerAngle);
+    angle = std::max(angle, MinEulerAngle);
+    if (UpperBodyTrans) UpperBodyTrans->GetTransform().SetLocalRotation(angle);
+}
+
+void PlayerRole::SetStartAngle() {
+    MinEulerAngle = _startMinAngle;
+    MaxEulerAngle = _startMaxAngle;
+}
+
+void PlayerRole::ReleaseWeapon() {
+    Engine::SceneObject* weapon = WeaponTrans.Get();
+    if (!weapon) return;
+    weapon->GetTransform().SetParent(nullptr);
+    if (auto* body = weapon->GetComponent<Engine::RigidBody>()) {
+        body->SetType(Engine::BodyType::Dynamic);
+        if (PartHolderWeapon) body->SetVelocity(PartHolderWeapon->GetBodyVelocity());
+    }
+    if (Line) Line->SetLineActive(false);
+    WeaponTrans.Reset();
+}
+
+void PlayerRole::PrepareOnNext() {
+    OnHpChange.Invoke(MaxHp);
+    Hp = MaxHp;
+    SetUpperBodyAngle(0);
+    auto& data = Manager::GameData::Instance();
+    if (PlayerEquipment* eq = _equipment.Get()) {
+        if (data.CurrentHelmetId() >= 0) eq->ChangeHelmet(data.CurrentHelmetId());
+        if (data.CurrentShieldId() >= 0) eq->ChangeShield(data.CurrentShieldId());
+    }
+}
+
+void PlayerRole::ResetEquipmentIndex() {
+    if (_equipment) _equipment->ResetIndex();
+}
+
+bool PlayerRole::IsShieldUp() const { return _equipment && _equipment->ShieldAvailable(); }
+
+void PlayerRole::CreateProtection(float timeExist) {
+    Engine::SceneObject* bubble = _protection.Get();
+    if (!bubble || bubble->ActiveSelf()) return;
+    if (timeExist <= 0) timeExist = _defaultTimeProtectionExist;
+    Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::ShieldUp);
+    bubble->SetActive(true);
+    GetWorld().GetScheduler().After(timeExist, [bubble] { bubble->SetActive(false); }, bubble);
+}
+
+void PlayerRole::ReportDeath() {
+    OnPlayerDie.Invoke();
+    ThirdSDK::FirebaseLogger::LogLevel(Manager::GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Lose);
+}
+
+void PlayerRole::ReportExplosionDeath() { ReportDeath(); }
+
+void PlayerRole::TakeDamage(Weapon::BaseWeapon*, int baseDamage, float rate) {
+    if (IsInvulnerable || !IsAlive()) return;
+    LoseHp(DamageOf(baseDamage, rate));
+    Manager::VibrateManager::Instance().Vibrate(Engine::HapticKind::MediumImpact);
+    auto& sound = Manager::SoundManager::Instance();
+    if (Hp > 0) {
+        sound.PlayGameplaySfx(HitSound(rate));
+        return;
+    }
+    sound.PlayGameplaySfx(GameplayAudioType::PlayerDead);
+    if (_equipment) {
+        _equipment->DisableHelmet();
+        _equipment->DisableShield();
+    }
+    Die();
+    OnPlayerDie.Invoke();
+    auto& data = Manager::GameData::Instance();
+    if (data.CurrentScore() >= data.HighScore()) data.SetHighScore(data.CurrentScore());
+    ThirdSDK::FirebaseLogger::LogLevel(data.CurrentLevel(), Utilities::LogLevelStatus::Lose);
+}
+
+Engine::Routine PlayerRole::DeathDelay() {
+    co_await Engine::Wait(GameConst::TIME_AUTO_POOL);
+    if (!IsDestroyed()) {
+        GetWorld().Destroy(&Object());
+        Player::Reset();
+    }
+}
+
+Engine::SceneObject* Player::GameObj() {
+    if (!_gameObject && Engine::World::HasCurrent())
+        _gameObject = Engine::World::Current().FindWithTag(GameConst::PLAYER_TAG);
+    return _gameObject.Get();
+}
+
+PlayerRole* Player::Role() {
+    if (!_role)
+        if (Engine::SceneObject* o = GameObj()) _role = o->GetComponent<PlayerRole>();
+    return _role.Get();
+}
+
+Engine::Transform* Player::Trans() {
+    Engine::SceneObject* o = GameObj();
+    return o ? &o->GetTransform() : nullptr;
+}
+
+void Player::Reset() {
+    _gameObject.Reset();
+    _role.Reset();
+}
+
+void Player::Update() {
+    Reset();
+    GameObj();
+    Role();
+}
+
+} // namespace Valdrin::Role

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/combat/base_weapon.hpp"
+
+namespace Valdrin::Weapon {
+
+// The thrown spear: points along its flight and resolves what it strikes: head, torso, limbs,
+// helmets, shields, other weapons, the protection bubble, scenery.
+class SpearWeapon : public BaseWeapon {
+public:
+    bool usePlayerData = true;
+    int fireTimes = 3;
+
+protected:
+    void OnFirstFrame() override;
+    // Aligned before each physics step rather than each frame: a body turned between steps
+    // would lose its smooth drawing.
+    void OnFixedStep() override;
+    void OnTriggerEnter(const Engine::Contact& contact) override { HandleTrigger(contact); }
+    virtual void HandleTrigger(const Engine::Contact& contact);
+};
+
+// Spins a weapon while it flies.
+class WeaponRotate : public Engine::Component {
+public:
+    bool isClockwise = true;
+    float _timeACircle = 0.2f;
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override { _speed = 360.0f / _timeACircle; }
+    void OnFrame() override;
+
+private:
+    float _speed = 1800;
+    float _z = 0;
+    Engine::Ref<BaseWeapon> _weapon;
+};
+
+} // namespace Valdrin::Weapon

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/render/animation.hpp"
+
+#include <memory>
+
+namespace Valdrin::Content {
+
+// The player: breathing idle, and the throw ("release" lets the spear go, "rearm" shows the
+// next one in the hand).
+std::shared_ptr<const Engine::AnimatorController> PlayerAnimations();
+// A plain fighter facing left: idle, a flinch on "hit", a cheer on "congrat".
+std::shared_ptr<const Engine::AnimatorController> FighterAnimations();
+
+} // namespace Valdrin::Content

@@ -1,0 +1,137 @@
+#include "engine/core/scene_object.hpp"
+#include "engine/input/pointer.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
+#include "engine/render/camera.hpp"
+#include "game/combat/line_controller.hpp"
+#include "game/combat/player_controller.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/combat/trajectory.hpp"
+#include "game/foundation/game_const.hpp"
+#include "tests/support/arena_fixture.hpp"
+
+#include <cmath>
+
+using Engine::Vec2;
+using Valdrin::Control::PlayerController;
+using Valdrin::Utilities::GameConst;
+
+namespace {
+
+class AimingTest : public Valdrin::Testing::ArenaTest {
+protected:
+    void SetUp() override {
+        ArenaTest::SetUp();
+        _controller = ThePlayer()->GetComponent<PlayerController>();
+        _origin = ThePlayer()->GetTransform().Position() + Vec2{6, 6};
+    }
+    void Pointer(Engine::PointerEventType type, Vec2 world) {
+        Engine::Pointer::Shared().Queue({type, Engine::Camera::Main()->WorldToScreen(world)});
+    }
+    // Touches at the origin, drags by `drag` world units over `frames` frames, and holds.
+    void Drag(Vec2 drag, int frames = 12) {
+        Pointer(Engine::PointerEventType::Down, _origin);
+        Frames(1);
+        for (int i = 1; i <= frames; ++i) {
+            Pointer(Engine::PointerEventType::Move, _origin + drag * (static_cast<float>(i) / frames));
+            Frames(1);
+        }
+    }
+    void Release(Vec2 drag) {
+        Pointer(Engine::PointerEventType::Up, _origin + drag);
+        Frames(1);
+    }
+    int SpearsOut() { return Engine::PoolManager::Current()->Get(GameConst::WEAPON_POOL).SpawnedCount(); }
+
+    PlayerController* _controller = nullptr;
+    Vec2 _origin;
+};
+
+} // namespace
+
+TEST_F(AimingTest, DeadZoneThrowsNothing) {
+    int before = SpearsOut();
+    Drag({-GameConst::MINIMUM_DISTANCE_TO_SHOOT + 1e-3f, 0});
+    EXPECT_FLOAT_EQ(_controller->CurrentForce(), -1);
+    EXPECT_FALSE(ThePlayer()->Line->Object().ActiveSelf()) << "no line inside the dead zone";
+    Release({-0.34f, 0});
+    Frames(30);
+    EXPECT_EQ(SpearsOut(), before);
+
+    // Out of the dead zone and back in before letting go: still nothing.
+    Drag({-3, -1});
+    Drag({-0.1f, 0}, 1);
+    Release({-0.1f, 0});
+    Frames(30);
+    EXPECT_EQ(SpearsOut(), before);
+}
+
+TEST_F(AimingTest, ForceGrowsWithTheDragAndIsClamped) {
+    struct Case {
+        float length, force;
+    };
+    const Case cases[] = {{0.35f + 1, 900}, {0.35f + 4, 1500}, {10, 1500}};
+    for (const Case& c : cases) {
+        Drag({-c.length, 0});
+        EXPECT_NEAR(_controller->CurrentForce(), c.force, 0.5f) << c.length;
+        Pointer(Engine::PointerEventType::Up, _origin);
+        Frames(40);
+    }
+}
+
+TEST_F(AimingTest, PullingBackLeftAimsRight) {
+    struct Case {
+        Vec2 drag;
+        float angle;
+    };
+    const Case cases[] = {{{-3, 0}, 0}, {{-3, -3}, 45}, {{3, 3}, 45}, {{-3, 1.5f}, -26.565f}};
+    for (const Case& c : cases) {
+        Drag(c.drag);
+        EXPECT_NEAR(_controller->Angle(), c.angle, 0.01f) << c.drag.x << "," << c.drag.y;
+        Release(c.drag);
+        Frames(40);
+    }
+}
+
+TEST_F(AimingTest, LineWaitsAnEighthOfASecondAndAThrowLocksInputBriefly) {
+    Drag({-3, -2}, 6); // 6 frames = 0.1 s
+    EXPECT_FALSE(ThePlayer()->Line->Object().ActiveSelf());
+    Frames(4);
+    EXPECT_TRUE(ThePlayer()->Line->Object().ActiveSelf());
+    int before = SpearsOut();
+    Release({-3, -2});
+    // A new touch within 0.1 s of the throw is ignored.
+    Drag({-2, 0}, 3);
+    EXPECT_LT(_controller->CurrentForce(), 0.1f + 1500) << "still the last throw's state";
+    Release({-2, 0});
+    Frames(30);
+    EXPECT_EQ(SpearsOut(), before + 1) << "one throw, the locked one ignored";
+}
+
+TEST_F(AimingTest, TheDottedLineIsTheSpearsFlight) {
+    // A throw high above everything, so nothing interrupts the flight.
+    Engine::SceneObject* hand = ThePlayer()->WeaponTrans.Get();
+    hand->GetTransform().SetParent(nullptr);
+    hand->GetTransform().SetPositionAndRotation({-28, 2}, 50);
+    const float force = 1500;
+    std::vector<Engine::Vec3> line;
+    Valdrin::Control::ComputeTrajectory(hand->GetTransform().Position(), Engine::RotateDegrees({1, 0}, 50), force, 700,
+                                        -9.81f, line);
+    ASSERT_EQ(line.size(), 10u);
+    Engine::SceneObject* spear = Throw(0, hand->GetTransform().Position(), Engine::RotateDegrees({1, 0}, 50), force,
+                                       ThePlayer());
+    // Sample the flight at every physics step; line point k is the flight at k * sqrt(0.02) s.
+    std::vector<Vec2> path{spear->GetTransform().Position()};
+    for (int step = 0; step < 75; ++step) {
+        _world->Frame(0.02f);
+        path.push_back(spear->GetTransform().Position());
+    }
+    for (size_t k = 1; k <= line.size(); ++k) {
+        float t = static_cast<float>(k) * std::sqrt(0.02f) / 0.02f;
+        auto i = static_cast<size_t>(t);
+        Vec2 at = Vec2::Lerp(path[i], path[i + 1], t - static_cast<float>(i));
+        EXPECT_NEAR(at.x, line[k - 1].x, 0.25f) << "point " << k;
+        EXPECT_NEAR(at.y, line[k - 1].y, 0.25f) << "point " << k;
+    }
+}

@@ -1,0 +1,67 @@
+#include "tests/support/arena_fixture.hpp"
+
+#include "engine/input/pointer.hpp"
+#include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
+#include "engine/core/screen.hpp"
+#include "game/combat/base_weapon.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/content/scenes.hpp"
+#include "game/content/weapon_templates.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "tests/support/config_fixture.hpp"
+
+namespace Valdrin::Testing {
+
+void ArenaTest::SetUp() {
+    EnsureShippedConfigLoaded();
+    Engine::Screen::Width = 1280;
+    Engine::Screen::Height = 720;
+    Engine::Pointer::Shared().Reset();
+    _store = Engine::SaveStore::OpenInMemory();
+    Utilities::GameSaver::Use(_store.get());
+    _world = std::make_unique<Engine::World>();
+    _physics = std::make_unique<Engine::PhysicsWorld>();
+    _world->SetFixedStepper(_physics.get());
+    _world->SetInputPoller(&Engine::Pointer::Shared());
+    Content::RegisterScenes(*_world, &ShippedConfig());
+    _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+    // The dummy walks on at its first frame; the player's bubble lasts 0.75 s.
+    Frames(60);
+}
+
+void ArenaTest::TearDown() {
+    _world.reset();
+    _physics.reset();
+    Utilities::GameSaver::Use(nullptr);
+    Engine::Pointer::Shared().Reset();
+}
+
+void ArenaTest::Frames(int n) {
+    for (int i = 0; i < n; ++i) _world->Frame(1.0f / 60);
+}
+
+Role::PlayerRole* ArenaTest::ThePlayer() { return Role::Player::Role(); }
+
+Role::BaseRole* ArenaTest::TheDummy() {
+    Engine::SceneObject* o = _world->FindWithTag(Utilities::GameConst::ENEMY_TAG);
+    return o ? o->GetComponent<Role::BaseRole>() : nullptr;
+}
+
+Engine::SceneObject* ArenaTest::Throw(int id, Engine::Vec2 from, Engine::Vec2 direction, float force, Role::BaseRole* owner) {
+    auto& pool = Engine::PoolManager::Current()->Get(Utilities::GameConst::WEAPON_POOL);
+    float angle = std::atan2(direction.y, direction.x) * Engine::RAD_TO_DEG;
+    Engine::SceneObject* o = pool.Spawn(Content::PlayerProjectiles()->Projectiles[static_cast<size_t>(id)].Prefab, from, angle);
+    auto* weapon = o->GetComponent<Weapon::BaseWeapon>();
+    weapon->SetOwner(owner);
+    weapon->SetForce(force);
+    return o;
+}
+
+Engine::Vec2 ArenaTest::PartPosition(Role::BaseRole& role, const char* part) {
+    Engine::Transform* t = role.GetTransform().FindDeep(part);
+    return t ? t->Position() : role.GetTransform().Position();
+}
+
+} // namespace Valdrin::Testing
