@@ -1,3 +1,4 @@
+#include "bench/alloc_counter.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/hinge_joint.hpp"
@@ -7,47 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Every heap allocation of the program goes through here, so a step can be checked for them.
-// GCC sees malloc and free meet inside the replaced operators and warns about a mismatch that is
-// exactly the point.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -254,12 +216,12 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_STEPS; ++i)
         scene.Step();
     long steps = 0;
-    const long before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     for (auto _ : state) {
         scene.Step();
         ++steps;
     }
-    const long allocations = g_allocations.load() - before;
+    const uint64_t allocations = BenchAlloc::Count.load() - before;
     long hits = 0;
     for (SceneObject* s : scene.sensors)
         hits += s->GetComponent<HitCounter>()->Hits;
@@ -274,12 +236,12 @@ void BM_RawBox2DStep(benchmark::State& state) {
     for (int i = 0; i < WARM_UP_STEPS; ++i)
         scene.Step();
     long steps = 0;
-    const long before = g_allocations.load();
+    const uint64_t before = BenchAlloc::Count.load();
     for (auto _ : state) {
         scene.Step();
         ++steps;
     }
-    const long allocations = g_allocations.load() - before;
+    const uint64_t allocations = BenchAlloc::Count.load() - before;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(steps);
     state.counters["events_per_step"] =
         static_cast<double>(scene.listener.Events) / static_cast<double>(steps + WARM_UP_STEPS);

@@ -22,6 +22,23 @@ Engine::Pool* WeaponPool() {
     Engine::PoolManager* pools = Engine::PoolManager::Current();
     return pools ? &pools->Get(GameConst::WEAPON_POOL) : nullptr;
 }
+
+// A helmet or shield from the weapon pool, at rest on its holder.
+Engine::SceneObject* SpawnGear(const Engine::Template& source, Engine::SceneObject* holder) {
+    Engine::Pool* pool = WeaponPool();
+    if (!pool || !holder) return nullptr;
+    const Engine::Transform& h = holder->GetTransform();
+    Engine::SceneObject* o = pool->Spawn(source, h.Position(), h.Rotation(), holder);
+    if (!o) return nullptr;
+    o->GetTransform().SetLocalPosition({});
+    o->GetTransform().SetLocalRotation(0);
+    o->GetTransform().SetLocalScale({1, 1});
+    return o;
+}
+
+void ReturnGear(Item::Gear* worn) {
+    if (worn) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+}
 } // namespace
 
 void PlayerEquipment::ChangeWeapon(int id) {
@@ -70,17 +87,10 @@ void PlayerEquipment::ChangeHelmet(int id) {
     if (id == _currentHelmetIndex || !_stuffData) return;
     if (id < 0 || static_cast<size_t>(id) >= _stuffData->Helmets.size()) return;
     _currentHelmetIndex = id;
-    if (Item::Helmet* worn = WornHelmet()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    ReturnGear(WornHelmet());
     _helmet.Reset();
-    Engine::Pool* pool = WeaponPool();
-    Engine::SceneObject* holder = HelmetTrans.Get();
-    if (!pool || !holder) return;
-    Engine::SceneObject* o = pool->Spawn(_stuffData->Helmets[static_cast<size_t>(id)], holder->GetTransform().Position(),
-                                         holder->GetTransform().Rotation(), holder);
+    Engine::SceneObject* o = SpawnGear(_stuffData->Helmets[static_cast<size_t>(id)], HelmetTrans.Get());
     if (!o) return;
-    o->GetTransform().SetLocalPosition({});
-    o->GetTransform().SetLocalRotation(0);
-    o->GetTransform().SetLocalScale({1, 1});
     _helmet = o->GetComponent<Item::Helmet>();
     if (Item::Helmet* h = _helmet.Get(); h && _player) {
         h->SetHeadPart(_player->TheHeadPart.Get());
@@ -92,30 +102,23 @@ void PlayerEquipment::ChangeShield(int id) {
     if (id == _currentShieldIndex || !_stuffData) return;
     if (id < 0 || static_cast<size_t>(id) >= _stuffData->Shields.size()) return;
     _currentShieldIndex = id;
-    if (Item::Shield* worn = WornShield()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    ReturnGear(WornShield());
     _shield.Reset();
-    Engine::Pool* pool = WeaponPool();
-    Engine::SceneObject* holder = SheildTrans.Get();
-    if (!pool || !holder) return;
-    Engine::SceneObject* o = pool->Spawn(_stuffData->Shields[static_cast<size_t>(id)], holder->GetTransform().Position(),
-                                         holder->GetTransform().Rotation(), holder);
+    Engine::SceneObject* o = SpawnGear(_stuffData->Shields[static_cast<size_t>(id)], SheildTrans.Get());
     if (!o) return;
-    o->GetTransform().SetLocalPosition({});
-    o->GetTransform().SetLocalRotation(0);
-    o->GetTransform().SetLocalScale({1, 1});
     _shield = o->GetComponent<Item::Shield>();
     if (Item::Shield* s = _shield.Get(); s && _player) s->SetConfigure(ShieldInfoSheet::Get(id).hitCount, _player.Get());
 }
 
 void PlayerEquipment::RemoveHelmet() {
     _currentHelmetIndex = -1;
-    if (Item::Helmet* worn = WornHelmet()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    ReturnGear(WornHelmet());
     _helmet.Reset();
 }
 
 void PlayerEquipment::RemoveShield() {
     _currentShieldIndex = -1;
-    if (Item::Shield* worn = WornShield()) Manager::Factory::Instance().DestroyItem(&worn->Object(), GameConst::WEAPON_POOL);
+    ReturnGear(WornShield());
     _shield.Reset();
 }
 
