@@ -94,7 +94,6 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
-    friend class ContactDispatch;
 
     void RefreshLive();
 

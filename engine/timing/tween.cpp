@@ -29,8 +29,8 @@ struct TweenState {
     std::function<void()> CaptureStart;  // once, when the tween first starts (after its delay)
     std::function<void()> EachStart;     // every start and restart
     std::function<void(float eased, float linear)> Apply;
-    std::function<void()> Completed_;
-    std::function<void()> Updated;
+    std::function<void()> CompletedCallback;
+    std::function<void()> UpdateCallback;
 
     bool TargetGone() const { return Target && Target->Destroyed; }
 
@@ -52,8 +52,8 @@ struct TweenState {
         ApplyAt(endsAtStart ? 0.f : 1.f);
         Completed = true;
         if (AutoKill) Killed = true;
-        if (Completed_) {
-            auto cb = Completed_;
+        if (CompletedCallback) {
+            auto cb = CompletedCallback;
             cb();
         }
     }
@@ -79,7 +79,7 @@ struct TweenState {
         float local = static_cast<float>((t - static_cast<double>(loopsDone) * Duration) / Duration);
         bool reversed = Loop == LoopType::Yoyo && (loopsDone % 2 == 1);
         ApplyAt(reversed ? 1 - local : local);
-        if (Updated) Updated();
+        if (UpdateCallback) UpdateCallback();
     }
 };
 } // namespace Detail
@@ -110,11 +110,11 @@ TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
     return *this;
 }
 TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
-    if (_state) _state->Completed_ = std::move(callback);
+    if (_state) _state->CompletedCallback = std::move(callback);
     return *this;
 }
 TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
-    if (_state) _state->Updated = std::move(callback);
+    if (_state) _state->UpdateCallback = std::move(callback);
     return *this;
 }
 TweenHandle& TweenHandle::Pause() {
