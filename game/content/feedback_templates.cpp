@@ -1,0 +1,53 @@
+#include "game/content/feedback_templates.hpp"
+
+#include "engine/core/world.hpp"
+#include "engine/render/palette.hpp"
+#include "engine/render/world_text.hpp"
+#include "game/feedback/headshot_combo.hpp"
+#include "game/feedback/inform.hpp"
+#include "game/feedback/inform_manager.hpp"
+
+namespace Valdrin::Content {
+
+using Utilities::InformType;
+
+namespace {
+
+Engine::Template Toast(const char* name, InformType type, Engine::Color edge, float holdTime) {
+    return {name, [=](Engine::SceneObject& root) {
+                auto* inform = root.AddComponent<Misc::Inform>();
+                inform->type = type;
+                inform->Edge = edge;
+                inform->HoldTime = holdTime;
+                inform->SortingOrder = 900;
+            }};
+}
+
+} // namespace
+
+void AuthorInforms(Manager::InformManager& manager) {
+    const auto& pal = Engine::Palette::Default();
+    manager.information = Toast("Information", InformType::Information, pal.Accent, 1.4f);
+    manager.warning = Toast("Warning", InformType::Warning, pal.Warning, 1.6f);
+    // Alerts stay up longest: they tell the player something went wrong.
+    manager.alert = Toast("Alert", InformType::Alert, pal.Alert, 2.0f);
+}
+
+Misc::HeadshotCombo* PlaceHeadshotCombo(Engine::World& world) {
+    const auto& pal = Engine::Palette::Default();
+    Engine::SceneObject* root = world.CreateObject("HeadshotCombo");
+    Engine::SceneObject* label = world.CreateObject("ComboText", root);
+    label->GetTransform().SetLocalPosition({0, 10});
+    auto* text = label->AddComponent<Engine::WorldText>();
+    text->Text = "HEADSHOT";
+    text->Height = 2.2f;
+    text->Fill = pal.Gold.Lighter(0.15f);
+    text->SortingOrder = 85;
+    auto* combo = root->AddComponent<Misc::HeadshotCombo>();
+    combo->comboText = text;
+    combo->punchScaleEach = 0.12f;
+    combo->punchDuration = 0.9f;
+    return combo;
+}
+
+} // namespace Valdrin::Content

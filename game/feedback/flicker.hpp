@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/timing/scheduler.hpp"
+
+#include <functional>
+
+namespace Valdrin::Role {
+class BaseRole;
+}
+
+namespace Valdrin::Misc {
+
+// Lets a fighter vanish in a flash and reappear elsewhere (the wizard dodges this way).
+class Flicker : public Engine::Component {
+public:
+    // Where the fighter reappears. The level director picks a free seat; without one the fighter
+    // comes back where it vanished.
+    std::function<Engine::Vec2(Role::BaseRole&)> RandomPosition;
+
+    void SetRoleChance(Role::BaseRole* role, int chance);
+    // One attempt: succeeds unless a draw from 0 to 99 is above the chance.
+    void Flick();
+    bool IsHiding() const { return static_cast<bool>(_end); }
+
+    float _timeHiding = 0.5f;
+    int _chance = 100;
+
+private:
+    void EndFlicker();
+
+    Engine::Ref<Role::BaseRole> _role;
+    Engine::CallHandle _end;
+};
+
+} // namespace Valdrin::Misc

@@ -1,0 +1,32 @@
+#include "game/feedback/inform_manager.hpp"
+
+#include "engine/core/trace.hpp"
+#include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
+#include "game/feedback/inform.hpp"
+#include "game/foundation/game_const.hpp"
+
+namespace Valdrin::Manager {
+
+using Utilities::InformType;
+
+Misc::Inform* InformManager::CreateInform(InformType type, std::string_view content) {
+    const Engine::Template& t = type == InformType::Warning       ? warning
+                                : type == InformType::Information ? information
+                                                                  : alert;
+    if (!t.Build) return nullptr;
+    // The home scene has no pools of its own; toasts bring theirs.
+    Engine::PoolManager* pools = Engine::PoolManager::Current();
+    if (!pools) pools = &Engine::PoolManager::Create(GetWorld());
+    Engine::SceneObject* o = pools->Get(Utilities::GameConst::INFROM_POOL).Spawn(t, {0, 0}, 0);
+    if (!o) return nullptr;
+    o->GetTransform().SetLocalPosition({0, 0});
+    auto* inform = o->GetComponent<Misc::Inform>();
+    if (!inform) return nullptr;
+    inform->SetContent(content);
+    if (Engine::Trace::On())
+        Engine::Trace::Emit("inform", {{"type", Misc::Inform::TypeName(inform->type)}, {"text", inform->contentText}});
+    return inform;
+}
+
+} // namespace Valdrin::Manager
