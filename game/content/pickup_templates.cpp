@@ -1,0 +1,111 @@
+#include "game/content/pickup_templates.hpp"
+
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "engine/render/palette.hpp"
+#include "engine/render/shape_renderer.hpp"
+#include "game/content/layers.hpp"
+#include "game/progression/gold_item.hpp"
+#include "game/progression/gold_transfer.hpp"
+#include "game/progression/healing_item.hpp"
+#include "game/screens/gold_counter.hpp"
+
+#include <algorithm>
+
+namespace Valdrin::Content {
+
+using Engine::Color;
+using Engine::SceneObject;
+using Engine::ShapeKind;
+using Engine::Vec2;
+
+namespace {
+
+constexpr float COIN_RADIUS = 0.5f;
+constexpr float COIN_MASS = 0.02f; // kg: a burst force of 10 N gives it up to 10 m/s
+constexpr int COIN_VALUE = 1;
+constexpr float PICKUP_RADIUS = 1.1f;
+constexpr int PICKUP_HP = 25;
+
+Engine::ShapeRenderer* Disc(SceneObject& o, float radius, Color fill, int order, Vec2 offset = {}) {
+    auto* s = o.AddComponent<Engine::ShapeRenderer>();
+    s->Kind = ShapeKind::Circle;
+    s->Radius = radius;
+    s->Fill = fill;
+    s->Offset = offset;
+    s->OutlineWidth = 0;
+    s->SortingOrder = order;
+    return s;
+}
+
+Engine::ShapeRenderer* Bar(SceneObject& o, Vec2 size, Color fill, int order) {
+    auto* s = o.AddComponent<Engine::ShapeRenderer>();
+    s->Kind = ShapeKind::Box;
+    s->Size = size;
+    s->Radius = std::min(size.x, size.y) * 0.3f;
+    s->Fill = fill;
+    s->OutlineWidth = 0;
+    s->SortingOrder = order;
+    return s;
+}
+
+void BuildCoin(SceneObject& root) {
+    const auto& pal = Engine::Palette::Default();
+    root.SetLayer(Layers::COIN);
+    // The body first: the coin's burst in GoldItem needs it live.
+    root.AddComponent<Engine::RigidBody>(Engine::RigidBodyDef{.Mass = COIN_MASS, .AngularDamping = 0.6f});
+    root.AddComponent<Engine::CircleCollider>(COIN_RADIUS,
+                                              Engine::ColliderDef{.Density = 1, .Friction = 0.3f, .Restitution = 0.45f});
+
+    auto* rim = Disc(root, COIN_RADIUS, pal.Gold.Darker(0.35f), 60);
+    rim->Outline = pal.Outline;
+    rim->OutlineWidth = 0.05f;
+    Disc(root, COIN_RADIUS * 0.8f, pal.Gold, 61);
+    Disc(root, COIN_RADIUS * 0.5f, pal.Gold.Darker(0.12f), 62);
+    Disc(root, COIN_RADIUS * 0.38f, pal.Gold.Lighter(0.08f), 63);
+    Disc(root, COIN_RADIUS * 0.18f, pal.Gold.Lighter(0.65f), 64, {-COIN_RADIUS * 0.32f, COIN_RADIUS * 0.32f});
+
+    root.AddComponent<Item::GoldItem>()->_value = COIN_VALUE;
+}
+
+void BuildHealingPickup(SceneObject& root) {
+    const auto& pal = Engine::Palette::Default();
+    root.SetLayer(Layers::PICKUP);
+    root.AddComponent<Engine::CircleCollider>(PICKUP_RADIUS, Engine::ColliderDef{.IsTrigger = true});
+
+    const Color glow = pal.Success.Lighter(0.35f);
+    auto* halo = Disc(root, PICKUP_RADIUS * 1.15f, glow.WithOpacity(0.35f), 55);
+    halo->Outline = glow;
+    halo->OutlineWidth = 0;
+    auto* orb = Disc(root, PICKUP_RADIUS, Color{248, 244, 232}, 56);
+    orb->Outline = pal.Success.Darker(0.35f);
+    orb->OutlineWidth = 0.1f;
+    const float arm = PICKUP_RADIUS * 1.1f, thick = PICKUP_RADIUS * 0.36f;
+    Bar(root, {arm, thick}, pal.Success, 57);
+    Bar(root, {thick, arm}, pal.Success, 57);
+    Disc(root, PICKUP_RADIUS * 0.2f, Color{255, 255, 255, 200}, 58, {-PICKUP_RADIUS * 0.45f, PICKUP_RADIUS * 0.45f});
+
+    root.AddComponent<Item::HealingItem>()->_hpToGain = PICKUP_HP;
+}
+
+} // namespace
+
+const Engine::Template& CoinTemplate() {
+    static const Engine::Template coin{"Coin", BuildCoin};
+    return coin;
+}
+
+const Engine::Template& HealingPickupTemplate() {
+    static const Engine::Template pickup{"HealingPickup", BuildHealingPickup};
+    return pickup;
+}
+
+void PlaceGoldTransfer(Engine::World& w) {
+    SceneObject* counter = w.CreateObject("GoldCounter");
+    counter->AddComponent<UI::GoldCounter>();
+    auto* transfer = w.CreateObject("GoldTransfer")->AddComponent<Utilities::GoldTransfer>();
+    transfer->goldPrefab = CoinTemplate();
+    transfer->target = counter;
+}
+
+} // namespace Valdrin::Content

@@ -1,0 +1,82 @@
+#include "game/progression/gold_item.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "game/combat/factory.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_helper.hpp"
+
+#include <memory>
+
+namespace Valdrin::Item {
+
+using Utilities::GameConst;
+using Utilities::GameHelper;
+
+void GoldItem::OnCreate() {
+    _body = GetComponent<Engine::RigidBody>();
+    if (_body) _body->SetGravityScale(GRAVITY_SCALE);
+}
+
+void GoldItem::OnEnabled() {
+    _beginMove = false;
+    Engine::RigidBody* body = _body.Get();
+    if (!body) return;
+    // A reused coin comes back from a flight with its body switched off and its last velocity.
+    body->SetSimulated(true);
+    body->SetVelocity({});
+    body->SetAngularVelocity(0);
+    float x = GameHelper::GetRandomFloat(-BURST_FORCE, BURST_FORCE);
+    float y = GameHelper::GetRandomFloat(-BURST_FORCE, BURST_FORCE);
+    body->AddForce({x, y});
+}
+
+void GoldItem::OnDisabled() { _flight.Kill(); }
+
+void GoldItem::OnCollisionEnter(const Engine::Contact& contact) {
+    if (_beginMove || !contact.Other) return;
+    Engine::SceneObject* other = &contact.Other->Object();
+    if (!other->CompareTag(GameConst::WALL_TAG)) {
+        Engine::RigidBody* otherBody = contact.Other->AttachedBody();
+        if (!otherBody || !otherBody->Object().CompareTag(GameConst::WALL_TAG)) return;
+    }
+    _beginMove = true;
+    Fly();
+}
+
+void GoldItem::Fly() {
+    // Real time for the wait and the flight: a paused or slowed fight does not hold the pay.
+    // A tween rather than a delayed call, because a stun pauses every delayed call.
+    auto from = std::make_shared<Engine::Vec2>();
+    auto started = std::make_shared<bool>(false);
+    _flight = GetWorld()
+                  .GetTweens()
+                  .Value(0, 1, _timeMoving,
+                         [this, from, started](float t) {
+                             if (!*started) {
+                                 *started = true;
+                                 // Physics lets go of the coin; from here its transform alone moves it.
+                                 if (Engine::RigidBody* body = _body.Get()) body->SetSimulated(false);
+                                 *from = GetTransform().Position();
+                             }
+                             GetTransform().SetPosition(Engine::Vec2::Lerp(*from, _targetPosition, t));
+                         },
+                         &Object())
+                  .SetDelay(_waitTime)
+                  .SetUnscaled()
+                  .SetEase(Engine::Ease::Linear)
+                  .OnComplete([this] { Arrive(); });
+}
+
+void GoldItem::Arrive() {
+    auto& data = Manager::GameData::Instance();
+    data.AddGold(_value);
+    if (Engine::Trace::On()) Engine::Trace::Emit("gold", {{"delta", _value}, {"total", data.Gold()}});
+    Manager::Factory::Instance().DestroyItem(&Object(), GameConst::EFFECT_POOL);
+}
+
+} // namespace Valdrin::Item
