@@ -36,6 +36,7 @@ std::string UsageText() {
            "\n"
            "usage: valdrin [options]\n"
            "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
+           "       valdrin sim --level N [--levels K] [--bot] [--seed S] [--trace FILE] [--save-dir DIR]\n"
            "\n"
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
@@ -48,6 +49,10 @@ std::string UsageText() {
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
            "  --data DIR         load config.json from this folder\n"
            "  --log              diagnostic log to standard error\n"
+           "\n"
+           "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
+           "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
+           "--save-dir it keeps its save in memory and leaves yours alone.\n"
            "  --help, --version\n";
 }
 
@@ -57,6 +62,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     size_t i = 0;
     if (!args.empty() && args[0] == "shot") {
         o.RunMode = Mode::Shot;
+        i = 1;
+    } else if (!args.empty() && args[0] == "sim") {
+        o.RunMode = Mode::Sim;
         i = 1;
     }
     bool headless = false;
@@ -102,6 +110,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.DataDir)) return Fail("--data needs a folder");
         } else if (a == "--out" && o.RunMode == Mode::Shot) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
+        } else if (a == "--level" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0) return Fail("--level needs a level number, 0 or more");
+        } else if (a == "--levels" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
+        } else if (a == "--bot" && o.RunMode == Mode::Sim) {
+            o.Bot = true;
         } else {
             return Fail("unknown option " + a);
         }

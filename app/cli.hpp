@@ -7,7 +7,7 @@
 
 namespace Valdrin::App {
 
-enum class Mode { Window, Headless, Shot };
+enum class Mode { Window, Headless, Shot, Sim };
 
 struct Options {
     Mode RunMode = Mode::Window;
@@ -22,6 +22,11 @@ struct Options {
     int Width = 1280;
     int Height = 720;
     bool Log = false;
+    // sim: the stored level to start from, how many levels to play, and whether the player
+    // plays by itself.
+    int Level = 0;
+    int Levels = 1;
+    bool Bot = false;
 };
 
 struct ParseResult {

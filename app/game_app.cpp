@@ -1,6 +1,7 @@
 #include "app/game_app.hpp"
 
 #include "app/input_replay.hpp"
+#include "app/sim.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/random.hpp"
@@ -18,6 +19,8 @@
 #include "game/content/scenes.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/feedback/sound_library.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
 
@@ -201,7 +204,9 @@ int Run(const Options& o) {
     }
 
     const std::filesystem::path saveDir = o.SaveDir.empty() ? Engine::SaveStore::DefaultDir() : std::filesystem::path(o.SaveDir);
-    auto store = Engine::SaveStore::Open(saveDir);
+    // A simulation never touches the player's own save unless told where to keep one.
+    auto store = o.RunMode == Mode::Sim && o.SaveDir.empty() ? Engine::SaveStore::OpenInMemory()
+                                                             : Engine::SaveStore::Open(saveDir);
     if (!store) {
         std::fprintf(stderr, "valdrin: cannot open the save in %s\n", saveDir.string().c_str());
         return 1;
@@ -223,12 +228,15 @@ int Run(const Options& o) {
         Engine::PhysicsWorld physics;
         world.SetFixedStepper(&physics);
         world.SetInputPoller(&Engine::Pointer::Shared());
-        Content::RegisterScenes(world, &*config.Set);
+        Content::RegisterScenes(world, &*config.Set, {.BotPlayer = o.RunMode == Mode::Sim && o.Bot});
+        if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
         int traceOwner = 0;
         world.OnSceneLoaded.Subscribe(&traceOwner, [](const std::string& name) {
             if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
         });
-        const std::string first = o.Scene.empty() ? world.SceneNameAt(0) : o.Scene;
+        const std::string first = o.RunMode == Mode::Sim ? Utilities::GameConst::GAMEPLAY_SCENE
+                                  : o.Scene.empty()       ? world.SceneNameAt(0)
+                                                          : o.Scene;
         if (!world.HasScene(first)) {
             std::fprintf(stderr, "valdrin: unknown scene %s (scenes: %s, %s)\n", first.c_str(),
                          world.SceneNameAt(0).c_str(), world.SceneNameAt(1).c_str());
@@ -239,6 +247,7 @@ int Run(const Options& o) {
             case Mode::Headless: code = RunHeadless(world, o, replay); break;
             case Mode::Shot: code = RunShot(world, o, replay); break;
             case Mode::Window: code = RunWindow(world, host.Target.get(), replay); break;
+            case Mode::Sim: code = RunSim(world, o); break;
             }
             if (!world.QuitRequested()) world.Quit();
         }

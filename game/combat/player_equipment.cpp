@@ -135,7 +135,9 @@ bool PlayerEquipment::ShieldAvailable() const {
     return s && s->StandStill();
 }
 
-void Spawner::OnFirstFrame() { Manager::EnemyManager::Instance().StartSpawning(); }
+void Spawner::OnFirstFrame() {
+    if (StartsLevel) Manager::EnemyManager::Instance().StartSpawning();
+}
 
 Engine::SceneObject* Spawner::SpawnPlayer() {
     auto& world = GetWorld();

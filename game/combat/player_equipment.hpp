@@ -56,6 +56,8 @@ class Spawner : public Engine::Component {
 public:
     Engine::Template _playerPrefab;
     Engine::Ref<Engine::SceneObject> _spawnerTransform;
+    // Off in an arena without enemy waves.
+    bool StartsLevel = true;
 
     Engine::SceneObject* SpawnPlayer();
 

@@ -23,6 +23,8 @@ using Utilities::GameplayAudioType;
 void PlayerRole::OnCreate() {
     BaseRole::OnCreate();
     _equipment = GetComponent<PlayerEquipment>();
+    // Whatever controls the fighter (a hand or the auto-aim) works inside the authored range.
+    SetStartAngle();
 }
 
 void PlayerRole::OnDestroyed() {

@@ -14,6 +14,7 @@
 #include "game/content/gear_templates.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/practice_dummy.hpp"
+#include "game/enemies/player_auto_controller.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
 
@@ -65,8 +66,8 @@ const Color OUTLINE{40, 32, 40};
 
 } // namespace
 
-const Engine::Template& PlayerTemplate() {
-    static const Engine::Template t{"Player", [](SceneObject& root) {
+namespace {
+void BuildPlayer(SceneObject& root, bool unattended) {
         Engine::World& w = root.GetWorld();
         root.SetTag(GameConst::PLAYER_TAG);
         const auto& pal = Engine::Palette::Default();
@@ -118,8 +119,9 @@ const Engine::Template& PlayerTemplate() {
         role->Line = dots;
         role->_protection = bubble;
         role->stand = stand;
-        role->_startMinAngle = -80;
-        role->_startMaxAngle = 30;
+        // The arm from 55 degrees down to level: throws leave between 5 and 60 degrees up.
+        role->_startMinAngle = -55;
+        role->_startMaxAngle = 0;
         for (auto* p : rig.Parts) role->BodyPart.emplace_back(p);
         role->TheHeadPart = rig.HeadPart;
         anim->OnEvent("release", [role] { role->DelayAttack(); });
@@ -133,11 +135,24 @@ const Engine::Template& PlayerTemplate() {
         equipment->HelmetTrans = rig.HelmetHolder;
         equipment->SheildTrans = rig.ShieldHolder;
 
-        root.AddComponent<Control::PlayerController>();
+        if (unattended) {
+            root.AddComponent<Control::PlayerAutoController>();
+        } else {
+            root.AddComponent<Control::PlayerController>();
+        }
         auto* hp = root.AddComponent<UI::HpBarManager>();
         hp->_hpCanvas = barHolder;
         hp->_barHp = bar;
-    }};
+}
+} // namespace
+
+const Engine::Template& PlayerTemplate() {
+    static const Engine::Template t{"Player", [](SceneObject& root) { BuildPlayer(root, false); }};
+    return t;
+}
+
+const Engine::Template& BotPlayerTemplate() {
+    static const Engine::Template t{"Player", [](SceneObject& root) { BuildPlayer(root, true); }};
     return t;
 }
 

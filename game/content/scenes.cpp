@@ -4,18 +4,25 @@
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/ui/canvas_scaler.hpp"
+#include "game/combat/enemy_equipment.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/arena_pieces.hpp"
 #include "game/content/backgrounds.hpp"
 #include "game/content/effect_templates.hpp"
+#include "game/content/enemy_templates.hpp"
+#include "game/content/feedback_templates.hpp"
 #include "game/content/fighter_templates.hpp"
+#include "game/content/gear_templates.hpp"
 #include "game/content/ground_view.hpp"
 #include "game/content/layers.hpp"
+#include "game/content/pickup_templates.hpp"
 #include "game/content/practice_dummy.hpp"
+#include "game/content/projectile_templates.hpp"
 #include "game/feedback/background_change.hpp"
 #include "game/feedback/camera_adjustment.hpp"
+#include "game/feedback/inform_manager.hpp"
 #include "game/feedback/ratio_checker.hpp"
 #include "game/feedback/scene_fader.hpp"
 #include "game/feedback/scene_music.hpp"
@@ -24,6 +31,8 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
+#include "game/level/enemy_manager.hpp"
+#include "game/level/level_flow.hpp"
 #include "game/screens/title_card.hpp"
 
 namespace Valdrin::Content {
@@ -52,11 +61,23 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
 
     w.CreateObject("SoundManager")->AddComponent<Manager::SoundManager>();
     w.CreateObject("VibrateManager")->AddComponent<Manager::VibrateManager>();
-    AuthorEffects(*w.CreateObject("Factory")->AddComponent<Manager::Factory>());
+    auto* factory = w.CreateObject("Factory")->AddComponent<Manager::Factory>();
+    AuthorEffects(*factory);
+    AuthorProjectiles(factory->enemyWeaponData);
+    AuthorInforms(*w.CreateObject("InformManager")->AddComponent<Manager::InformManager>());
+    w.CreateObject("EnemyEquipment")->AddComponent<Manager::EnemyEquipment>()->data = GearTemplates();
+
+    auto* director = w.CreateObject("EnemyManager")->AddComponent<Manager::EnemyManager>();
+    auto enemies = std::make_shared<Data::Scriptable::EnemyListData>();
+    FillEnemyList(*enemies);
+    director->EnemyPrefabs = enemies;
+    // Six columns by three rows on the right half, clear of the player's line of fire; the rows
+    // stand at the ground line and on two tiers of pillars above it.
+    director->boundInitEnemy = {4, Arena::GROUND_Y + 2 - 6, 28, Arena::GROUND_Y + 2 + 12};
 }
 
 // The fight: pools, bounds, the player on its stone on the left, a practice target on the right.
-void PlaceArena(World& w) {
+void PlaceArena(World& w, const SceneOptions& options) {
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) Layers::Apply(*physics);
     Engine::PoolManager::Create(w);
     PlaceArenaBounds(w);
@@ -65,13 +86,21 @@ void PlaceArena(World& w) {
     Engine::SceneObject* spawnPoint = w.CreateObject("SpawnPoint");
     spawnPoint->GetTransform().SetPosition(playerSpot);
     auto* spawner = w.CreateObject("Spawner")->AddComponent<Role::Spawner>();
-    spawner->_playerPrefab = PlayerTemplate();
+    const Engine::Template& player = options.BotPlayer ? BotPlayerTemplate() : PlayerTemplate();
+    spawner->_playerPrefab = player;
     spawner->_spawnerTransform = spawnPoint;
-    w.Instantiate(PlayerTemplate(), playerSpot);
+    spawner->StartsLevel = !options.PracticeRange;
+    w.Instantiate(player, playerSpot);
+    PlaceGoldTransfer(w);
+    PlaceHeadshotCombo(w);
 
-    auto* keeper = w.CreateObject("PracticeRange")->AddComponent<DummyKeeper>();
-    keeper->Dummy = DummyTemplate();
-    keeper->Spot = {22, Arena::GROUND_Y + 2};
+    if (options.PracticeRange) {
+        auto* keeper = w.CreateObject("PracticeRange")->AddComponent<DummyKeeper>();
+        keeper->Dummy = DummyTemplate();
+        keeper->Spot = {22, Arena::GROUND_Y + 2};
+    } else {
+        w.CreateObject("LevelFlow")->AddComponent<Manager::LevelFlow>()->spawner = spawner;
+    }
 }
 
 void PlaceBackdrop(World& w) {
@@ -91,18 +120,18 @@ void PlaceBackdrop(World& w) {
 
 } // namespace
 
-void RegisterScenes(World& world, const Data::SerializableSet* set) {
+void RegisterScenes(World& world, const Data::SerializableSet* set, SceneOptions options) {
     world.RegisterScene(GameConst::MAIN_MENU_SCENE, [set](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
         w.CreateObject("Music")->AddComponent<Misc::SceneMusic>();
         w.CreateObject("Title")->AddComponent<UI::TitleCard>();
     });
-    world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set](World& w) {
+    world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set, options](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
         w.CreateObject("Music")->AddComponent<Misc::SceneMusic>()->Gameplay = true;
-        PlaceArena(w);
+        PlaceArena(w, options);
     });
 }
 

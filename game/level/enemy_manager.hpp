@@ -1,16 +1,94 @@
 #pragma once
 
+#include "engine/core/event.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/timing/routine.hpp"
+#include "engine/timing/scheduler.hpp"
+#include "game/foundation/enums.hpp"
 #include "game/foundation/singleton.hpp"
+#include "game/level/enemy_list_data.hpp"
+
+#include <array>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace Valdrin::Role {
+class EnemyRole;
+}
 
 namespace Valdrin::Manager {
 
-// The level director. Until the enemy waves are built it only takes the calls the fighters and
-// the spawner make, so those rules are already wired.
+// The seat rectangle in world units: x left, y bottom, z right, w top.
+struct SeatBounds {
+    float x = 4, y = -12, z = 28, w = 8;
+};
+
+// Runs every level: how many normal enemies, of which kind, when and where each one comes,
+// holding while the player is dead, then the boss, then the cleared field.
 class EnemyManager : public Utilities::PersistentSingleton<EnemyManager> {
 public:
-    void StartSpawning() {}
-    // A fighter that is neither the player nor an enemy died: the arena asks for a new one.
-    void ForceCreateNew() {}
+    std::shared_ptr<const Data::Scriptable::EnemyListData> EnemyPrefabs;
+    SeatBounds boundInitEnemy;
+
+    // A normal enemy of the given kind came on (tools and statistics listen).
+    static inline Engine::Event<Utilities::CommonEnemyType> OnEnemySpawned;
+
+    void StartSpawning();
+    void StopSpawning(bool waitResetEnemy);
+    void StartNextLevel();
+    // An enemy's death report; absent for a fighter that is not an enemy.
+    void OnEnemyDeath(Role::EnemyRole* role);
+    void ForceCreateNew() { OnEnemyDeath(nullptr); }
+    Engine::Vec2 GetRandomPosition(Role::EnemyRole& role);
+
+    Engine::Vec2 GetEnemyPosition(bool isSwordman);
+    Utilities::CommonEnemyType GetEnemyType(int indexSpawn);
+    Role::EnemyRole* CreateEnemy(Utilities::CommonEnemyType type);
+    void BossShowOff();
+
+    int IndexBoss() const { return _indexBoss; }
+    int CurrentDeathInLevel() const { return _currentDeathInLevel; }
+    int CurrentTotalEnemy() const { return _currentTotalEnemy; }
+    // Enemies of the level not yet reported dead, the boss included.
+    int AliveCount() const;
+    bool IsPlayerDead() const { return _isPlayerDie; }
+
+protected:
+    void OnCreate() override;
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
+
+private:
+    Engine::Routine Starting();
+    Engine::Routine WaitLoadNewLevel();
+    void InitIfNeeded();
+    void Progress(Role::EnemyRole* role);
+    void ResetAll(bool waitEnemy);
+    void ReleaseSeat(Engine::Vec2 position);
+    void Prune();
+    Role::EnemyRole* Make(const Engine::Template& t);
+
+    int _currentDeathInLevel = 0;
+    int _currentTotalEnemy = 0;
+    Engine::Vec2 _swordmanStartPosition;
+    std::array<float, 6> _arrayPositionX{};
+    std::array<float, 3> _arrayPositionY{};
+    std::set<int> _currentSetOfIndexPosition;
+    std::vector<int> _totalSeat;
+    std::vector<int> _candidates;
+    std::vector<Engine::Ref<Role::EnemyRole>> _listEnemy;
+    bool _isInitProperties = false;
+    bool _allowSpawning = false;
+    float _waitNewLevel = 0.5f;
+    int _indexBoss = 0;
+    bool _isPlayerDie = false;
+    bool _isFirstEnemy = false;
+    int _index = -1;
+    int _lastSeat = -1;
+    // End-of-level calls, cancelled when spawning stops so none reaches into a replayed level.
+    Engine::CallHandle _bossCall;
+    Engine::CallHandle _cleanupCall;
 };
 
 } // namespace Valdrin::Manager

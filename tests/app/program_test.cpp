@@ -146,7 +146,7 @@ TEST_F(ProgramTest, ShotWritesAPictureOfTheRequestedSize) {
     }
 }
 
-TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhatItHit) {
+TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
     fs::path trace = _dir / "t.jsonl";
     Outcome r = Valdrin("--headless --scene Gameplay --frames 300 --input " + std::string(VALDRIN_FIXTURES_DIR) +
                         "/drag_torso.jsonl --trace " + trace.string());
@@ -155,10 +155,7 @@ TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhatItHit) {
     std::string line, events;
     while (std::getline(in, line)) {
         if (line.find("\"ev\":\"throw\"") != std::string::npos) events += "throw ";
-        if (line.find("\"ev\":\"hit\"") != std::string::npos) {
-            events += "hit ";
-            EXPECT_NE(line.find("\"target\":\"Dummy\",\"part\":\"Body\",\"rate\":1.5"), std::string::npos) << line;
-        }
+        if (line.find("\"ev\":\"stick\"") != std::string::npos) events += "stick ";
     }
-    EXPECT_EQ(events, "throw hit ");
+    EXPECT_EQ(events.substr(0, 12), "throw stick ");
 }

@@ -1,0 +1,94 @@
+#include "app/sim.hpp"
+
+#include "engine/core/world.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/level/enemy_manager.hpp"
+#include "game/progression/config_tables.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <map>
+
+namespace Valdrin::App {
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60;
+// A level that has not ended after this much play is reported as a timeout.
+constexpr double LEVEL_TIME_LIMIT = 900;
+
+// What one level of a simulation saw, gathered from the game's own events.
+struct LevelRecord {
+    int Level = 0;
+    std::map<std::string, int> Enemies;
+    std::string Boss;
+    int Kills = 0;
+    int Headshots = 0;
+    int Gold = 0;
+    std::string Outcome;
+};
+
+} // namespace
+
+int RunSim(Engine::World& world, const Options& o) {
+    LevelRecord record;
+    int owner = 0;
+    Manager::EnemyManager::OnEnemySpawned.Subscribe(&owner, [&](Utilities::CommonEnemyType kind) {
+        ++record.Enemies[Utilities::ToString(kind)];
+    });
+    UI::GameplayUI::OnBossShowOff.Subscribe(&owner, [&] {
+        auto& rows = EnemyConfigSheet::GetDictionary();
+        auto row = rows.find(Manager::EnemyManager::Instance().IndexBoss() + 5);
+        if (row != rows.end()) record.Boss = row->second.enemyName;
+    });
+    Manager::GameData::OnNumberKilledChange.Subscribe(&owner, [&](int n) { record.Kills += n; });
+    Manager::GameData::OnNumberHeadshotChange.Subscribe(&owner, [&](int n) { record.Headshots += n; });
+    Manager::GameData::OnGoldChange.Subscribe(&owner, [&](int delta) { record.Gold += delta; });
+    UI::GameplayUI::OnBossDie.Subscribe(&owner, [&] { record.Outcome = "win"; });
+    Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Outcome = "lose"; });
+
+    int level = o.Level;
+    for (int played = 0; played < o.Levels; ++played) {
+        record = LevelRecord{};
+        record.Level = level;
+        const auto wallStart = std::chrono::steady_clock::now();
+        const double simStart = world.GetClock().GameTime();
+        long long frames = 0;
+        while (record.Outcome.empty() && world.GetClock().GameTime() - simStart < LEVEL_TIME_LIMIT) {
+            world.Frame(FRAME);
+            ++frames;
+        }
+        if (record.Outcome.empty()) record.Outcome = "timeout";
+        const double wallMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+        nlohmann::ordered_json line;
+        line["level"] = record.Level;
+        line["enemies"] = record.Enemies;
+        line["boss"] = record.Boss;
+        line["kills"] = record.Kills;
+        line["headshots"] = record.Headshots;
+        line["gold"] = record.Gold;
+        line["outcome"] = record.Outcome;
+        line["sim_seconds"] = world.GetClock().GameTime() - simStart;
+        line["frames"] = frames;
+        line["wall_ms"] = wallMs;
+        std::printf("%s\n", line.dump().c_str());
+        std::fflush(stdout);
+        // The next level comes by itself after a win; a loss replays the same level.
+        if (record.Outcome == "win") ++level;
+    }
+    Manager::EnemyManager::OnEnemySpawned.Unsubscribe(&owner);
+    UI::GameplayUI::OnBossShowOff.Unsubscribe(&owner);
+    Manager::GameData::OnNumberKilledChange.Unsubscribe(&owner);
+    Manager::GameData::OnNumberHeadshotChange.Unsubscribe(&owner);
+    Manager::GameData::OnGoldChange.Unsubscribe(&owner);
+    UI::GameplayUI::OnBossDie.Unsubscribe(&owner);
+    Role::PlayerRole::OnPlayerDie.Unsubscribe(&owner);
+    return 0;
+}
+
+} // namespace Valdrin::App
