@@ -159,3 +159,25 @@ TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
     }
     EXPECT_EQ(events.substr(0, 12), "throw stick ");
 }
+
+TEST_F(ProgramTest, SimWinsTheFirstLevelAndReplaysByteForByte) {
+    auto runSim = [&](const std::string& name, std::string& out) {
+        fs::path trace = _dir / (name + ".jsonl"), stdoutFile = _dir / (name + ".out");
+        std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 0 --seed 1 --bot --trace " + trace.string() + " >" +
+                          stdoutFile.string() + " 2>/dev/null";
+        EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+        std::ifstream in(stdoutFile);
+        std::getline(in, out);
+        std::ifstream t(trace);
+        std::stringstream text;
+        text << t.rdbuf();
+        return text.str();
+    };
+    std::string lineA, lineB;
+    std::string a = runSim("a", lineA), b = runSim("b", lineB);
+    ASSERT_FALSE(a.empty());
+    EXPECT_TRUE(a == b) << "the same seed and level give the same trace";
+    EXPECT_NE(lineA.find("\"enemies\":{\"Archer\":3}"), std::string::npos) << lineA;
+    EXPECT_NE(lineA.find("\"outcome\":\"win\""), std::string::npos) << lineA;
+    EXPECT_EQ(lineA.find("\"boss\":\"\""), std::string::npos) << "a named boss came: " << lineA;
+}

@@ -1,0 +1,188 @@
+#include "engine/core/scene_object.hpp"
+#include "engine/input/pointer.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/storage/save_store.hpp"
+#include "game/combat/enemy_role.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/content/scenes.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_key.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/level/enemy_manager.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
+#include "tests/support/config_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using namespace Valdrin;
+using Utilities::CommonEnemyType;
+
+namespace {
+
+// The real fight scene with its enemy waves; the test plays the killer, so the timing of every
+// death is its own.
+class DirectorTest : public ::testing::Test {
+protected:
+    struct Spawn {
+        double Time;
+        CommonEnemyType Kind;
+    };
+
+    void Start(int level) {
+        Testing::EnsureShippedConfigLoaded();
+        Engine::Screen::Width = 1280;
+        Engine::Screen::Height = 720;
+        _store = Engine::SaveStore::OpenInMemory();
+        Utilities::GameSaver::Use(_store.get());
+        Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, level);
+        _world = std::make_unique<Engine::World>();
+        _physics = std::make_unique<Engine::PhysicsWorld>();
+        _world->SetFixedStepper(_physics.get());
+        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
+        Manager::EnemyManager::OnEnemySpawned.Subscribe(this, [this](CommonEnemyType kind) {
+            _spawns.push_back({Now(), kind});
+        });
+        UI::GameplayUI::OnBossShowOff.Subscribe(this, [this] { _bossAt = Now(); });
+        _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+        _world->Frame(1.0f / 60);
+        Role::Player::Role()->IsInvulnerable = true;
+    }
+    void TearDown() override {
+        Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
+        UI::GameplayUI::OnBossShowOff.Unsubscribe(this);
+        _world.reset();
+        _physics.reset();
+        Utilities::GameSaver::Use(nullptr);
+    }
+    double Now() const { return _world->GetClock().GameTime(); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            _world->Frame(1.0f / 60);
+            _maxAlive = std::max(_maxAlive, Alive().size());
+        }
+    }
+    std::vector<Role::EnemyRole*> Alive() {
+        std::vector<Engine::SceneObject*> tagged;
+        _world->FindAllWithTag(Utilities::GameConst::ENEMY_TAG, tagged);
+        std::vector<Role::EnemyRole*> alive;
+        for (auto* o : tagged)
+            if (auto* e = o->GetComponent<Role::EnemyRole>(); e && e->IsAlive()) alive.push_back(e);
+        return alive;
+    }
+    void Kill(Role::EnemyRole* e) {
+        e->TakeDamage(nullptr, 100000, 1);
+        _lastDeath = Now();
+    }
+    // Kills every normal enemy `after` seconds after it came, until the boss shows.
+    void PlayLevel(double after) {
+        for (int frame = 0; frame < 60 * 600 && _bossAt < 0; ++frame) {
+            Frames(1);
+            for (auto* e : Alive())
+                if (!e->IsBoss && Now() - SpawnTimeOf(e) >= after) Kill(e);
+        }
+    }
+    double SpawnTimeOf(Role::EnemyRole* e) {
+        auto it = _born.find(e);
+        if (it == _born.end()) it = _born.emplace(e, Now()).first;
+        return it->second;
+    }
+
+    std::unique_ptr<Engine::SaveStore> _store;
+    std::unique_ptr<Engine::World> _world;
+    std::unique_ptr<Engine::PhysicsWorld> _physics;
+    std::vector<Spawn> _spawns;
+    std::map<Role::EnemyRole*, double> _born;
+    double _bossAt = -1;
+    double _lastDeath = -1;
+    size_t _maxAlive = 0;
+};
+
+// Which kinds spawn index i may be: three archers, then more kinds every two spawns.
+bool KindAllowed(int index, CommonEnemyType kind) {
+    if (index < 3) return kind == CommonEnemyType::Archer;
+    int choices = index / 2; // q is uniform over 0 .. choices-1
+    if (choices <= 5) return static_cast<int>(kind) < std::min(choices, 5);
+    return true;
+}
+
+} // namespace
+
+TEST_F(DirectorTest, LevelsSpawnTheirCountWithArchersFirstAndTheBossLast) {
+    const int expected[] = {3, 3, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10};
+    for (int level = 0; level < 15; ++level) {
+        Start(level);
+        PlayLevel(0.5);
+        ASSERT_GE(_bossAt, 0) << "level " << level;
+        ASSERT_EQ(static_cast<int>(_spawns.size()), expected[level]) << "level " << level;
+        for (size_t i = 0; i < _spawns.size(); ++i)
+            EXPECT_TRUE(KindAllowed(static_cast<int>(i), _spawns[i].Kind)) << "level " << level << " spawn " << i;
+        EXPECT_NEAR(_bossAt - _lastDeath, 0.7, 1.5 / 60) << "the boss comes 0.7 s after the last death";
+        EXPECT_LE(_maxAlive, 4u);
+        TearDown();
+        _spawns.clear();
+        _born.clear();
+        _bossAt = _lastDeath = -1;
+        _maxAlive = 0;
+    }
+}
+
+TEST_F(DirectorTest, TheSecondEnemyComesTwoAndAHalfSecondsAfterTheFirstDied) {
+    Start(3);
+    Frames(60 * 3);
+    ASSERT_EQ(_spawns.size(), 1u) << "the first enemy fights alone";
+    Kill(Alive().front());
+    double died = Now();
+    Frames(60 * 3);
+    ASSERT_GE(_spawns.size(), 2u);
+    EXPECT_NEAR(_spawns[1].Time - died, 2.5, 1.5 / 60);
+}
+
+TEST_F(DirectorTest, NeverMoreThanFourAlive) {
+    Start(20); // 14 normal enemies
+    Frames(60 * 2);
+    Kill(Alive().front());
+    Frames(60 * 30);
+    EXPECT_EQ(Alive().size(), 4u);
+    size_t before = _spawns.size();
+    Frames(60 * 10);
+    EXPECT_EQ(_spawns.size(), before) << "held back while four are alive";
+    Kill(Alive().front());
+    Frames(60 * 3);
+    EXPECT_EQ(_spawns.size(), before + 1);
+    EXPECT_LE(_maxAlive, 4u);
+}
+
+TEST_F(DirectorTest, APlayerDeathHoldsTheWaveAndARestartCancelsTheBoss) {
+    Start(0);
+    PlayLevel(0.5);
+    ASSERT_GE(_bossAt, 0);
+    // The boss is out; the level is replayed before the next one: no boss may follow it in.
+    _bossAt = -1;
+    auto& director = Manager::EnemyManager::Instance();
+    for (auto* e : Alive())
+        if (!e->IsBoss) Kill(e);
+    director.StopSpawning(false);
+    EXPECT_TRUE(Alive().empty()) << "a restart clears the field at once";
+    _spawns.clear();
+    director.StartSpawning();
+    Frames(60 * 2);
+    ASSERT_EQ(_spawns.size(), 1u);
+    EXPECT_EQ(director.CurrentDeathInLevel(), 0);
+    Role::Player::Role()->IsInvulnerable = false;
+    Role::Player::Role()->TakeDamage(nullptr, 100000, 1);
+    Kill(Alive().front());
+    Frames(90);
+    EXPECT_EQ(_spawns.size(), 1u) << "nothing spawns while the player is dead";
+    // Two seconds after the death a new player stands and the level starts over.
+    Frames(60 * 3);
+    ASSERT_EQ(_spawns.size(), 2u);
+    EXPECT_NE(Role::Player::Role(), nullptr);
+    EXPECT_TRUE(Role::Player::Role()->IsAlive());
+    EXPECT_EQ(director.CurrentDeathInLevel(), 0);
+    EXPECT_LT(_bossAt, 0);
+}
