@@ -25,7 +25,7 @@ void ArenaTest::SetUp() {
     _physics = std::make_unique<Engine::PhysicsWorld>();
     _world->SetFixedStepper(_physics.get());
     _world->SetInputPoller(&Engine::Pointer::Shared());
-    Content::RegisterScenes(*_world, &ShippedConfig(), {.PracticeRange = true});
+    Content::RegisterScenes(*_world, &ShippedConfig(), {.BotPlayer = _botPlayer, .PracticeRange = true});
     _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
     // The dummy walks on at its first frame; the player's bubble lasts 0.75 s.
     Frames(60);

@@ -28,6 +28,8 @@ protected:
     Engine::SceneObject* Throw(int id, Engine::Vec2 from, Engine::Vec2 direction, float force, Role::BaseRole* owner);
     Engine::Vec2 PartPosition(Role::BaseRole& role, const char* part);
 
+    // Set before SetUp runs to change the arena (a self-playing player, say).
+    bool _botPlayer = false;
     std::unique_ptr<Engine::SaveStore> _store;
     std::unique_ptr<Engine::World> _world;
     std::unique_ptr<Engine::PhysicsWorld> _physics;

@@ -157,6 +157,23 @@ TEST_F(DirectorTest, NeverMoreThanFourAlive) {
     EXPECT_LE(_maxAlive, 4u);
 }
 
+TEST_F(DirectorTest, ARestartRightAfterTheLastDeathBringsNoBossIntoTheReplay) {
+    Start(0);
+    auto& director = Manager::EnemyManager::Instance();
+    Frames(60); // the level counts its enemies after a half-second pause
+    for (int frame = 0; frame < 60 * 120 && director.CurrentDeathInLevel() < director.CurrentTotalEnemy(); ++frame) {
+        Frames(1);
+        for (auto* e : Alive())
+            if (Now() - SpawnTimeOf(e) >= 0.5) Kill(e);
+    }
+    ASSERT_EQ(director.CurrentDeathInLevel(), 3);
+    director.StopSpawning(false);
+    director.StartSpawning();
+    Frames(60 * 2);
+    EXPECT_LT(_bossAt, 0) << "the pending boss went with the stopped level";
+    EXPECT_EQ(_spawns.size(), 4u) << "the replay's first archer";
+}
+
 TEST_F(DirectorTest, APlayerDeathHoldsTheWaveAndARestartCancelsTheBoss) {
     Start(0);
     PlayLevel(0.5);
