@@ -14,8 +14,8 @@
 #include "game/content/gear_templates.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/practice_dummy.hpp"
-#include "game/enemies/player_auto_controller.hpp"
 #include "game/content/weapon_templates.hpp"
+#include "game/enemies/player_auto_controller.hpp"
 #include "game/foundation/game_const.hpp"
 
 namespace Valdrin::Content {
@@ -39,7 +39,8 @@ SceneObject* Stand(SceneObject& root, Vec2 size) {
     auto* block = stand->AddComponent<Engine::ShapeRenderer>();
     block->Kind = ShapeKind::Polygon;
     float hx = size.x / 2, hy = size.y / 2;
-    block->Points = {{-hx, -hy}, {hx, -hy}, {hx * 0.92f, hy * 0.8f}, {hx * 0.7f, hy}, {-hx * 0.75f, hy}, {-hx * 0.95f, hy * 0.7f}};
+    block->Points = {{-hx, -hy},      {hx, -hy},         {hx * 0.92f, hy * 0.8f},
+                     {hx * 0.7f, hy}, {-hx * 0.75f, hy}, {-hx * 0.95f, hy * 0.7f}};
     block->Fill = Color::FromHex("#8d8276");
     block->Outline = pal.Outline;
     block->OutlineWidth = 0.08f;
@@ -68,81 +69,83 @@ const Color OUTLINE{40, 32, 40};
 
 namespace {
 void BuildPlayer(SceneObject& root, bool unattended) {
-        Engine::World& w = root.GetWorld();
-        root.SetTag(GameConst::PLAYER_TAG);
-        const auto& pal = Engine::Palette::Default();
-        FighterStyle style{pal.Skin, pal.PlayerCloth, pal.PlayerClothDark, pal.Gold, Color::FromHex("#3a2a22"), OUTLINE, 1, 1};
-        FighterRig rig = BuildFighter(root, style);
-        rig.Shoulder->GetTransform().SetLocalRotation(-10);
+    Engine::World& w = root.GetWorld();
+    root.SetTag(GameConst::PLAYER_TAG);
+    const auto& pal = Engine::Palette::Default();
+    FighterStyle style{
+        pal.Skin, pal.PlayerCloth, pal.PlayerClothDark, pal.Gold, Color::FromHex("#3a2a22"), OUTLINE, 1, 1};
+    FighterRig rig = BuildFighter(root, style);
+    rig.Shoulder->GetTransform().SetLocalRotation(-10);
 
-        SceneObject* stand = Stand(root, {3.2f, 2.0f});
+    SceneObject* stand = Stand(root, {3.2f, 2.0f});
 
-        // Beside the fighter rather than under it: a spear looks for its thrower among the
-        // parents of what it touches, and must find none on the bubble.
-        SceneObject* bubble = w.CreateObject("Protection");
-        bubble->SetTag(GameConst::PROTECTION_TAG);
-        bubble->SetLayer(Layers::PROTECTION);
-        bubble->AddComponent<Engine::CircleCollider>(3.0f, Engine::ColliderDef{.IsTrigger = true, .Density = 0});
-        auto* glow = bubble->AddComponent<Engine::ShapeRenderer>();
-        glow->Kind = ShapeKind::Circle;
-        glow->Radius = 3.0f;
-        glow->Fill = Color{120, 210, 255, 60};
-        glow->Outline = Color{170, 235, 255, 200};
-        glow->OutlineWidth = 0.12f;
-        glow->SortingOrder = 35;
-        bubble->SetActive(false);
+    // Beside the fighter rather than under it: a spear looks for its thrower among the
+    // parents of what it touches, and must find none on the bubble.
+    SceneObject* bubble = w.CreateObject("Protection");
+    bubble->SetTag(GameConst::PROTECTION_TAG);
+    bubble->SetLayer(Layers::PROTECTION);
+    bubble->AddComponent<Engine::CircleCollider>(3.0f, Engine::ColliderDef{.IsTrigger = true, .Density = 0});
+    auto* glow = bubble->AddComponent<Engine::ShapeRenderer>();
+    glow->Kind = ShapeKind::Circle;
+    glow->Radius = 3.0f;
+    glow->Fill = Color{120, 210, 255, 60};
+    glow->Outline = Color{170, 235, 255, 200};
+    glow->OutlineWidth = 0.12f;
+    glow->SortingOrder = 35;
+    bubble->SetActive(false);
 
-        SceneObject* line = w.CreateObject("Line", &root);
-        auto* dots = line->AddComponent<Control::LineController>();
-        for (int i = 0; i < 10; ++i) {
-            SceneObject* dot = w.CreateObject("Dot", line);
-            auto* s = dot->AddComponent<Engine::ShapeRenderer>();
-            s->Kind = ShapeKind::Circle;
-            s->Radius = 0.3f - 0.012f * static_cast<float>(i);
-            s->Fill = Color{255, 250, 235, 230};
-            s->Outline = OUTLINE.WithAlpha(160);
-            s->OutlineWidth = 0.05f;
-            s->SortingOrder = 50;
-            dots->pointTransArray.emplace_back(dot);
-        }
-        line->SetActive(false);
+    SceneObject* line = w.CreateObject("Line", &root);
+    auto* dots = line->AddComponent<Control::LineController>();
+    for (int i = 0; i < 10; ++i) {
+        SceneObject* dot = w.CreateObject("Dot", line);
+        auto* s = dot->AddComponent<Engine::ShapeRenderer>();
+        s->Kind = ShapeKind::Circle;
+        s->Radius = 0.3f - 0.012f * static_cast<float>(i);
+        s->Fill = Color{255, 250, 235, 230};
+        s->Outline = OUTLINE.WithAlpha(160);
+        s->OutlineWidth = 0.05f;
+        s->SortingOrder = 50;
+        dots->pointTransArray.emplace_back(dot);
+    }
+    line->SetActive(false);
 
-        Engine::BarRenderer* bar = nullptr;
-        SceneObject* barHolder = HealthBar(root, 5.5f, bar);
+    Engine::BarRenderer* bar = nullptr;
+    SceneObject* barHolder = HealthBar(root, 5.5f, bar);
 
-        auto* anim = root.AddComponent<Engine::Animator>(PlayerAnimations());
-        auto* role = root.AddComponent<Role::PlayerRole>();
-        role->Hp = role->MaxHp = 100;
-        role->Anim = anim;
-        role->WeaponTrans = rig.Hand;
-        role->UpperBodyTrans = rig.Shoulder;
-        role->Line = dots;
-        role->_protection = bubble;
-        role->stand = stand;
-        // The arm from 55 degrees down to level: throws leave between 5 and 60 degrees up.
-        role->_startMinAngle = -55;
-        role->_startMaxAngle = 0;
-        for (auto* p : rig.Parts) role->BodyPart.emplace_back(p);
-        role->TheHeadPart = rig.HeadPart;
-        anim->OnEvent("release", [role] { role->DelayAttack(); });
-        anim->OnEvent("rearm", [role] { role->ShowTempWeapon(); });
+    auto* anim = root.AddComponent<Engine::Animator>(PlayerAnimations());
+    auto* role = root.AddComponent<Role::PlayerRole>();
+    role->Hp = role->MaxHp = 100;
+    role->Anim = anim;
+    role->WeaponTrans = rig.Hand;
+    role->UpperBodyTrans = rig.Shoulder;
+    role->Line = dots;
+    role->_protection = bubble;
+    role->stand = stand;
+    // The arm from 55 degrees down to level: throws leave between 5 and 60 degrees up.
+    role->_startMinAngle = -55;
+    role->_startMaxAngle = 0;
+    for (auto* p : rig.Parts)
+        role->BodyPart.emplace_back(p);
+    role->TheHeadPart = rig.HeadPart;
+    anim->OnEvent("release", [role] { role->DelayAttack(); });
+    anim->OnEvent("rearm", [role] { role->ShowTempWeapon(); });
 
-        auto* equipment = root.AddComponent<Role::PlayerEquipment>();
-        equipment->_player = role;
-        equipment->_projectileData = PlayerProjectiles();
-        equipment->_stuffData = GearTemplates();
-        equipment->WeaponTrans = rig.Hand;
-        equipment->HelmetTrans = rig.HelmetHolder;
-        equipment->SheildTrans = rig.ShieldHolder;
+    auto* equipment = root.AddComponent<Role::PlayerEquipment>();
+    equipment->_player = role;
+    equipment->_projectileData = PlayerProjectiles();
+    equipment->_stuffData = GearTemplates();
+    equipment->WeaponTrans = rig.Hand;
+    equipment->HelmetTrans = rig.HelmetHolder;
+    equipment->SheildTrans = rig.ShieldHolder;
 
-        if (unattended) {
-            root.AddComponent<Control::PlayerAutoController>();
-        } else {
-            root.AddComponent<Control::PlayerController>();
-        }
-        auto* hp = root.AddComponent<UI::HpBarManager>();
-        hp->_hpCanvas = barHolder;
-        hp->_barHp = bar;
+    if (unattended) {
+        root.AddComponent<Control::PlayerAutoController>();
+    } else {
+        root.AddComponent<Control::PlayerController>();
+    }
+    auto* hp = root.AddComponent<UI::HpBarManager>();
+    hp->_hpCanvas = barHolder;
+    hp->_barHp = bar;
 }
 } // namespace
 
@@ -158,25 +161,32 @@ const Engine::Template& BotPlayerTemplate() {
 
 const Engine::Template& DummyTemplate() {
     static const Engine::Template t{"Dummy", [](SceneObject& root) {
-        root.SetTag(GameConst::ENEMY_TAG);
-        const auto& pal = Engine::Palette::Default();
-        FighterStyle style{Color::FromHex("#d9b98c"), Color::FromHex("#b8934f"), Color::FromHex("#8a6a36"),
-                           pal.EnemyCloth, Color::FromHex("#c9a86a"), OUTLINE, -1, 1};
-        FighterRig rig = BuildFighter(root, style);
-        rig.Shoulder->GetTransform().SetLocalRotation(70);
-        SceneObject* stand = Stand(root, {3.0f, 2.0f});
-        Engine::BarRenderer* bar = nullptr;
-        SceneObject* barHolder = HealthBar(root, 5.5f, bar);
-        auto* anim = root.AddComponent<Engine::Animator>(FighterAnimations());
-        auto* dummy = root.AddComponent<PracticeDummy>();
-        dummy->Anim = anim;
-        dummy->stand = stand;
-        for (auto* p : rig.Parts) dummy->BodyPart.emplace_back(p);
-        dummy->TheHeadPart = rig.HeadPart;
-        auto* hp = root.AddComponent<UI::HpBarManager>();
-        hp->_hpCanvas = barHolder;
-        hp->_barHp = bar;
-    }};
+                                        root.SetTag(GameConst::ENEMY_TAG);
+                                        const auto& pal = Engine::Palette::Default();
+                                        FighterStyle style{Color::FromHex("#d9b98c"),
+                                                           Color::FromHex("#b8934f"),
+                                                           Color::FromHex("#8a6a36"),
+                                                           pal.EnemyCloth,
+                                                           Color::FromHex("#c9a86a"),
+                                                           OUTLINE,
+                                                           -1,
+                                                           1};
+                                        FighterRig rig = BuildFighter(root, style);
+                                        rig.Shoulder->GetTransform().SetLocalRotation(70);
+                                        SceneObject* stand = Stand(root, {3.0f, 2.0f});
+                                        Engine::BarRenderer* bar = nullptr;
+                                        SceneObject* barHolder = HealthBar(root, 5.5f, bar);
+                                        auto* anim = root.AddComponent<Engine::Animator>(FighterAnimations());
+                                        auto* dummy = root.AddComponent<PracticeDummy>();
+                                        dummy->Anim = anim;
+                                        dummy->stand = stand;
+                                        for (auto* p : rig.Parts)
+                                            dummy->BodyPart.emplace_back(p);
+                                        dummy->TheHeadPart = rig.HeadPart;
+                                        auto* hp = root.AddComponent<UI::HpBarManager>();
+                                        hp->_hpCanvas = barHolder;
+                                        hp->_barHp = bar;
+                                    }};
     return t;
 }
 

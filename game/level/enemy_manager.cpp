@@ -33,8 +33,6 @@ void EnemyManager::OnCreate() {
     Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { _isPlayerDie = false; });
 }
 
-void EnemyManager::OnFirstFrame() {}
-
 void EnemyManager::OnDestroyed() {
     Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
     Role::PlayerRole::OnPlayerRespawn.Unsubscribe(this);

@@ -56,7 +56,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnFirstFrame() override;
     void OnDestroyed() override;
 
 private:
