@@ -13,6 +13,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/services/analytics.hpp"
 #include "engine/services/sdl_haptics.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
@@ -216,6 +217,12 @@ int Run(const Options& o) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
     });
     Utilities::GameSaver::Use(store.get());
+    // The analytics log lives beside the save; a simulation without a save folder stays offline.
+    std::unique_ptr<Engine::LocalAnalytics> analytics;
+    if (!(o.RunMode == Mode::Sim && o.SaveDir.empty())) {
+        analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
+        Engine::Analytics::Use(analytics.get());
+    }
 
     Engine::Screen::Width = o.Width;
     Engine::Screen::Height = o.Height;
@@ -252,6 +259,7 @@ int Run(const Options& o) {
             if (!world.QuitRequested()) world.Quit();
         }
     }
+    Engine::Analytics::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
     Engine::Trace::Close();
     return code;

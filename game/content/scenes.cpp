@@ -34,6 +34,8 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/level/level_flow.hpp"
 #include "game/screens/title_card.hpp"
+#include "game/services/init_facebook.hpp"
+#include "game/services/init_firebase.hpp"
 
 namespace Valdrin::Content {
 
@@ -47,6 +49,9 @@ namespace {
 void PlaceManagers(World& w, const Data::SerializableSet* set) {
     w.CreateObject("GameInit")->AddComponent<Manager::GameInit>()->set = set;
     w.CreateObject("GameData")->AddComponent<Manager::GameData>();
+    Engine::SceneObject* sdk = w.CreateObject("InitFirebase");
+    sdk->AddComponent<ThirdSDK::InitFirebase>();
+    sdk->AddComponent<ThirdSDK::InitFacebook>();
 
     Engine::SceneObject* camera = w.CreateObject("MainCamera");
     camera->SetTag("MainCamera");

@@ -6,6 +6,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/services/firebase_logger.hpp"
 
 namespace Valdrin::Manager {
 
@@ -20,6 +21,7 @@ void LevelFlow::OnEnabled() {
         }, this);
     });
     UI::GameplayUI::OnBossDie.Subscribe(this, [this] {
+        ThirdSDK::FirebaseLogger::LogLevel(GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Win);
         auto& scheduler = GetWorld().GetScheduler();
         scheduler.After(LevelUpDelay, [] { GameData::Instance().IncreaseLevel(); }, this);
         scheduler.After(NextLevelDelay, [] { EnemyManager::Instance().StartNextLevel(); }, this);
