@@ -6,8 +6,10 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_role.hpp"
+#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
@@ -97,6 +99,61 @@ void BaseWeapon::SetHitAndNormalize() {
     }
     Manager::Factory::Instance().CreateEfx(Utilities::EffectType::HitSpark, GetTransform().Position());
     if (Engine::Trace::On()) Engine::Trace::Emit("deflect", {{"weapon", id}});
+}
+
+bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact) {
+    if (Trail) Trail->SetActive(false);
+    auto& sound = Manager::SoundManager::Instance();
+    if (other.CompareTag(GameConst::PROTECTION_TAG)) {
+        if (OwnerIsPlayer()) return false;
+        sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+        SetHitAndNormalize();
+        return false;
+    }
+    if (other.CompareTag(GameConst::WEAPON_TAG)) {
+        BaseWeapon* otherWeapon = other.GetComponentInParent<BaseWeapon>();
+        if (!otherWeapon || !otherWeapon->IsFireball()) sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+        if (otherWeapon && otherWeapon->owner.Get() == owner.Get()) return false;
+        SetHitAndNormalize();
+        return false;
+    }
+
+    impact = Body ? Body->Velocity() : Engine::Vec2{};
+    _hit = true;
+    if (Collider) Collider->SetEnabled(false);
+    if (Body) Body->SetSimulated(false);
+    Engine::Transform& t = GetTransform();
+    t.SetPosition(t.Position() + impact * GameConst::EXTEND_HIT_FORCE);
+    t.SetParent(&other.GetTransform());
+    if (Engine::Trace::On()) Engine::Trace::Emit("stick", {{"on", other.Tag()}});
+    if (other.CompareTag(GameConst::ENVIRONMENT_TAG)) {
+        SelfDestroy();
+        return false;
+    }
+    if (!owner || !owner->IsAlive()) return false;
+
+    auto* target = other.GetComponentInParent<Interface::ICanTakeDamage>();
+    if (target && !other.CompareTag(GameConst::HELMET_TAG) && !other.CompareTag(GameConst::SHIELD_TAG)) {
+        auto& factory = Manager::Factory::Instance();
+        const bool head = other.CompareTag(GameConst::HEAD_TAG);
+        const float rate = head ? GameConst::EXTEND_HEAD_DAMAGE_RATE
+                                : (other.CompareTag(GameConst::BODY_TAG) ? GameConst::EXTEND_BODY_DAMAGE_RATE : 1.0f);
+        if (Engine::Trace::On()) {
+            auto* role = dynamic_cast<Role::BaseRole*>(target);
+            Engine::Trace::Emit("hit", {{"target", role ? role->Object().Name() : other.Name()},
+                                        {"part", other.Tag()},
+                                        {"rate", rate},
+                                        {"damage", Role::BaseRole::DamageOf(damage, rate)}});
+        }
+        target->TakeDamage(this, damage, rate);
+        if (head && !IsDestroyed())
+            if (Engine::SceneObject* blood = factory.CreateHeadBlood(t.Position(), &Object())) ListEfxHit.emplace_back(blood);
+        if (!IsDestroyed()) {
+            factory.CreateEfx(Utilities::EffectType::RegularBlood, t.Position());
+            SelfDestroy();
+        }
+    }
+    return !IsDestroyed();
 }
 
 } // namespace Valdrin::Weapon

@@ -56,6 +56,12 @@ protected:
     void OnFirstFrame() override;
     void SetHitAndNormalize();
     void SetArtOpacity(float opacity);
+    // The strike rules every thrown or shot weapon shares, once the contact is known not to be
+    // its own thrower's: hides the trail; is deflected by the bubble and by other weapons; or
+    // sticks in what it struck and, while its owner lives, deals damage by the struck part.
+    // Returns true when the weapon stuck in a living owner's target and still exists, so the
+    // caller's own after-hit rules (force, effects) apply; `impact` is the velocity at impact.
+    bool StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact);
 
     bool _hit = false;
     int _currentLevel = 0;
