@@ -5,6 +5,7 @@
 #include "engine/input/pointer.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/ui/ui_canvas.hpp"
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/combat/trajectory.hpp"
@@ -38,6 +39,8 @@ Engine::Vec2 PlayerController::TouchPoint() {
 void PlayerController::OnFrame() {
     Role::PlayerRole* player = _player.Get();
     if (_isPlayCastAnim || !player || !player->IsAlive()) return;
+    // A tap on the interface (pause, power-ups) never also throws.
+    if (Engine::UiCanvas::PointerTaken(GetWorld())) return;
     auto& pointer = Engine::Pointer::Shared();
     auto hideLine = [player] {
         if (player->Line) player->Line->SetLineActive(false);

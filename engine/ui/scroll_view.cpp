@@ -1,0 +1,39 @@
+#include "engine/ui/scroll_view.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+
+void ScrollView::SetNormalizedPosition(float position) {
+    _position = std::isnan(position) ? 0.0f : Clamp01(position);
+}
+
+bool ScrollView::IsContent(SceneObject& child) {
+    if (Content) return &Content->Object() == &child;
+    for (Transform* t : GetTransform().Children()) {
+        SceneObject& o = t->Object();
+        if (!o.IsDestroyed() && o.GetComponent<RectTransform>()) return &o == &child;
+    }
+    return false;
+}
+
+Vec2 ScrollView::ArrangeChild(const UiRect& self, const UiRect& child, SceneObject& childObject) {
+    if (!IsContent(childObject)) return {};
+    _overflow = std::max(0.0f, child.H - self.H);
+    return {0, self.Y - child.Y - _position * _overflow};
+}
+
+void ScrollView::OnPointerDrag(Vec2, Vec2 delta) {
+    // Content follows the finger: dragging up shows what is further down.
+    if (_overflow <= 0) {
+        _position = 0;
+        return;
+    }
+    SetNormalizedPosition(_position - delta.y / _overflow);
+}
+
+} // namespace Engine
