@@ -7,6 +7,40 @@
 
 namespace Engine {
 
+namespace {
+// Frames are kept in size classes of 64 bytes; bigger ones go straight to the heap.
+constexpr std::size_t FRAME_CLASS = 64;
+constexpr std::size_t FRAME_CLASSES = 32;
+
+struct FreeFrame {
+    FreeFrame* Next;
+};
+FreeFrame* s_freeFrames[FRAME_CLASSES] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + FRAME_CLASS - 1) / FRAME_CLASS; }
+} // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    std::size_t c = FrameClass(size);
+    if (c >= FRAME_CLASSES) return ::operator new(size);
+    if (FreeFrame* f = s_freeFrames[c]) {
+        s_freeFrames[c] = f->Next;
+        return f;
+    }
+    return ::operator new(c * FRAME_CLASS);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) {
+    std::size_t c = FrameClass(size);
+    if (c >= FRAME_CLASSES) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->Next = s_freeFrames[c];
+    s_freeFrames[c] = f;
+}
+
 namespace Detail {
 void RoutineWait::await_suspend(Routine::Handle h) {
     auto& p = h.promise();

@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 
 #include <coroutine>
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
         double Until = 0;
         uint64_t SuspendedFrame = 0;
         std::function<bool()> Condition;
+
+        // Routine frames come from a free list, so starting one in a running fight (every shot,
+        // every death) allocates nothing once the list has grown. Main thread only.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size);
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
         std::suspend_never initial_suspend() noexcept { return {}; }
