@@ -24,6 +24,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
 
@@ -97,6 +98,10 @@ int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     if (world.ApplicationPaused()) world.SetApplicationPaused(false);
                 }
+                break;
+            case SDL_KEYDOWN:
+                // Escape on the desktop, the back key on a phone.
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) UI::ScreenTransition::PressBackKey();
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {

@@ -15,6 +15,7 @@
 #include "game/content/feedback_templates.hpp"
 #include "game/content/fighter_templates.hpp"
 #include "game/content/gear_templates.hpp"
+#include "game/content/home_screen_layout.hpp"
 #include "game/content/ground_view.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/pickup_templates.hpp"
@@ -33,7 +34,6 @@
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/level/level_flow.hpp"
-#include "game/screens/title_card.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
 
@@ -130,7 +130,7 @@ void RegisterScenes(World& world, const Data::SerializableSet* set, SceneOptions
         PlaceManagers(w, set);
         PlaceBackdrop(w);
         w.CreateObject("Music")->AddComponent<Misc::SceneMusic>();
-        w.CreateObject("Title")->AddComponent<UI::TitleCard>();
+        BuildHomeScreen(w);
     });
     world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set, options](World& w) {
         PlaceManagers(w, set);

@@ -18,6 +18,8 @@ public:
 
 protected:
     void OnCreate() override { Apply(); }
+    // Inside a scene build no camera is live yet at creation; by the first frame there is one.
+    void OnFirstFrame() override { Apply(); }
 };
 
 } // namespace Valdrin::Utilities

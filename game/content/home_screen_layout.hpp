@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/world.hpp"
+
+namespace Valdrin::Content {
+
+// The name of the settings popup's object; the other popups are named by GameConst.
+inline constexpr const char* SETTINGS_POPUP_NAME = "PopUpSettings";
+
+// Places the home screen in the scene being built: the popup facility and its stack, and a
+// canvas with the gold and level counters, the logo, the menu buttons, the play button, the
+// sliding inventory and the settings, achievements and shop popups, run by a UIManager.
+void BuildHomeScreen(Engine::World& world);
+
+} // namespace Valdrin::Content

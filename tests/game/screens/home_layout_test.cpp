@@ -1,0 +1,143 @@
+#include "engine/core/screen.hpp"
+#include "engine/core/world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/canvas.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/storage/save_store.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "game/content/arena.hpp"
+#include "game/content/backgrounds.hpp"
+#include "game/content/home_screen_layout.hpp"
+#include "game/feedback/background_view.hpp"
+#include "game/feedback/ratio_checker.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/screens/ui_manager.hpp"
+#include "tests/support/config_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct ScreenSize {
+    int Width;
+    int Height;
+};
+
+// The home screen laid out on the three screen shapes it must suit: 16:9, 4:3 and a 20:9 phone.
+class HomeLayoutTest : public ::testing::TestWithParam<ScreenSize> {
+protected:
+    void SetUp() override {
+        Valdrin::Testing::EnsureShippedConfigLoaded();
+        Engine::Screen::Width = GetParam().Width;
+        Engine::Screen::Height = GetParam().Height;
+        store = Engine::SaveStore::OpenInMemory();
+        Valdrin::Utilities::GameSaver::Use(store.get());
+        world = std::make_unique<Engine::World>();
+        world->RegisterScene("MainMenu", [](Engine::World& w) {
+            w.CreateObject("GameData")->AddComponent<Valdrin::Manager::GameData>();
+            Engine::SceneObject* eye = w.CreateObject("MainCamera");
+            eye->SetTag("MainCamera");
+            camera = eye->AddComponent<Engine::Camera>();
+            camera->OrthographicSize = Valdrin::Content::Arena::FIELD_HEIGHT / 2;
+            camera->SetViewportOverride(Engine::Screen::Width, Engine::Screen::Height);
+            auto* scaler = eye->AddComponent<Engine::CanvasScaler>();
+            eye->AddComponent<Valdrin::Utilities::RatioChecker>()->scaler = scaler;
+            auto* view = w.CreateObject("Background")->AddComponent<Valdrin::Misc::BackgroundView>();
+            view->SortingOrder = -100;
+            view->GroundY = Valdrin::Content::Arena::GROUND_Y;
+            view->SetPicture(Valdrin::Content::Backgrounds().front());
+            Valdrin::Content::BuildHomeScreen(w);
+        });
+        world->LoadScene("MainMenu");
+        for (int i = 0; i < 3; ++i) world->Frame(1.0f / 60);
+    }
+    void TearDown() override {
+        world.reset();
+        Valdrin::Utilities::GameSaver::Use(nullptr);
+        Engine::Screen::Width = 1280;
+        Engine::Screen::Height = 720;
+    }
+
+    std::vector<Engine::Button*> VisibleButtons() {
+        std::vector<Engine::Button*> out;
+        for (const auto& o : world->Objects())
+            if (!o->IsDestroyed() && o->ActiveInHierarchy())
+                if (auto* b = o->GetComponent<Engine::Button>()) out.push_back(b);
+        return out;
+    }
+
+    static inline Engine::Camera* camera = nullptr;
+    std::unique_ptr<Engine::SaveStore> store;
+    std::unique_ptr<Engine::World> world;
+};
+
+bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
+    const Engine::UiRect i = a.Intersect(b);
+    return i.W > 0.5f && i.H > 0.5f;
+}
+
+} // namespace
+
+TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
+    const auto [w, h] = GetParam();
+    auto* canvas = world->FindComponent<Engine::UiCanvas>();
+    const float scale = canvas->ScaleFor(w, h);
+    auto check = [&](const char* state) {
+        const auto buttons = VisibleButtons();
+        ASSERT_GE(buttons.size(), 5u) << state;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Engine::UiRect r = buttons[i]->GetComponent<Engine::RectTransform>()->ScreenRect();
+            const std::string& name = buttons[i]->Object().Name();
+            EXPECT_TRUE(r.X >= -0.5f && r.Y >= -0.5f && r.Right() <= w + 0.5f && r.Bottom() <= h + 0.5f)
+                << state << ": " << name << " leaves the screen";
+            EXPECT_GE(std::min(r.W, r.H) / scale, Engine::Button::MIN_TOUCH_SIZE) << state << ": " << name;
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Engine::UiRect o = buttons[j]->GetComponent<Engine::RectTransform>()->ScreenRect();
+                EXPECT_FALSE(Overlap(r, o)) << state << ": " << name << " and " << buttons[j]->Object().Name();
+            }
+        }
+    };
+    check("at rest");
+
+    auto* home = world->FindComponent<Valdrin::UI::UIManager>();
+    home->OnInventoryOpen();
+    for (int i = 0; i < 90; ++i) world->Frame(1.0f / 60);
+    check("inventory open");
+
+    // Screenshots for a look by eye: VALDRIN_HOME_SHOTS=<folder>.
+    if (const char* dir = std::getenv("VALDRIN_HOME_SHOTS")) {
+        auto target = Engine::RenderTarget::CreateOffscreen(w, h);
+        ASSERT_NE(target, nullptr);
+        auto shot = [&](const std::string& tag) {
+            Engine::Canvas& paint = target->GetCanvas();
+            paint.Clear({0, 0, 0});
+            Engine::DrawWorld(*world, paint, *camera, scale);
+            paint.Flush();
+            target->SavePng(std::filesystem::path(dir) /
+                            ("home_" + std::to_string(w) + "x" + std::to_string(h) + "_" + tag + ".png"));
+        };
+        shot("inventory");
+        home->OnInventoryClose();
+        for (int i = 0; i < 90; ++i) world->Frame(1.0f / 60);
+        shot("rest");
+        home->OpenShop();
+        for (int i = 0; i < 30; ++i) world->Frame(1.0f / 60);
+        shot("shop");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HomeLayoutTest,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{960, 720}, ScreenSize{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                         });
