@@ -5,6 +5,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 
 #include <nlohmann/json.hpp>
@@ -78,8 +79,18 @@ int RunSim(Engine::World& world, const Options& o) {
         line["wall_ms"] = wallMs;
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
-        // The next level comes by itself after a win; a loss replays the same level.
         if (record.Outcome == "win") ++level;
+        if (played + 1 < o.Levels) {
+            // Press what a player would: "Next level" on the win panel, "Restart" after a loss.
+            for (int f = 0; f < 90; ++f) world.Frame(FRAME);
+            if (auto* hud = world.FindComponent<UI::GameplayHud>()) {
+                if (record.Outcome == "win") {
+                    hud->NextLevel();
+                } else {
+                    hud->Restart();
+                }
+            }
+        }
     }
     Manager::EnemyManager::OnEnemySpawned.Unsubscribe(&owner);
     UI::GameplayUI::OnBossShowOff.Unsubscribe(&owner);

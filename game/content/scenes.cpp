@@ -14,6 +14,7 @@
 #include "game/content/enemy_templates.hpp"
 #include "game/content/feedback_templates.hpp"
 #include "game/content/fighter_templates.hpp"
+#include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/content/ground_view.hpp"
@@ -26,14 +27,12 @@
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/ratio_checker.hpp"
 #include "game/feedback/scene_fader.hpp"
-#include "game/feedback/scene_music.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/feedback/vibrate_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
-#include "game/level/level_flow.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
 
@@ -104,7 +103,7 @@ void PlaceArena(World& w, const SceneOptions& options) {
         keeper->Dummy = DummyTemplate();
         keeper->Spot = {22, Arena::GROUND_Y + 2};
     } else {
-        w.CreateObject("LevelFlow")->AddComponent<Manager::LevelFlow>()->spawner = spawner;
+        BuildGameplayHud(w);
     }
 }
 
@@ -129,13 +128,11 @@ void RegisterScenes(World& world, const Data::SerializableSet* set, SceneOptions
     world.RegisterScene(GameConst::MAIN_MENU_SCENE, [set](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
-        w.CreateObject("Music")->AddComponent<Misc::SceneMusic>();
         BuildHomeScreen(w);
     });
     world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set, options](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
-        w.CreateObject("Music")->AddComponent<Misc::SceneMusic>()->Gameplay = true;
         PlaceArena(w, options);
     });
 }

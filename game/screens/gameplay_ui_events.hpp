@@ -9,8 +9,15 @@ namespace Valdrin::UI {
 struct GameplayUI {
     static inline Engine::Event<> OnBossShowOff;
     static inline Engine::Event<> OnBossDie;
-    static inline Engine::Event<int, int> OnHpBossChange;         // hp, maxHp
-    static inline Engine::Event<int, int> OnProgressLevelChange;  // dead, total
+    static inline Engine::Event<int, int> OnHpBossChange;        // hp, maxHp
+    static inline Engine::Event<int, int> OnProgressLevelChange; // dead, total
+    // A level was started again from its first enemy (power-up buttons refill).
+    static inline Engine::Event<> OnNewGameplay;
+
+    // Whether losing focus pauses the fight; off from the boss's death until the next level.
+    static inline bool AllowPauseLogic = true;
+    // Whether regaining focus may show an interstitial; a rewarded video clears it first.
+    static inline bool AllowShowInters = true;
 };
 
 } // namespace Valdrin::UI

@@ -11,6 +11,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/config_fixture.hpp"
 
@@ -195,7 +196,8 @@ TEST_F(DirectorTest, APlayerDeathHoldsTheWaveAndARestartCancelsTheBoss) {
     Kill(Alive().front());
     Frames(90);
     EXPECT_EQ(_spawns.size(), 1u) << "nothing spawns while the player is dead";
-    // Two seconds after the death a new player stands and the level starts over.
+    // The restart panel's Restart: a new player stands and the level starts over.
+    _world->FindComponent<UI::GameplayHud>()->Restart();
     Frames(60 * 3);
     ASSERT_EQ(_spawns.size(), 2u);
     EXPECT_NE(Role::Player::Role(), nullptr);

@@ -1,0 +1,293 @@
+#include "game/screens/gameplay_hud.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
+#include "engine/ui/filled_image.hpp"
+#include "engine/ui/label.hpp"
+#include "game/combat/factory.hpp"
+#include "game/combat/player_equipment.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/feedback/animated_number.hpp"
+#include "game/feedback/headshot_combo.hpp"
+#include "game/feedback/scene_fader.hpp"
+#include "game/feedback/sound_manager.hpp"
+#include "game/foundation/extend_log.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/level/enemy_manager.hpp"
+#include "game/progression/config_tables.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
+#include "game/services/firebase_logger.hpp"
+
+#include <algorithm>
+#include <string>
+
+namespace Valdrin::UI {
+
+using Manager::EnemyManager;
+using Manager::GameData;
+
+namespace {
+
+bool Shown(const Engine::Ref<Engine::SceneObject>& o) {
+    return o && o->ActiveInHierarchy();
+}
+
+void Show(const Engine::Ref<Engine::SceneObject>& o, bool shown) {
+    if (o && o->ActiveSelf() != shown) o->SetActive(shown);
+}
+
+} // namespace
+
+void GameplayHud::OnFirstFrame() {
+    GameplayUI::AllowPauseLogic = true;
+    GameplayUI::AllowShowInters = true;
+    _started = true;
+    OnLevelChange();
+    OnGoldChange(0);
+    GameData::OnLevelChange.Subscribe(this, [this] { OnLevelChange(); });
+    GameData::OnGoldChange.Subscribe(this, [this](int change) { OnGoldChange(change); });
+    Show(hpBossBar, false);
+    Show(panelPause, false);
+    Show(panelReward, false);
+    Show(panelRestart, false);
+    Manager::SoundManager::Instance().PlayGameplayBGM(false);
+    GameplayUI::OnProgressLevelChange.Subscribe(
+        this, [this](int dead, int total) { OnProgressLevelChanged(dead, total); });
+    GameplayUI::OnBossShowOff.Subscribe(this, [this] { OnBossAppear(); });
+    GameplayUI::OnHpBossChange.Subscribe(this, [this](int hp, int maxHp) { OnHpBossChanged(hp, maxHp); });
+    GameplayUI::OnBossDie.Subscribe(this, [this] { OnBossDead(); });
+    Misc::HeadshotCombo::OnCombo.Subscribe(this, [this](int value) { OnHeadshotCombo(value); });
+    Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
+}
+
+void GameplayHud::OnDestroyed() {
+    GameData::OnLevelChange.Unsubscribe(this);
+    GameData::OnGoldChange.Unsubscribe(this);
+    GameplayUI::OnProgressLevelChange.Unsubscribe(this);
+    GameplayUI::OnBossShowOff.Unsubscribe(this);
+    GameplayUI::OnHpBossChange.Unsubscribe(this);
+    GameplayUI::OnBossDie.Unsubscribe(this);
+    Misc::HeadshotCombo::OnCombo.Unsubscribe(this);
+    Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
+    _goldTween.Kill();
+    _bossTween.Kill();
+}
+
+void GameplayHud::OnLevelChange() {
+    const int level = GameData::Instance().CurrentLevel();
+    if (currentLevelText) currentLevelText->Text = std::to_string(level + 1);
+    if (nextLevelText) nextLevelText->Text = std::to_string(level + 2);
+    if (Role::PlayerRole* player = Role::Player::Role()) player->PrepareOnNext();
+    ResetLevelStatus();
+}
+
+void GameplayHud::OnGoldChange(int valueChange) {
+    if (!goldText) return;
+    const int gold = GameData::Instance().Gold();
+    _goldTween.Kill();
+    Engine::Label* label = goldText.Get();
+    _goldTween = Extension::TweenExtension::TweenRichTextInt(
+        {[label](const std::string& text) { label->Text = text; }, &label->Object()}, gold - valueChange,
+        gold, GOLD_COUNT_SECONDS);
+}
+
+void GameplayHud::OnProgressLevelChanged(int currentDeath, int maxDeathLevel) {
+    if (!progressFillLv) return;
+    // A level without enemies (or the reset before its total is known) shows an empty bar.
+    const float fill =
+        maxDeathLevel > 0 ? static_cast<float>(currentDeath) / static_cast<float>(maxDeathLevel) : 0.0f;
+    progressFillLv->SetAmount(fill);
+}
+
+void GameplayHud::ResetLevelStatus() {
+    Show(hpBossBar, false);
+    if (!Shown(progressArea)) Show(progressArea, true);
+    if (progressFillLv) progressFillLv->SetAmount(0);
+}
+
+void GameplayHud::OnBossAppear() {
+    _bossDead = false;
+    _bossTween.Kill();
+    if (hpBossImage) hpBossImage->SetAmount(1);
+    Show(hpBossBar, true);
+    if (bossNameText) {
+        const int row = EnemyManager::Instance().IndexBoss() + 5;
+        const auto& rows = EnemyConfigSheet::GetDictionary();
+        const auto it = rows.find(row);
+        bossNameText->Text = it != rows.end() ? it->second.enemyName : std::string();
+    }
+    Show(progressArea, false);
+}
+
+void GameplayHud::OnHpBossChanged(int currentHp, int maxHp) {
+    if (!hpBossImage) return;
+    const float to =
+        maxHp > 0 ? std::max(0.0f, static_cast<float>(currentHp) / static_cast<float>(maxHp)) : 0.0f;
+    Engine::FilledImage* image = hpBossImage.Get();
+    _bossTween.Kill();
+    _bossTween =
+        GetWorld()
+            .GetTweens()
+            .Value(
+                image->Amount(), to, BOSS_BAR_SECONDS, [image](float v) { image->SetAmount(v); }, image)
+            .SetEase(Engine::Ease::OutQuint);
+}
+
+void GameplayHud::OnBossDead() {
+    Logger::ExtendLog::Log("Reward Time");
+    if (_bossDead) return;
+    _bossDead = true;
+    GameplayUI::AllowPauseLogic = false;
+    const int level = GameData::Instance().CurrentLevel();
+    ThirdSDK::FirebaseLogger::LogLevel(level, Utilities::LogLevelStatus::Win);
+    if (Engine::Trace::On()) Engine::Trace::Emit("hud.boss_dead", {{"level", level}});
+    if (!panelReward) return;
+    GetWorld().GetScheduler().Cancel(_rewardCall);
+    _rewardCall = GetWorld().GetScheduler().After(
+        REWARD_DELAY, [this] { ShowReward(); }, this);
+}
+
+void GameplayHud::ShowReward() {
+    SetTimeScale(1);
+    Manager::SoundManager::Instance().FadeOffGameplayBGM();
+    GameData::Instance().IncreaseLevel();
+    Show(panelPause, false);
+    Show(panelReward, true);
+    if (Engine::Trace::On())
+        Engine::Trace::Emit("hud.reward", {{"level", GameData::Instance().CurrentLevel()}});
+}
+
+void GameplayHud::OnHeadshotCombo(int value) {
+    const int bonus = std::min(value, MAX_COMBO_BONUS);
+    if (bonus <= 0) return;
+    if (Engine::Transform* player = Role::Player::Trans(); player && Manager::Factory::HasInstance())
+        Manager::Factory::Instance().CreateGoldTag(player->Position(), bonus, true);
+    GameData::Instance().AddGold(bonus);
+}
+
+void GameplayHud::OnPlayerDie() {
+    if (!panelRestart) return;
+    GetWorld().GetScheduler().Cancel(_restartPanelCall);
+    _restartPanelCall = GetWorld().GetScheduler().After(
+        RESTART_PANEL_DELAY,
+        [this] {
+            Show(panelPause, false);
+            Show(panelRestart, true);
+        },
+        this);
+}
+
+bool GameplayHud::InBusiness() const {
+    // From the death on, not only once the panel is up: a pause in between would hold the panel
+    // back and offer the pause panel's replay to a dead player.
+    return Shown(panelRestart) || GetWorld().GetScheduler().IsPending(_restartPanelCall);
+}
+
+bool GameplayHud::IsPaused() const {
+    return Shown(panelPause);
+}
+
+bool GameplayHud::HasPendingLevelEnd() const {
+    const auto& scheduler = GetWorld().GetScheduler();
+    return scheduler.IsPending(_rewardCall) || scheduler.IsPending(_restartPanelCall);
+}
+
+void GameplayHud::Pause(bool includeSound) {
+    // The reward panel is a screen of its own too; a pause over it would hide its buttons.
+    if (InBusiness() || Shown(panelReward)) return;
+    if (includeSound) Click();
+    SetTimeScale(0);
+    Show(panelPause, true);
+    if (Engine::Trace::On()) Engine::Trace::Emit("hud.pause", {{"sound", includeSound}});
+}
+
+void GameplayHud::Continue() {
+    Click();
+    Show(panelPause, false);
+    SetTimeScale(1);
+}
+
+void GameplayHud::CancelLevelEnd() {
+    auto& scheduler = GetWorld().GetScheduler();
+    scheduler.Cancel(_rewardCall);
+    scheduler.Cancel(_restartPanelCall);
+}
+
+void GameplayHud::ResetPlay() {
+    SetTimeScale(1);
+    Click();
+    Show(panelPause, false);
+    CancelLevelEnd();
+    // A restart in the second after the boss fell replays the level: it did not end after all.
+    GameplayUI::AllowPauseLogic = true;
+    EnemyManager::Instance().StopSpawning(false);
+    if (Role::PlayerRole* player = Role::Player::Role()) {
+        player->ResetEquipmentIndex();
+        player->PrepareOnNext();
+    }
+    ResetLevelStatus();
+    EnemyManager::Instance().StartSpawning();
+    GameplayUI::OnNewGameplay.Invoke();
+}
+
+void GameplayHud::Restart() {
+    Click();
+    CancelLevelEnd();
+    Show(panelRestart, false);
+    Show(panelPause, false);
+    GameplayUI::AllowPauseLogic = true;
+    EnemyManager::Instance().StopSpawning(false);
+    ResetLevelStatus();
+    if (Role::Spawner* s = TheSpawner()) s->SpawnPlayer();
+    EnemyManager::Instance().StartSpawning();
+    GameplayUI::OnNewGameplay.Invoke();
+}
+
+void GameplayHud::NextLevel() {
+    Click();
+    Show(panelReward, false);
+    GameplayUI::AllowPauseLogic = true;
+    EnemyManager::Instance().StartNextLevel();
+}
+
+void GameplayHud::GoHome() {
+    SetTimeScale(1);
+    Click();
+    CancelLevelEnd();
+    EnemyManager::Instance().StopSpawning(false);
+    GameplayUI::AllowPauseLogic = false;
+    GameplayUI::AllowShowInters = false;
+    Manager::SoundManager::Instance().FadeOffGameplayBGM();
+    Utilities::SceneFader::Instance().LoadScene(Utilities::GameConst::MAIN_MENU_SCENE);
+}
+
+void GameplayHud::OnApplicationPause(bool pauseStatus) {
+    if (!_started || !GameplayUI::AllowPauseLogic) return;
+    if (pauseStatus) {
+        Pause(false);
+        return;
+    }
+    if (GameplayUI::AllowShowInters) {
+        // The advert manager shows its interstitial here once it exists.
+        if (Engine::Trace::On()) Engine::Trace::Emit("hud.interstitial_request");
+    } else {
+        GameplayUI::AllowShowInters = true;
+    }
+}
+
+void GameplayHud::SetTimeScale(float scale) {
+    if (GetWorld().GetClock().TimeScale() != scale) GetWorld().GetClock().SetTimeScale(scale);
+}
+
+void GameplayHud::Click() {
+    Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+}
+
+Role::Spawner* GameplayHud::TheSpawner() {
+    if (!spawner) spawner = GetWorld().FindComponent<Role::Spawner>();
+    return spawner.Get();
+}
+
+} // namespace Valdrin::UI

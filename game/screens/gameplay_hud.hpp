@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/timing/scheduler.hpp"
+#include "engine/timing/tween.hpp"
+
+namespace Engine {
+class FilledImage;
+class Label;
+class SceneObject;
+} // namespace Engine
+
+namespace Valdrin::Role {
+class Spawner;
+}
+
+namespace Valdrin::UI {
+
+// The fight's head-up display and its level-flow panels: level numbers and progress, the boss
+// bar, combo gold, pause, and what follows a won or lost level. The level events it listens to
+// live in GameplayUI (gameplay_ui_events.hpp).
+//
+// Every delayed step of a level's end is bound to this component and cancelled by a restart or
+// by leaving for home, so none reaches into a replayed level or a scene being faded out.
+class GameplayHud : public Engine::Component {
+public:
+    static constexpr int MAX_COMBO_BONUS = 8;
+    static constexpr float GOLD_COUNT_SECONDS = 0.2f;
+    static constexpr float BOSS_BAR_SECONDS = 0.2f;
+    static constexpr float REWARD_DELAY = 1.0f;
+    // Matches the revive screen's opening delay, which will take this panel's place.
+    static constexpr float RESTART_PANEL_DELAY = 0.5f;
+
+    Engine::Ref<Engine::Label> goldText;
+    Engine::Ref<Engine::FilledImage> progressFillLv;
+    Engine::Ref<Engine::SceneObject> progressArea;
+    Engine::Ref<Engine::Label> currentLevelText;
+    Engine::Ref<Engine::Label> nextLevelText;
+    Engine::Ref<Engine::SceneObject> hpBossBar;
+    Engine::Ref<Engine::FilledImage> hpBossImage;
+    Engine::Ref<Engine::Label> bossNameText;
+    Engine::Ref<Engine::SceneObject> panelPause;
+    // Shown after a won level: for now a plain "Next level" / "Home" choice.
+    Engine::Ref<Engine::SceneObject> panelReward;
+    // Shown after the player died: "Restart" / "Home".
+    Engine::Ref<Engine::SceneObject> panelRestart;
+    // Makes the new player of a restart; the scene's spawner when empty.
+    Engine::Ref<Role::Spawner> spawner;
+
+    void OnLevelChange();
+    void OnGoldChange(int valueChange);
+    void OnProgressLevelChanged(int currentDeath, int maxDeathLevel);
+    void OnBossAppear();
+    void OnHpBossChanged(int currentHp, int maxHp);
+    void OnBossDead();
+    void OnHeadshotCombo(int value);
+    void ResetLevelStatus();
+    void ResetAll() { ResetLevelStatus(); }
+
+    void Pause(bool includeSound);
+    void Continue();
+    // Restarts the level with the living player (pause panel).
+    void ResetPlay();
+    // Restarts the level with a new player (restart panel).
+    void Restart();
+    void GoHome();
+    // The reward panel's way on: the next level in the same scene.
+    void NextLevel();
+
+    // Focus lost (true) or regained (false). The world forwards its application pause here;
+    // nothing else needs calling.
+    void OnApplicationPause(bool pauseStatus);
+
+    // The player fell and the restart panel is up or coming: pausing would put a second screen
+    // over it.
+    bool InBusiness() const;
+    bool IsPaused() const;
+    bool IsBossDead() const { return _bossDead; }
+    bool HasPendingLevelEnd() const;
+
+protected:
+    void OnFirstFrame() override;
+    void OnDestroyed() override;
+    void OnAppPause(bool paused) override { OnApplicationPause(paused); }
+
+private:
+    void OnPlayerDie();
+    void ShowReward();
+    void CancelLevelEnd();
+    void SetTimeScale(float scale);
+    void Click();
+    Role::Spawner* TheSpawner();
+
+    bool _bossDead = false;
+    bool _started = false;
+    Engine::CallHandle _rewardCall;
+    Engine::CallHandle _restartPanelCall;
+    Engine::TweenHandle _goldTween;
+    Engine::TweenHandle _bossTween;
+};
+
+} // namespace Valdrin::UI

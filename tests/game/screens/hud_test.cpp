@@ -1,0 +1,386 @@
+#include "engine/core/scene_object.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/input/pointer.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/canvas.hpp"
+#include "engine/render/drawable.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/storage/save_store.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/filled_image.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/combat/enemy_role.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/content/gameplay_hud_layout.hpp"
+#include "game/content/scenes.hpp"
+#include "game/feedback/headshot_combo.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_key.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/level/enemy_manager.hpp"
+#include "game/screens/gameplay_hud.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
+#include "tests/support/config_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace Valdrin;
+using UI::GameplayHud;
+using UI::GameplayUI;
+
+namespace {
+
+// The real fight scene with its enemy waves, run by the HUD instead of the stand-in level flow.
+class HudTest : public ::testing::Test {
+protected:
+    void Start(int level = 0) {
+        Testing::EnsureShippedConfigLoaded();
+        Engine::Screen::Width = 1280;
+        Engine::Screen::Height = 720;
+        Engine::Pointer::Shared().Reset();
+        _store = Engine::SaveStore::OpenInMemory();
+        Utilities::GameSaver::Use(_store.get());
+        Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, level);
+        _world = std::make_unique<Engine::World>();
+        _physics = std::make_unique<Engine::PhysicsWorld>();
+        _world->SetFixedStepper(_physics.get());
+        _world->SetInputPoller(&Engine::Pointer::Shared());
+        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
+        Manager::EnemyManager::OnEnemySpawned.Subscribe(this,
+                                                        [this](Utilities::CommonEnemyType) { ++_spawned; });
+        GameplayUI::OnNewGameplay.Subscribe(this, [this] { ++_newGameplays; });
+        _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+        hud = _world->FindComponent<GameplayHud>();
+        ASSERT_NE(hud, nullptr);
+        Frames(1);
+        Role::Player::Role()->IsInvulnerable = true;
+    }
+    void TearDown() override {
+        Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
+        GameplayUI::OnNewGameplay.Unsubscribe(this);
+        _world.reset();
+        _physics.reset();
+        Utilities::GameSaver::Use(nullptr);
+        Engine::Pointer::Shared().Reset();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i)
+            _world->Frame(1.0f / 60);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
+
+    std::vector<Role::EnemyRole*> Alive() {
+        std::vector<Engine::SceneObject*> tagged;
+        _world->FindAllWithTag(Utilities::GameConst::ENEMY_TAG, tagged);
+        std::vector<Role::EnemyRole*> alive;
+        for (auto* o : tagged)
+            if (auto* e = o->GetComponent<Role::EnemyRole>(); e && e->IsAlive()) alive.push_back(e);
+        return alive;
+    }
+    Role::EnemyRole* Boss() {
+        for (auto* e : Alive())
+            if (e->IsBoss) return e;
+        return nullptr;
+    }
+    // Kills every normal enemy as it comes until the boss stands and has announced itself.
+    Role::EnemyRole* PlayToBoss() {
+        for (int frame = 0; frame < 60 * 120; ++frame) {
+            Frames(1);
+            if (auto* boss = Boss()) {
+                Frames(2);
+                return boss;
+            }
+            for (auto* e : Alive())
+                e->TakeDamage(nullptr, 100000, 1);
+        }
+        return nullptr;
+    }
+    void Press(const Engine::Ref<Engine::SceneObject>& panel, const char* button) {
+        Engine::Transform* t = panel->GetTransform().FindDeep(button);
+        ASSERT_NE(t, nullptr) << button;
+        t->Object().GetComponent<Engine::Button>()->Click();
+    }
+    static bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); }
+    int Level() { return Manager::GameData::Instance().CurrentLevel(); }
+
+    std::unique_ptr<Engine::SaveStore> _store;
+    std::unique_ptr<Engine::World> _world;
+    std::unique_ptr<Engine::PhysicsWorld> _physics;
+    GameplayHud* hud = nullptr;
+    int _spawned = 0;
+    int _newGameplays = 0;
+};
+
+TEST_F(HudTest, LevelNumbersAndProgressFill) {
+    Start(0);
+    EXPECT_EQ(hud->currentLevelText->Text, "1");
+    EXPECT_EQ(hud->nextLevelText->Text, "2");
+
+    struct Case {
+        int Dead, Total;
+        float Fill;
+    };
+    for (const Case c : {Case{3, 12, 0.25f}, Case{12, 12, 1}, Case{0, 12, 0}, Case{0, 0, 0}, Case{4, 0, 0}}) {
+        hud->progressFillLv->SetAmount(0.5f);
+        GameplayUI::OnProgressLevelChange.Invoke(c.Dead, c.Total);
+        EXPECT_FLOAT_EQ(hud->progressFillLv->Amount(), c.Fill) << c.Dead << "/" << c.Total;
+    }
+}
+
+TEST_F(HudTest, ComboGoldIsCappedAtEightAndTheBossBarEasesToItsShare) {
+    Start(0);
+    auto& data = Manager::GameData::Instance();
+    for (auto [combo, bonus] : {std::pair{12, 8}, std::pair{3, 3}}) {
+        const int before = data.Gold();
+        Misc::HeadshotCombo::OnCombo.Invoke(combo);
+        EXPECT_EQ(data.Gold() - before, bonus) << "combo " << combo;
+    }
+
+    GameplayUI::OnBossShowOff.Invoke();
+    EXPECT_TRUE(Shown(hud->hpBossBar));
+    EXPECT_FALSE(Shown(hud->progressArea));
+    EXPECT_FLOAT_EQ(hud->hpBossImage->Amount(), 1);
+    GameplayUI::OnHpBossChange.Invoke(300, 1200);
+    Frames(3);
+    EXPECT_GT(hud->hpBossImage->Amount(), 0.25f) << "eases rather than jumps";
+    Seconds(0.25f);
+    EXPECT_NEAR(hud->hpBossImage->Amount(), 0.25f, 1e-4);
+    GameplayUI::OnHpBossChange.Invoke(-40, 1200);
+    Seconds(0.25f);
+    EXPECT_FLOAT_EQ(hud->hpBossImage->Amount(), 0) << "overkill shows an empty bar";
+}
+
+// Everything scaled stands still while the pause panel is up, and runs on after it.
+TEST_F(HudTest, PauseFreezesTheFightAndResumeContinuesIt) {
+    Start(3);
+    Seconds(2);
+    ASSERT_EQ(_spawned, 1);
+    Role::EnemyRole* enemy = Alive().front();
+    Engine::Transform* head = enemy->GetTransform().FindDeep("Head");
+    ASSERT_NE(head, nullptr);
+    enemy->TakeDamage(nullptr, 100000, 1); // collapses; the next one is due 2.5 s later
+    Frames(3);
+
+    hud->Pause(true);
+    EXPECT_TRUE(hud->IsPaused());
+    EXPECT_EQ(_world->GetClock().TimeScale(), 0);
+    const double gameTime = _world->GetClock().GameTime();
+    const Engine::Vec2 falling = head->Position();
+    Seconds(5);
+    EXPECT_EQ(_world->GetClock().GameTime(), gameTime);
+    EXPECT_EQ(_spawned, 1) << "no spawn while paused";
+    EXPECT_EQ(head->Position().x, falling.x);
+    EXPECT_EQ(head->Position().y, falling.y) << "the collapsing body hangs still";
+
+    Press(hud->panelPause, "Resume");
+    EXPECT_FALSE(hud->IsPaused());
+    EXPECT_EQ(_world->GetClock().TimeScale(), 1);
+    Seconds(0.5f);
+    EXPECT_NE(head->Position().y, falling.y) << "the body falls on";
+    EXPECT_EQ(_spawned, 1);
+    Seconds(2.2f);
+    EXPECT_EQ(_spawned, 2) << "the pending spawn ran out the rest of its pause";
+}
+
+TEST_F(HudTest, FocusLossPausesUnlessAnotherScreenIsUp) {
+    Start(0);
+    Seconds(1);
+    _world->SetApplicationPaused(true);
+    EXPECT_TRUE(hud->IsPaused());
+    EXPECT_EQ(_world->GetClock().TimeScale(), 0);
+    _world->SetApplicationPaused(false);
+    EXPECT_TRUE(hud->IsPaused()) << "the player resumes, not the focus";
+    Press(hud->panelPause, "Resume");
+
+    // The player dies: the restart panel comes, and a focus loss must not cover it.
+    Role::Player::Role()->IsInvulnerable = false;
+    Role::Player::Role()->TakeDamage(nullptr, 100000, 1);
+    Seconds(0.4f);
+    EXPECT_FALSE(Shown(hud->panelRestart));
+    Seconds(0.2f);
+    ASSERT_TRUE(Shown(hud->panelRestart));
+    _world->SetApplicationPaused(true);
+    EXPECT_FALSE(hud->IsPaused());
+    EXPECT_EQ(_world->GetClock().TimeScale(), 1);
+    _world->SetApplicationPaused(false);
+
+    // The restart panel's restart: a new player, the level from its first enemy.
+    Role::PlayerRole* dead = Role::Player::Role();
+    const int before = _spawned;
+    Press(hud->panelRestart, "Restart");
+    EXPECT_FALSE(Shown(hud->panelRestart));
+    EXPECT_NE(Role::Player::Role(), dead);
+    EXPECT_EQ(_newGameplays, 1);
+    Seconds(1);
+    EXPECT_EQ(_spawned, before + 1);
+    EXPECT_EQ(Level(), 0);
+}
+
+TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
+    Start(0);
+    Role::EnemyRole* boss = PlayToBoss();
+    ASSERT_NE(boss, nullptr);
+    EXPECT_TRUE(Shown(hud->hpBossBar));
+    EXPECT_FALSE(hud->bossNameText->Text.empty());
+    boss->TakeDamage(nullptr, 100000, 1);
+    GameplayUI::OnBossDie.Invoke(); // a second report of the same death
+    EXPECT_FALSE(GameplayUI::AllowPauseLogic);
+    Seconds(0.9f);
+    EXPECT_EQ(Level(), 0);
+    EXPECT_FALSE(Shown(hud->panelReward));
+    _world->SetApplicationPaused(true);
+    EXPECT_FALSE(hud->IsPaused()) << "no pause between the boss's death and the next level";
+    _world->SetApplicationPaused(false);
+    Seconds(0.2f);
+    EXPECT_EQ(Level(), 1);
+    EXPECT_TRUE(Shown(hud->panelReward));
+    EXPECT_EQ(hud->currentLevelText->Text, "2");
+    EXPECT_EQ(hud->nextLevelText->Text, "3");
+    Seconds(3);
+    EXPECT_EQ(Level(), 1) << "raised once";
+
+    const int before = _spawned;
+    Press(hud->panelReward, "NextLevel");
+    EXPECT_FALSE(Shown(hud->panelReward));
+    EXPECT_TRUE(GameplayUI::AllowPauseLogic);
+    Seconds(1.5f);
+    EXPECT_EQ(_spawned, before + 1) << "the next level's first enemy";
+    EXPECT_EQ(hud->progressFillLv->Amount(), 0);
+    EXPECT_TRUE(Shown(hud->progressArea));
+}
+
+// A restart or the way home in the second after the boss fell: the level must not rise later.
+TEST_F(HudTest, RestartAndHomeCancelThePendingLevelEnd) {
+    struct Case {
+        const char* Name;
+        std::function<void(GameplayHud&)> Act;
+    };
+    const Case cases[] = {
+        {"pause panel restart",
+         [](GameplayHud& h) {
+             h.Pause(true);
+             h.ResetPlay();
+         }},
+        {"restart panel restart", [](GameplayHud& h) { h.Restart(); }},
+        {"home", [](GameplayHud& h) { h.GoHome(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Start(0);
+        Role::EnemyRole* boss = PlayToBoss();
+        ASSERT_NE(boss, nullptr);
+        boss->TakeDamage(nullptr, 100000, 1);
+        Seconds(0.5f);
+        ASSERT_TRUE(hud->HasPendingLevelEnd());
+        // Outside a frame the way home loads the menu at once and takes the HUD with it.
+        Engine::Ref<GameplayHud> alive(hud);
+        c.Act(*hud);
+        EXPECT_EQ(_world->GetClock().TimeScale(), 1);
+        if (alive) {
+            EXPECT_FALSE(alive->HasPendingLevelEnd());
+        }
+        Seconds(3);
+        EXPECT_EQ(Level(), 0);
+        EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 0);
+        if (std::string(c.Name) == "home") {
+            EXPECT_EQ(_world->ActiveSceneName(), Utilities::GameConst::MAIN_MENU_SCENE);
+        } else {
+            EXPECT_FALSE(Shown(hud->panelReward));
+            EXPECT_TRUE(GameplayUI::AllowPauseLogic);
+            EXPECT_GT(_spawned, 0);
+        }
+        TearDown();
+        hud = nullptr;
+        _spawned = _newGameplays = 0;
+    }
+}
+
+TEST_F(HudTest, AfterADeathThePauseIsRefusedAndARestartKeepsTheRestartPanelClosed) {
+    Start(0);
+    Seconds(1);
+    Role::Player::Role()->IsInvulnerable = false;
+    Role::Player::Role()->TakeDamage(nullptr, 100000, 1);
+    Seconds(0.2f);
+    hud->Pause(true);
+    EXPECT_FALSE(hud->IsPaused()) << "the lose flow owns the screen once the player fell";
+    EXPECT_EQ(_world->GetClock().TimeScale(), 1);
+    hud->Restart();
+    Seconds(1);
+    EXPECT_FALSE(Shown(hud->panelRestart));
+    ASSERT_NE(Role::Player::Role(), nullptr);
+    EXPECT_TRUE(Role::Player::Role()->IsAlive());
+}
+
+// Lays the interface out at three screen shapes, checks it stays on screen and clear of the
+// gold counter, and leaves pictures in /tmp to look at.
+TEST_F(HudTest, LayoutFitsCommonScreens) {
+    Start(0);
+    struct Size {
+        int W, H;
+    };
+    for (const Size s : {Size{1280, 720}, Size{960, 720}, Size{2400, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.W) + "x" + std::to_string(s.H));
+        Engine::Screen::Width = s.W;
+        Engine::Screen::Height = s.H;
+        auto target = Engine::RenderTarget::CreateOffscreen(s.W, s.H);
+        ASSERT_NE(target, nullptr);
+        hud->Pause(true);
+        Frames(2);
+        auto inside = [&](const char* what, const Engine::UiRect& r) {
+            EXPECT_GE(r.X, 0) << what;
+            EXPECT_GE(r.Y, 0) << what;
+            EXPECT_LE(r.Right(), static_cast<float>(s.W) + 0.5f) << what;
+            EXPECT_LE(r.Bottom(), static_cast<float>(s.H) + 0.5f) << what;
+        };
+        auto rect = [](Engine::SceneObject* o, const char* child = nullptr) {
+            if (child) o = &o->GetTransform().FindDeep(child)->Object();
+            return o->GetComponent<Engine::RectTransform>()->ScreenRect();
+        };
+        const Engine::UiRect progress = rect(hud->progressArea.Get());
+        const Engine::UiRect pause = rect(&hud->Object(), "PauseButton");
+        inside("progress", progress);
+        inside("pause button", pause);
+        inside("pause panel", rect(hud->panelPause.Get(), "Panel"));
+        EXPECT_GT(rect(hud->panelPause.Get(), "Panel").Y, progress.Bottom())
+            << "the panel leaves the level in view";
+        inside("home button", rect(hud->panelPause.Get(), "Home"));
+        EXPECT_LT(progress.Right(), pause.X) << "the pause button stays clear of the progress bar";
+        const float scale = _world->FindComponent<Engine::CanvasScaler>()->ScaleFactor(s.W, s.H);
+        EXPECT_GT(progress.X, (28 + 220) * scale) << "clear of the gold counter";
+
+        auto draw = [&](const std::string& name) {
+            auto& canvas = target->GetCanvas();
+            canvas.Clear({0, 0, 0});
+            Engine::DrawWorld(*_world, canvas, *Engine::Camera::Main(), scale);
+            canvas.Flush();
+            EXPECT_TRUE(target->SavePng("/tmp/valdrin_hud_" + name + "_" + std::to_string(s.W) + "x" +
+                                        std::to_string(s.H) + ".png"));
+        };
+        draw("pause");
+        Press(hud->panelPause, "Resume");
+        GameplayUI::OnBossShowOff.Invoke();
+        GameplayUI::OnHpBossChange.Invoke(700, 1200);
+        Seconds(0.3f);
+        inside("boss bar", rect(hud->hpBossBar.Get()));
+        draw("boss");
+        hud->ResetLevelStatus();
+        GameplayUI::OnProgressLevelChange.Invoke(2, 3);
+        Frames(2);
+        draw("fight");
+        hud->panelReward->SetActive(true);
+        Frames(1);
+        inside("next level button", rect(hud->panelReward.Get(), "NextLevel"));
+        draw("reward");
+        hud->panelReward->SetActive(false);
+    }
+}
+
+} // namespace
