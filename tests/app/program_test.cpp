@@ -181,3 +181,34 @@ TEST_F(ProgramTest, SimWinsTheFirstLevelAndReplaysByteForByte) {
     EXPECT_NE(lineA.find("\"outcome\":\"win\""), std::string::npos) << lineA;
     EXPECT_EQ(lineA.find("\"boss\":\"\""), std::string::npos) << "a named boss came: " << lineA;
 }
+
+TEST_F(ProgramTest, TappingPlayReportsTheStartAndFadesIntoTheFight) {
+    fs::path trace = _dir / "t.jsonl";
+    Outcome r = Valdrin("--headless --frames 120 --input " + std::string(VALDRIN_FIXTURES_DIR) + "/tap_play.jsonl --trace " +
+                        trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::ifstream in(trace);
+    std::string line, seen;
+    while (std::getline(in, line)) {
+        if (line.find(R"("ev":"analytics","frame")") != std::string::npos &&
+            line.find(R"("name":"level_status","params":{"0":"Start"})") != std::string::npos)
+            seen += "start ";
+        if (line.find(R"("ev":"scene_fade")") != std::string::npos && line.find(R"("to":"Gameplay")") != std::string::npos)
+            seen += "fade ";
+        if (line.find(R"("ev":"level_start")") != std::string::npos) seen += "level ";
+    }
+    EXPECT_EQ(seen, "start fade level ");
+}
+
+TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {
+    fs::path saves = _dir / "simsave";
+    std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 0 --seed 1 --bot --save-dir " + saves.string() +
+                      " >/dev/null 2>&1";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    std::ifstream in(saves / "analytics.jsonl");
+    std::string line;
+    std::vector<std::string> events;
+    while (std::getline(in, line)) events.push_back(line);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_NE(events[0].find(R"("name":"level_status","params":{"0":"Win"})"), std::string::npos) << events[0];
+}
