@@ -1,6 +1,7 @@
 #include "engine/physics/physics_world.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/box2d_convert.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/hinge_joint.hpp"
@@ -17,6 +18,9 @@ namespace Engine {
 
 namespace {
 
+using Box2D::FromB2;
+using Box2D::ToB2;
+
 PhysicsWorld* s_current = nullptr;
 
 constexpr float GRAVITY = -9.81f;
@@ -24,12 +28,6 @@ constexpr float GRAVITY = -9.81f;
 constexpr float MIN_PIECE_AREA = 1e-5f;
 constexpr float MIN_RADIUS = 0.005f;
 
-b2Vec2 ToB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 FromB2(b2Vec2 v) {
-    return {v.x, v.y};
-}
 
 Collider* ColliderOf(const b2Fixture* fixture) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
@@ -37,18 +35,6 @@ Collider* ColliderOf(const b2Fixture* fixture) {
 
 RigidBody* RigidBodyOf(b2Body* body) {
     return reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
-}
-
-b2BodyType ToB2(BodyType type) {
-    switch (type) {
-    case BodyType::Static:
-        return b2_staticBody;
-    case BodyType::Kinematic:
-        return b2_kinematicBody;
-    case BodyType::Dynamic:
-        break;
-    }
-    return b2_dynamicBody;
 }
 
 int ClampLayer(int layer) {

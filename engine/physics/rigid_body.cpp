@@ -1,6 +1,7 @@
 #include "engine/physics/rigid_body.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/box2d_convert.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/timing/clock.hpp"
@@ -8,22 +9,6 @@
 #include <box2d/box2d.h>
 
 namespace Engine {
-
-namespace {
-
-b2BodyType ToBox2D(BodyType type) {
-    switch (type) {
-    case BodyType::Static:
-        return b2_staticBody;
-    case BodyType::Kinematic:
-        return b2_kinematicBody;
-    case BodyType::Dynamic:
-        break;
-    }
-    return b2_dynamicBody;
-}
-
-} // namespace
 
 RigidBody::RigidBody(RigidBodyDef def) : _def(def) {}
 
@@ -50,13 +35,13 @@ void RigidBody::SetType(BodyType type) {
         Transform& t = GetTransform();
         Vec2 p = t.Position();
         float r = t.Rotation();
-        _body->SetTransform({p.x, p.y}, r * DEG_TO_RAD);
+        _body->SetTransform(Box2D::ToB2(p), r * DEG_TO_RAD);
         RecordPose(p, r, true);
     }
     // Box2D keeps joints and velocity across the switch and ends the body's contacts. Placing
     // the body makes Box2D look for its pairs at the start of the next step, so a pair that still
     // touches begins again in that same step and the contact tracker nets the two out.
-    _body->SetType(ToBox2D(type));
+    _body->SetType(Box2D::ToB2(type));
     _body->SetTransform(_body->GetPosition(), _body->GetAngle());
     ApplyMass();
     _body->SetAwake(true);
@@ -70,7 +55,7 @@ void RigidBody::SetSimulated(bool simulated) {
         Transform& t = GetTransform();
         Vec2 p = t.Position();
         float r = t.Rotation();
-        _body->SetTransform({p.x, p.y}, r * DEG_TO_RAD);
+        _body->SetTransform(Box2D::ToB2(p), r * DEG_TO_RAD);
         RecordPose(p, r, true);
     }
     _body->SetEnabled(simulated);
@@ -78,8 +63,7 @@ void RigidBody::SetSimulated(bool simulated) {
 
 Vec2 RigidBody::Velocity() const {
     if (!_body) return _pendingVelocity;
-    b2Vec2 v = _body->GetLinearVelocity();
-    return {v.x, v.y};
+    return Box2D::FromB2(_body->GetLinearVelocity());
 }
 
 void RigidBody::SetVelocity(Vec2 velocity) {
@@ -87,7 +71,7 @@ void RigidBody::SetVelocity(Vec2 velocity) {
         _pendingVelocity = velocity;
         return;
     }
-    _body->SetLinearVelocity({velocity.x, velocity.y});
+    _body->SetLinearVelocity(Box2D::ToB2(velocity));
 }
 
 float RigidBody::AngularVelocity() const {
@@ -107,7 +91,7 @@ void RigidBody::AddForce(Vec2 force) {
     if (!_body || _def.Type != BodyType::Dynamic) return;
     // An impulse of force x step is exactly what the force does over one step, without waiting
     // for the step: Velocity() shows the change at once.
-    _body->ApplyLinearImpulseToCenter({force.x * Clock::FIXED_STEP, force.y * Clock::FIXED_STEP}, true);
+    _body->ApplyLinearImpulseToCenter(Box2D::ToB2(force * Clock::FIXED_STEP), true);
 }
 
 void RigidBody::AddTorque(float torque) {
