@@ -24,9 +24,8 @@ void GameInit::LoadTables() {
 
 void GameInit::OnFirstFrame() {
     LoadTables();
+    // The engine has no log of its own to silence, and its pointer follows a single finger.
     Engine::Application::TargetFrameRate = frameRate;
-    Engine::Application::EngineLog = false;
-    Engine::Application::MultiTouch = false;
     _numberPlayed = GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0);
 }
 
