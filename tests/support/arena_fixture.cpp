@@ -1,10 +1,12 @@
 #include "tests/support/arena_fixture.hpp"
 
+#include "engine/core/random.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/core/screen.hpp"
 #include "game/combat/base_weapon.hpp"
+#include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
@@ -14,8 +16,19 @@
 
 namespace Valdrin::Testing {
 
+std::vector<Role::EnemyRole*> LiveEnemies(Engine::World& world) {
+    std::vector<Engine::SceneObject*> tagged;
+    world.FindAllWithTag(Utilities::GameConst::ENEMY_TAG, tagged);
+    std::vector<Role::EnemyRole*> alive;
+    for (auto* o : tagged)
+        if (auto* e = o->GetComponent<Role::EnemyRole>(); e && e->IsAlive()) alive.push_back(e);
+    return alive;
+}
+
 void ArenaTest::SetUp() {
     EnsureShippedConfigLoaded();
+    // Every draw from the shared source is the same whatever ran before in this process.
+    Engine::Random::Shared().Seed(1);
     Engine::Screen::Width = 1280;
     Engine::Screen::Height = 720;
     Engine::Pointer::Shared().Reset();

@@ -7,13 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace Valdrin::Role {
 class PlayerRole;
 class BaseRole;
+class EnemyRole;
 } // namespace Valdrin::Role
 
 namespace Valdrin::Testing {
+
+// The enemies of the world that are still alive.
+std::vector<Role::EnemyRole*> LiveEnemies(Engine::World& world);
 
 // The real "Gameplay" scene, headless: world, physics, an in-memory save and the shipped tables.
 class ArenaTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/core/screen.hpp"
@@ -13,6 +14,7 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,8 @@ protected:
 
     void Start(int level) {
         Testing::EnsureShippedConfigLoaded();
+        // Seats and kinds are drawn from the shared source: the same draws whatever ran before.
+        Engine::Random::Shared().Seed(1);
         Engine::Screen::Width = 1280;
         Engine::Screen::Height = 720;
         _store = Engine::SaveStore::OpenInMemory();
@@ -67,14 +71,7 @@ protected:
             _maxAlive = std::max(_maxAlive, Alive().size());
         }
     }
-    std::vector<Role::EnemyRole*> Alive() {
-        std::vector<Engine::SceneObject*> tagged;
-        _world->FindAllWithTag(Utilities::GameConst::ENEMY_TAG, tagged);
-        std::vector<Role::EnemyRole*> alive;
-        for (auto* o : tagged)
-            if (auto* e = o->GetComponent<Role::EnemyRole>(); e && e->IsAlive()) alive.push_back(e);
-        return alive;
-    }
+    std::vector<Role::EnemyRole*> Alive() { return Testing::LiveEnemies(*_world); }
     void Kill(Role::EnemyRole* e) {
         e->TakeDamage(nullptr, 100000, 1);
         _lastDeath = Now();

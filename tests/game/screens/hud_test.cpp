@@ -1,3 +1,4 @@
+#include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/screen.hpp"
 #include "engine/input/pointer.hpp"
@@ -24,6 +25,7 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,8 @@ class HudTest : public ::testing::Test {
 protected:
     void Start(int level = 0) {
         Testing::EnsureShippedConfigLoaded();
+        // Seats and gear are drawn from the shared source: the same draws whatever ran before.
+        Engine::Random::Shared().Seed(1);
         Engine::Screen::Width = 1280;
         Engine::Screen::Height = 720;
         Engine::Pointer::Shared().Reset();
@@ -77,14 +81,7 @@ protected:
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
-    std::vector<Role::EnemyRole*> Alive() {
-        std::vector<Engine::SceneObject*> tagged;
-        _world->FindAllWithTag(Utilities::GameConst::ENEMY_TAG, tagged);
-        std::vector<Role::EnemyRole*> alive;
-        for (auto* o : tagged)
-            if (auto* e = o->GetComponent<Role::EnemyRole>(); e && e->IsAlive()) alive.push_back(e);
-        return alive;
-    }
+    std::vector<Role::EnemyRole*> Alive() { return Testing::LiveEnemies(*_world); }
     Role::EnemyRole* Boss() {
         for (auto* e : Alive())
             if (e->IsBoss) return e;
