@@ -11,8 +11,10 @@
 #include "game/content/content_ids.hpp"
 #include "game/content/fighter_rig.hpp"
 #include "game/content/layers.hpp"
+#include "game/content/swordman_kit.hpp"
 #include "game/enemies/archer.hpp"
 #include "game/enemies/archer_role.hpp"
+#include "game/enemies/swordman_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
@@ -71,10 +73,11 @@ SceneObject* Stand(SceneObject& root, Vec2 size, Color stone) {
 
 // Rag-doll, stand, health bar, animation and the parts the enemy base needs.
 template <class R>
-R* Enemy(SceneObject& root, const FighterStyle& style, int id, CommonEnemyType type, bool boss, FighterRig& rig) {
+R* Enemy(SceneObject& root, const FighterStyle& style, int id, CommonEnemyType type, bool boss, FighterRig& rig,
+         bool onStand = true) {
     root.SetTag(GameConst::ENEMY_TAG);
     rig = BuildFighter(root, style);
-    SceneObject* stand = Stand(root, {3.0f, 2.0f}, Color::FromHex(boss ? "#6f6a74" : "#8d8276"));
+    SceneObject* stand = onStand ? Stand(root, {3.0f, 2.0f}, Color::FromHex(boss ? "#6f6a74" : "#8d8276")) : nullptr;
     SceneObject* holder = root.GetWorld().CreateObject("HpBar", &root);
     holder->GetTransform().SetLocalPosition({0, 5.5f});
     auto* bar = holder->AddComponent<Engine::BarRenderer>();
@@ -202,8 +205,12 @@ const Engine::Template& CasterTemplate() {
 }
 
 const Engine::Template& SwordmanTemplate() {
-    static const Engine::Template t = Standing("Swordman", ENEMY_CONFIG_SWORDMAN, CommonEnemyType::Swordman,
-                                               Style("#c99a74", "#8a8f98", "#5f646c", "#b23a3a", "#3b2a1a", 1));
+    static const Engine::Template t{"Swordman", [](SceneObject& root) {
+        FighterRig rig;
+        auto* swordman = Enemy<Role::SwordmanRole>(root, Style("#c99a74", "#8a8f98", "#5f646c", "#b23a3a", "#3b2a1a", 1),
+                                                   ENEMY_CONFIG_SWORDMAN, CommonEnemyType::Swordman, false, rig, false);
+        SwordmanKit(root, rig, *swordman, Color::FromHex("#c9d1d9"));
+    }};
     return t;
 }
 
