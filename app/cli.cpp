@@ -21,6 +21,13 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool ParseRange(const std::string& text, float low, float high, std::optional<float>& out) {
+    float value = 0;
+    if (!ParseNumber(text, value) || !(value >= low && value <= high)) return false;
+    out = value;
+    return true;
+}
+
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -36,7 +43,8 @@ std::string UsageText() {
            "\n"
            "usage: valdrin [options]\n"
            "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
-           "       valdrin sim --level N [--levels K] [--bot] [--seed S] [--trace FILE] [--save-dir DIR]\n"
+           "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
+           "                   [--aim-noise DEG] [--power-noise PCT] [--think S]\n"
            "\n"
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
@@ -52,7 +60,10 @@ std::string UsageText() {
            "\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
-           "--save-dir it keeps its save in memory and leaves yours alone.\n"
+           "--save-dir it keeps its save in memory and leaves yours alone. --bot skilled plays like a\n"
+           "person who can lose: it aims with the dotted line's own maths, then errs by --aim-noise\n"
+           "degrees and --power-noise percent (spreads) after --think seconds on average (a casual\n"
+           "player: 1.5, 3 and 0.6).\n"
            "  --help, --version\n";
 }
 
@@ -116,10 +127,22 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
         } else if (a == "--bot" && o.RunMode == Mode::Sim) {
             o.Bot = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                if (args[++i] != "skilled") return Fail("--bot takes no kind or skilled, not " + args[i]);
+                o.SkilledBot = true;
+            }
+        } else if (a == "--aim-noise" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise)) return Fail("--aim-noise needs degrees from 0 to 90");
+        } else if (a == "--power-noise" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseRange(v, 0, 100, o.PowerNoise))
+                return Fail("--power-noise needs a percentage from 0 to 100");
+        } else if (a == "--think" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseRange(v, 0, 60, o.Think)) return Fail("--think needs seconds from 0 to 60");
         } else {
             return Fail("unknown option " + a);
         }
     }
+    if ((o.AimNoise || o.PowerNoise || o.Think) && !o.SkilledBot) return Fail("--aim-noise, --power-noise and --think need --bot skilled");
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
         if (o.Frames < 0) o.Frames = 1;

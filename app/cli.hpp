@@ -27,6 +27,12 @@ struct Options {
     int Level = 0;
     int Levels = 1;
     bool Bot = false;
+    // sim --bot skilled: a player that aims like a person and can lose. Its errors when given
+    // (degrees, percent, seconds); otherwise a casual player's.
+    bool SkilledBot = false;
+    std::optional<float> AimNoise;
+    std::optional<float> PowerNoise;
+    std::optional<float> Think;
 };
 
 struct ParseResult {

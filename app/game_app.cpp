@@ -240,7 +240,15 @@ int Run(const Options& o) {
         Engine::PhysicsWorld physics;
         world.SetFixedStepper(&physics);
         world.SetInputPoller(&Engine::Pointer::Shared());
-        Content::RegisterScenes(world, &*config.Set, {.BotPlayer = o.RunMode == Mode::Sim && o.Bot});
+        Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
+        if (o.RunMode == Mode::Sim && o.SkilledBot) {
+            Control::SkilledBotSettings skill;
+            skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
+            skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
+            skill.Think = o.Think.value_or(skill.Think);
+            scenes.SkilledBot = skill;
+        }
+        Content::RegisterScenes(world, &*config.Set, scenes);
         if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
         int traceOwner = 0;
         world.OnSceneLoaded.Subscribe(&traceOwner, [](const std::string& name) {

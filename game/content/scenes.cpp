@@ -90,7 +90,9 @@ void PlaceArena(World& w, const SceneOptions& options) {
     Engine::SceneObject* spawnPoint = w.CreateObject("SpawnPoint");
     spawnPoint->GetTransform().SetPosition(playerSpot);
     auto* spawner = w.CreateObject("Spawner")->AddComponent<Role::Spawner>();
-    const Engine::Template& player = options.BotPlayer ? BotPlayerTemplate() : PlayerTemplate();
+    const Engine::Template player = options.SkilledBot ? SkilledBotPlayerTemplate(*options.SkilledBot)
+                                    : options.BotPlayer ? BotPlayerTemplate()
+                                                        : PlayerTemplate();
     spawner->_playerPrefab = player;
     spawner->_spawnerTransform = spawnPoint;
     spawner->StartsLevel = !options.PracticeRange;
