@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -9,6 +10,9 @@ namespace Engine {
 // reads as empty from then on and never dangles.
 struct LifeToken {
     bool Destroyed = false;
+    // Counts the uses of a component that have ended (each time it stops being live), so work
+    // bound to one use can tell that use is over.
+    uint32_t Use = 0;
 };
 
 class World;
