@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/math.hpp"
 #include "engine/core/binding.hpp"
+#include "engine/core/math.hpp"
 #include "engine/timing/ease.hpp"
 
 #include <functional>

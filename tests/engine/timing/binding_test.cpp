@@ -12,7 +12,8 @@ namespace {
 constexpr float DT = 1.0f / 60;
 
 void Advance(World& world, float seconds) {
-    for (long i = std::lround(seconds / DT); i > 0; --i) world.Frame(DT);
+    for (long i = std::lround(seconds / DT); i > 0; --i)
+        world.Frame(DT);
 }
 
 // A pooled thing that schedules work of each kind during one use.
@@ -25,8 +26,10 @@ public:
     void ScheduleAll(bool perUse) {
         auto& world = GetWorld();
         Binding owner = perUse ? UseOf(*this) : Binding(this);
-        world.GetScheduler().After(0.5f, [this] { ++Calls; }, owner);
-        world.GetTimers().Start({.InitialDelay = 0.1f, .Period = 0.1f, .OnTick = [this](int) { ++Ticks; }, .Owner = owner});
+        world.GetScheduler().After(
+            0.5f, [this] { ++Calls; }, owner);
+        world.GetTimers().Start(
+            {.InitialDelay = 0.1f, .Period = 0.1f, .OnTick = [this](int) { ++Ticks; }, .Owner = owner});
         auto scale = world.GetTweens().Scale(GetTransform(), {3, 3}, 0.5f).SetDelay(0.1f);
         if (perUse) scale.BindTo(owner);
         StartRoutine(Count());
@@ -90,18 +93,22 @@ TEST_F(BindingTest, AUseEndsOnDisableAndANewOneBeginsOnEnable) {
     SceneObject* o = _world.CreateObject("Thing");
     auto* w = o->AddComponent<Worker>();
     auto& scheduler = _world.GetScheduler();
-    CallHandle first = scheduler.After(0.2f, [w] { ++w->Calls; }, UseOf(*w));
+    CallHandle first = scheduler.After(
+        0.2f, [w] { ++w->Calls; }, UseOf(*w));
     w->SetEnabled(false);
     EXPECT_FALSE(scheduler.IsPending(first));
-    CallHandle whileOff = scheduler.After(0.2f, [w] { ++w->Calls; }, UseOf(*w));
+    CallHandle whileOff = scheduler.After(
+        0.2f, [w] { ++w->Calls; }, UseOf(*w));
     EXPECT_FALSE(scheduler.IsPending(whileOff)) << "a component that is not live has no use to bind to";
     w->SetEnabled(true);
-    CallHandle second = scheduler.After(0.2f, [w] { ++w->Calls; }, UseOf(*w));
+    CallHandle second = scheduler.After(
+        0.2f, [w] { ++w->Calls; }, UseOf(*w));
     Advance(_world, 0.5f);
     EXPECT_EQ(w->Calls, 1);
     EXPECT_FALSE(scheduler.IsPending(second));
 
-    scheduler.After(0.2f, [w] { ++w->Calls; }, UseOf(*w));
+    scheduler.After(
+        0.2f, [w] { ++w->Calls; }, UseOf(*w));
     _world.Destroy(o);
     Advance(_world, 0.5f);
     EXPECT_EQ(scheduler.PendingCount(), 0u) << "destroying ends the use too";
