@@ -40,25 +40,28 @@ Engine::Template TextTag(const char* name, const char* text, Color fill, float h
             }};
 }
 
-// Three stars turning over a stunned fighter's head.
+// Three stars circling over a stunned fighter's head. The factory places the mark 3 units over
+// the fighter's feet; the ring sits higher still, over a standing fighter's head.
 Engine::Template StunMark(Color star) {
     return {"StunMark", [star](SceneObject& root) {
-                root.AddComponent<Misc::StunMarkSpin>();
+                SceneObject* ring = root.GetWorld().CreateObject("Ring", &root);
+                ring->GetTransform().SetLocalPosition({0, 2.7f});
+                ring->AddComponent<Misc::StunMarkSpin>();
                 std::vector<Engine::Vec2> points;
                 for (int k = 0; k < 10; ++k) {
-                    float r = k % 2 == 0 ? 0.32f : 0.14f;
+                    float r = k % 2 == 0 ? 0.5f : 0.22f;
                     float a = Engine::PI * 0.5f + static_cast<float>(k) * Engine::PI / 5;
                     points.push_back({r * std::cos(a), r * std::sin(a)});
                 }
                 for (int i = 0; i < 3; ++i) {
                     float a = static_cast<float>(i) * 2 * Engine::PI / 3;
-                    auto* s = root.AddComponent<Engine::ShapeRenderer>();
+                    auto* s = ring->AddComponent<Engine::ShapeRenderer>();
                     s->Kind = Engine::ShapeKind::Polygon;
                     s->Points = points;
-                    s->Offset = {0.9f * std::cos(a), 0.35f * std::sin(a)};
+                    s->Offset = {0.8f * std::cos(a), 0.8f * std::sin(a)};
                     s->Fill = star;
                     s->Outline = Engine::Palette::Default().Outline;
-                    s->OutlineWidth = 0.04f;
+                    s->OutlineWidth = 0.05f;
                     s->SortingOrder = 75;
                 }
             }};

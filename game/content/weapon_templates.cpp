@@ -3,6 +3,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/palette.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/combat/spear_weapon.hpp"
@@ -108,6 +109,19 @@ void AddArt(SceneObject& root, const WeaponLook& look, float tipX, int order) {
     }
 }
 
+// Green bubbles rising off a poisoned fighter at every tick.
+const Engine::Template& PoisonPuffTemplate() {
+    static const Engine::Template puff{"PoisonPuff", [](SceneObject& root) {
+                                           Engine::ParticleBurstSettings s{
+                                               .Count = 16, .LifetimeMin = 0.5f, .LifetimeMax = 0.9f, .SpeedMin = 0.8f,
+                                               .SpeedMax = 2.2f, .Direction = 90, .Spread = 70, .Gravity = -2, .Drag = 1,
+                                               .StartSize = 0.45f, .EndSize = 0.1f, .StartColor = Color{140, 230, 90, 230},
+                                               .EndColor = Color{70, 160, 40, 0}, .EmitRadius = 1.0f};
+                                           root.AddComponent<Engine::ParticleBurst>(s)->SortingOrder = 72;
+                                       }};
+    return puff;
+}
+
 // The armed look: a halo in the weapon's own colour around the head and shaft, shown only
 // while the throw is armed. The fireball spear burns as a ball of flame instead.
 SceneObject* AddArmedGlow(SceneObject& root, const WeaponLook& look, int id, float tipX) {
@@ -127,14 +141,14 @@ SceneObject* AddArmedGlow(SceneObject& root, const WeaponLook& look, int id, flo
         s->SortingOrder = 58;
     };
     if (id == static_cast<int>(Utilities::WeaponIntrinsicType::BeFireball)) {
-        halo(ShapeKind::Circle, {tipX - 0.35f, 0}, {}, 0.75f, Color{255, 110, 30, 110});
-        halo(ShapeKind::Circle, {tipX - 0.3f, 0}, {}, 0.55f, Color{255, 160, 40, 200});
-        halo(ShapeKind::Circle, {tipX - 0.25f, 0}, {}, 0.32f, Color{255, 240, 170, 230});
-        halo(ShapeKind::Capsule, {tipX - 2.2f, 0}, {tipX - 0.7f, 0}, 0.22f, Color{255, 120, 30, 90});
+        halo(ShapeKind::Capsule, {tipX - 2.6f, 0}, {tipX - 0.7f, 0}, 0.32f, Color{255, 120, 30, 110});
+        halo(ShapeKind::Circle, {tipX - 0.35f, 0}, {}, 1.0f, Color{255, 110, 30, 120});
+        halo(ShapeKind::Circle, {tipX - 0.3f, 0}, {}, 0.7f, Color{255, 160, 40, 210});
+        halo(ShapeKind::Circle, {tipX - 0.25f, 0}, {}, 0.4f, Color{255, 240, 170, 240});
     } else {
-        halo(ShapeKind::Capsule, {tipX - look.Length, 0}, {tipX - 0.2f, 0}, 0.2f, look.Head.WithAlpha(70));
-        halo(ShapeKind::Circle, {tipX - 0.4f, 0}, {}, 0.55f, look.Head.WithAlpha(95));
-        halo(ShapeKind::Circle, {tipX - 0.3f, 0}, {}, 0.3f, look.Head.Lighter(0.5f).WithAlpha(150));
+        halo(ShapeKind::Capsule, {tipX - look.Length, 0}, {tipX - 0.2f, 0}, 0.34f, look.Head.WithAlpha(90));
+        halo(ShapeKind::Circle, {tipX - 0.4f, 0}, {}, 0.85f, look.Head.WithAlpha(110));
+        halo(ShapeKind::Circle, {tipX - 0.35f, 0}, {}, 0.5f, look.Head.Lighter(0.5f).WithAlpha(170));
     }
     glow->SetActive(false);
     return glow;
@@ -143,7 +157,11 @@ SceneObject* AddArmedGlow(SceneObject& root, const WeaponLook& look, int id, flo
 Weapon::SpearWeapon* AddWeaponComponent(SceneObject& root, int id) {
     using Utilities::WeaponIntrinsicType;
     switch (static_cast<WeaponIntrinsicType>(id)) {
-    case WeaponIntrinsicType::Poison: return root.AddComponent<Weapon::PoisonWeapon>();
+    case WeaponIntrinsicType::Poison: {
+        auto* poison = root.AddComponent<Weapon::PoisonWeapon>();
+        poison->tickEfx = PoisonPuffTemplate();
+        return poison;
+    }
     case WeaponIntrinsicType::LifeSteal: return root.AddComponent<Weapon::LifeStealWeapon>();
     case WeaponIntrinsicType::BeFireball: return root.AddComponent<Weapon::BecomeFireballWeapon>();
     case WeaponIntrinsicType::CutHalf: return root.AddComponent<Weapon::CutHalfWeapon>();

@@ -49,7 +49,7 @@ class SplitWeapon : public IntrinsicWeaponOf<SplitWeaponSheet> {
 public:
     SplitWeapon() : IntrinsicWeaponOf(Utilities::WeaponIntrinsicType::Split, true) {}
     float _timeBeginSplitWeapon = 0.25f; // s after launch
-    float _angleEach = 7;                // degrees between neighbours of the fan
+    float _angleEach = 12;               // degrees between neighbours of the fan
     Engine::Template weaponClonePrefab;
 
     int NumberSplit() const { return _numberSplit; }

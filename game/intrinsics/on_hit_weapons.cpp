@@ -2,6 +2,8 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_role.hpp"
@@ -52,6 +54,9 @@ void PoisonWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
 void PoisonWeapon::Tick() {
     Role::BaseRole* victim = _victim.Get();
     TraceEffect(victim->Object().Name(), _damageVictimGetEach);
+    if (Engine::PoolManager* pools = Engine::PoolManager::Current(); pools && tickEfx.Build)
+        pools->Get(GameConst::EFFECT_POOL)
+            .SpawnParticles(tickEfx, victim->ThisTrans().Position() + Engine::Vec2{0, 2.5f}, 0);
     victim->TakeDamage(this, _damageVictimGetEach, 1);
 }
 

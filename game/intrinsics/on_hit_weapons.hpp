@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/world.hpp"
 #include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/progression/config_tables.hpp"
 
@@ -15,6 +16,8 @@ public:
     float _victimGetPoisonTimeEach = 0.5f; // s between ticks; a weapon with 0 or less never poisons
     bool _getPoisonUntilDead = false;
     float _timeVictimGetPoison = 2.2f; // s of counted poison
+    // The green puff each tick raises on the victim (from the effect pool).
+    Engine::Template tickEfx;
 
     int TickDamage() const { return _damageVictimGetEach; }
     void TakingIntrinsic(Role::BaseRole& takenRole) override;
