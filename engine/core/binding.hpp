@@ -22,7 +22,7 @@ public:
         if (target) _token = target->Token();
     }
 
-    bool Ended() const { return _token && (_token->Destroyed || (_perUse && _token->Use != _use)); }
+    bool Ended() const { return _token && (_token->Destroyed || (_perUse && _token->LiveEnds != _use)); }
     // The object or component the work belongs to (the key tweens are killed by).
     const Lifetime* Key() const { return _key; }
 

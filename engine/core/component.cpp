@@ -25,7 +25,7 @@ void Component::RefreshLive() {
         OnEnabled();
     } else {
         // The use is over before OnDisabled runs: nothing bound to it can fire from there on.
-        ++Token()->Use;
+        ++Token()->LiveEnds;
         GetWorld().GetRoutines().StopAll(*this);
         OnDisabled();
     }
@@ -34,7 +34,7 @@ void Component::RefreshLive() {
 Binding UseOf(const Component& component) {
     Binding b(&component);
     b._perUse = true;
-    b._use = component.IsLive() ? component.Token()->Use : component.Token()->Use - 1;
+    b._use = component.IsLive() ? component.Token()->LiveEnds : component.Token()->LiveEnds - 1;
     return b;
 }
 
