@@ -18,6 +18,7 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/screen_transition.hpp"
 #include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
@@ -39,6 +40,11 @@ void Show(const Engine::Ref<Engine::SceneObject>& o, bool shown) {
 }
 
 } // namespace
+
+void GameplayHud::OnCreate() {
+    // The home screen's back key closes its popups; in a fight it would close them mid-fight.
+    ScreenTransition::BackKeyEnabled = false;
+}
 
 void GameplayHud::OnFirstFrame() {
     GameplayUI::AllowPauseLogic = true;

@@ -80,6 +80,7 @@ public:
     bool HasPendingLevelEnd() const;
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnDestroyed() override;
     void OnAppPause(bool paused) override { OnApplicationPause(paused); }

@@ -21,6 +21,7 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/world_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
@@ -161,6 +162,14 @@ TEST_F(HudTest, PauseFreezesTheFightAndResumeContinuesIt) {
     EXPECT_EQ(_spawned, 1);
     Seconds(2.2f);
     EXPECT_EQ(_spawned, 2) << "the pending spawn ran out the rest of its pause";
+}
+
+// The home screen turns the back key on for its popups; a fight must not inherit it, or the key
+// would close the fight's popups under the player.
+TEST_F(HudTest, TheFightTurnsOffTheBackKeyTheHomeScreenLeftOn) {
+    UI::ScreenTransition::BackKeyEnabled = true;
+    Start(0);
+    EXPECT_FALSE(UI::ScreenTransition::BackKeyEnabled);
 }
 
 TEST_F(HudTest, FocusLossPausesUnlessAnotherScreenIsUp) {
