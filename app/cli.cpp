@@ -47,7 +47,7 @@ std::string UsageText() {
            "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
            "  --trace FILE       write the game's events as JSON lines\n"
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
-           "  --data DIR         load config.json from this folder\n"
+           "  --data DIR         load config.json and layouts.json from this folder\n"
            "  --log              diagnostic log to standard error\n"
            "\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
