@@ -118,6 +118,10 @@ const Engine::ScreenSpec& GameplayHudSpec() {
     static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
     static const Engine::ScreenSpec spec{SCREEN,
                                          {
+                                             // Placed with the coins' flight (PlaceGoldTransfer).
+                                             {"GoldCounter",
+                                              {"position", "height", "min_width", "coin_radius",
+                                               "text_size", "color", "edge", "text_color"}},
                                              {"ProgressArea", BOX},
                                              {"ProgressBar", FRAME},
                                              {"ProgressBar.Fill", FILL},
