@@ -17,6 +17,7 @@
 #include "engine/services/sdl_haptics.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
+#include "game/content/layouts.hpp"
 #include "game/content/scenes.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/feedback/sound_library.hpp"
@@ -195,6 +196,12 @@ int Run(const Options& o) {
         std::fprintf(stderr, "valdrin: %s\n", config.Error.c_str());
         return 3;
     }
+    auto layouts = Engine::LayoutSheet::LoadFile(dataDir / Content::LAYOUTS_FILE, Content::LayoutSpecs());
+    if (!layouts.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", layouts.Error.c_str());
+        return 3;
+    }
+    Content::UseLayouts(&*layouts.Sheet);
 
     std::optional<InputReplay> replay;
     if (!o.InputPath.empty()) {
@@ -273,6 +280,7 @@ int Run(const Options& o) {
     }
     Engine::Analytics::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
+    Content::UseLayouts(nullptr);
     Engine::Trace::Close();
     return code;
 }

@@ -128,6 +128,29 @@ TEST_F(ProgramTest, RefusedDataAssetStopsTheStartWithExitThree) {
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line";
 }
 
+TEST_F(ProgramTest, RefusedLayoutStopsTheStartWithExitThree) {
+    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/layouts.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string broken = text.str();
+    const std::string size = "\"size\": [440, 160]";
+    auto at = broken.find(size);
+    ASSERT_NE(at, std::string::npos) << "the play button's size";
+    broken.replace(at, size.size(), "\"size\": [440]");
+    Write("broken/layouts.json", broken);
+    Write("broken/config.json", ShippedConfig());
+    Outcome r = Valdrin("shot --scene MainMenu --frames 1 --out " + (_dir / "shot.png").string() +
+                        " --data " + (_dir / "broken").string());
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_NE(
+        r.Err.find(
+            "layouts.json: screen \"home\", widget \"PlayButton\", field \"size\": must be [x, y] numbers"),
+        std::string::npos)
+        << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line";
+    EXPECT_FALSE(fs::exists(_dir / "shot.png"));
+}
+
 TEST_F(ProgramTest, GarbageSaveIsSetAsideAndTheGameStarts) {
     Write("save/save.db", std::string(4096, '\x5a'));
     Outcome r = Valdrin("--headless --frames 10");
