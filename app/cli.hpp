@@ -33,6 +33,9 @@ struct Options {
     std::optional<float> AimNoise;
     std::optional<float> PowerNoise;
     std::optional<float> Think;
+    // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
+    int Weapon = -1;
+    int WeaponLevel = -1;
 };
 
 struct ParseResult {
