@@ -26,6 +26,7 @@ std::shared_ptr<const Engine::AnimatorController> SwordmanAnimations();
 
 // Gives a built enemy rag-doll the sword, the walk and the blow: lowers the body to the ground,
 // puts the blade in the front hand and adds the controller.
-void SwordmanKit(Engine::SceneObject& root, const FighterRig& rig, Role::SwordmanRole& role, Engine::Color blade);
+void SwordmanKit(Engine::SceneObject& root, const FighterRig& rig, Role::SwordmanRole& role,
+                 Engine::Color blade);
 
 } // namespace Valdrin::Content

@@ -36,7 +36,8 @@ double Danger(const Role::EnemyRole& e, float playerX, double age) {
     const int kind = std::clamp(static_cast<int>(e.type), 0, 4);
     float weight = KIND_DANGER[kind];
     if (e.IsBoss) weight = std::max(weight, BOSS_DANGER);
-    if (e.type == CommonEnemyType::Swordman) return weight * RANK - std::fabs(e.GetTransform().Position().x - playerX);
+    if (e.type == CommonEnemyType::Swordman)
+        return weight * RANK - std::fabs(e.GetTransform().Position().x - playerX);
     return weight * RANK + age;
 }
 
@@ -64,8 +65,9 @@ constexpr float PATH_SAMPLES_PER_POINT = 4;
 
 } // namespace
 
-bool PlayerSkilledController::PathClear(Engine::Vec2 start, Engine::Vec2 direction, const TrajectorySolution& s,
-                                        Role::EnemyRole& target, float gravityY) const {
+bool PlayerSkilledController::PathClear(Engine::Vec2 start, Engine::Vec2 direction,
+                                        const TrajectorySolution& s, Role::EnemyRole& target,
+                                        float gravityY) const {
     Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current();
     if (!physics || s.Force <= 0) return true;
     const Engine::Vec2 d = direction.Normalized();
@@ -75,7 +77,8 @@ bool PlayerSkilledController::PathClear(Engine::Vec2 start, Engine::Vec2 directi
     // From the hand to the target: anything else the spear would meet on the way, the target's
     // own stone and a pillar above it included.
     for (float k = 1.0f / PATH_SAMPLES_PER_POINT; k <= points; k += 1.0f / PATH_SAMPLES_PER_POINT) {
-        const Engine::Vec2 p = start + step * k + Engine::Vec2{0, gravityY * TRAJECTORY_FALL_PER_GRAVITY} * (k * k);
+        const Engine::Vec2 p =
+            start + step * k + Engine::Vec2{0, gravityY * TRAJECTORY_FALL_PER_GRAVITY} * (k * k);
         found.clear();
         physics->OverlapPoint(p, found);
         for (Engine::Collider* c : found) {
@@ -88,7 +91,9 @@ bool PlayerSkilledController::PathClear(Engine::Vec2 start, Engine::Vec2 directi
     return true;
 }
 
-void PlayerSkilledController::OnCreate() { _player = GetComponent<Role::PlayerRole>(); }
+void PlayerSkilledController::OnCreate() {
+    _player = GetComponent<Role::PlayerRole>();
+}
 
 float PlayerSkilledController::Gaussian() {
     const float u1 = std::max(GameHelper::GetRandomFloat(0, 1), 1e-7f);
@@ -131,11 +136,11 @@ Engine::Vec2 PlayerSkilledController::AimPoint(Role::EnemyRole& enemy, bool head
 }
 
 void PlayerSkilledController::OnFrame() {
-    // The eye follows the chosen enemy to lead its walk.
+    // The eye follows the chosen enemy to lead its walk (its feet: the body bobs as it breathes).
     Role::EnemyRole* e = _tracked.Get();
     const float dt = GetWorld().GetClock().DeltaTime();
     if (!e || dt <= 0) return;
-    const Engine::Vec2 now = TorsoOf(*e);
+    const Engine::Vec2 now = e->GetTransform().Position();
     _trackedVelocity = (now - _trackedLast) / dt;
     _trackedLast = now;
 }
@@ -150,7 +155,7 @@ Engine::Routine PlayerSkilledController::Play() {
         if (!enemy) continue;
         if (_tracked.Get() != enemy) {
             _tracked = enemy;
-            _trackedLast = TorsoOf(*enemy);
+            _trackedLast = enemy->GetTransform().Position();
             _trackedVelocity = {};
         }
         // Reaction time: never less than a frame, so the walk of a new target is measured.
@@ -205,7 +210,8 @@ bool PlayerSkilledController::ThrowAt(Role::EnemyRole& enemy) {
     const std::vector<Plan>& options = clear.empty() ? blocked : clear;
     Plan plan = nearest;
     if (!options.empty()) {
-        plan = options[static_cast<size_t>(GameHelper::GetRandomInteger(0, static_cast<int>(options.size()), false))];
+        plan = options[static_cast<size_t>(
+            GameHelper::GetRandomInteger(0, static_cast<int>(options.size()), false))];
     } else if (nearestGap < 0) {
         return false;
     }

@@ -37,7 +37,8 @@ void SwordmanAttack::OnTriggerEnter(const Engine::Contact& contact) {
     _struck = true;
     if (auto* target = other.GetComponentInParent<Interface::ICanTakeDamage>()) {
         Role::PlayerRole* player = Role::Player::Role();
-        const bool shielded = player && dynamic_cast<Role::PlayerRole*>(target) == player && player->IsShieldUp();
+        const bool shielded =
+            player && dynamic_cast<Role::PlayerRole*>(target) == player && player->IsShieldUp();
         if (!shielded) target->TakeDamage(nullptr, _damage, 1);
     }
     if (auto* forceTaker = other.GetComponent<Interface::ICanTakeForce>())

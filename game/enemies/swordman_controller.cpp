@@ -21,18 +21,18 @@ void SwordmanController::OnCreate() {
 }
 
 void SwordmanController::OnEnabled() {
-    Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
-    Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { OnPlayerRespawn(); });
+    Role::PlayerRole::OnPlayerDie.SubscribeWhileLive(this, [this] { OnPlayerDie(); });
+    Role::PlayerRole::OnPlayerRespawn.SubscribeWhileLive(this, [this] { OnPlayerRespawn(); });
 }
 
 void SwordmanController::OnDisabled() {
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
-    Role::PlayerRole::OnPlayerRespawn.Unsubscribe(this);
     GetWorld().GetScheduler().Cancel(_pendingCall);
     SetAttack(false);
 }
 
-bool SwordmanController::Alive() const { return _swordman && _swordman->IsAlive(); }
+bool SwordmanController::Alive() const {
+    return _swordman && _swordman->IsAlive();
+}
 
 void SwordmanController::OnFirstFrame() {
     _currentPosition = GetTransform().Position();
@@ -103,10 +103,13 @@ void SwordmanController::OnPlayerRespawn() {
     _target = Role::Player::GameObj();
     auto& scheduler = GetWorld().GetScheduler();
     scheduler.Cancel(_pendingCall);
-    _pendingCall = scheduler.After(CONTINUE_DELAY, [this] {
-        if (!Alive()) return;
-        if (Engine::Animator* anim = _swordman->Anim.Get()) anim->SetTrigger(GameConst::CONTINUE_TRIGGER);
-    }, this);
+    _pendingCall = scheduler.After(
+        CONTINUE_DELAY,
+        [this] {
+            if (!Alive()) return;
+            if (Engine::Animator* anim = _swordman->Anim.Get()) anim->SetTrigger(GameConst::CONTINUE_TRIGGER);
+        },
+        this);
 }
 
 } // namespace Valdrin::Control

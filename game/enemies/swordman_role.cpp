@@ -19,7 +19,9 @@ void SwordmanRole::LoadConfiguration() {
     ChanceToHelmet = row->second.chanceToHelmet;
 }
 
-void SwordmanRole::SetControl(Control::SwordmanController* controller) { _controller = controller; }
+void SwordmanRole::SetControl(Control::SwordmanController* controller) {
+    _controller = controller;
+}
 
 void SwordmanRole::Attack(float /*force*/) {
     Control::SwordmanController* controller = _controller.Get();
@@ -43,7 +45,8 @@ void SwordmanRole::ReleaseWeapon() {
         body->SetVelocity(velocity);
     }
     auto& world = GetWorld();
-    world.GetScheduler().After(DROPPED_SWORD_TIME, [sword, &world] { world.Destroy(sword); }, sword);
+    world.GetScheduler().After(
+        DROPPED_SWORD_TIME, [sword, &world] { world.Destroy(sword); }, sword);
     WeaponTrans.Reset();
 }
 

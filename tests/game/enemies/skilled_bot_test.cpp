@@ -38,7 +38,10 @@ TEST(TrajectorySolveTest, TheSolvedForceDrawsALineThroughTheTarget) {
         Engine::Vec2 Target;
     };
     const Case cases[] = {
-        {{-23, -7}, 30, {14, -6}}, {{-23, -7}, 55, {26, 6}}, {{-23, -7}, 12, {-12, -7.5f}}, {{0, 0}, 45, {30, -10}},
+        {{-23, -7}, 30, {14, -6}},
+        {{-23, -7}, 55, {26, 6}},
+        {{-23, -7}, 12, {-12, -7.5f}},
+        {{0, 0}, 45, {30, -10}},
     };
     for (const Case& c : cases) {
         const Engine::Vec2 d = Engine::RotateDegrees({1, 0}, c.Degrees);
@@ -127,7 +130,8 @@ public:
                 auto* e = o->GetComponent<Role::EnemyRole>();
                 if (!e) continue;
                 bool known = false;
-                for (const Seen& s : seen) known = known || s.Enemy.Get() == e;
+                for (const Seen& s : seen)
+                    known = known || s.Enemy.Get() == e;
                 if (!known) seen.push_back({e, now, false});
             }
             for (Seen& s : seen) {
@@ -148,7 +152,8 @@ public:
 
     Engine::World& World() { return *_world; }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) _world->Frame(FRAME);
+        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i)
+            _world->Frame(FRAME);
     }
     PlayerSkilledController* Bot() {
         Engine::SceneObject* o = Role::Player::GameObj();
@@ -165,7 +170,8 @@ private:
     static bool InView(Engine::Vec2 p) {
         Engine::Camera* cam = Engine::Camera::Main();
         const Engine::Vec2 c = cam->GetTransform().Position();
-        return std::fabs(p.x - c.x) < cam->VisibleWidth() / 2 && std::fabs(p.y - c.y) < cam->VisibleHeight() / 2;
+        return std::fabs(p.x - c.x) < cam->VisibleWidth() / 2 &&
+               std::fabs(p.y - c.y) < cam->VisibleHeight() / 2;
     }
 
     std::unique_ptr<Engine::SaveStore> _store;
@@ -213,7 +219,8 @@ constexpr uint64_t SEEDS[] = {1, 2, 3};
 
 std::string Line(const std::vector<std::string>& outcomes) {
     std::ostringstream out;
-    for (size_t i = 0; i < outcomes.size(); ++i) out << (i ? " " : "") << outcomes[i];
+    for (size_t i = 0; i < outcomes.size(); ++i)
+        out << (i ? " " : "") << outcomes[i];
     return out.str();
 }
 
@@ -227,7 +234,8 @@ TEST_P(PerfectPlayerTest, WinsLevelsZeroToNine) {
         SkilledBotLevel run(level, GetParam(), {.AimNoise = 0, .PowerNoise = 0, .Think = 0});
         outcomes.push_back(std::to_string(level) + run.Play().Outcome);
     }
-    for (const std::string& o : outcomes) EXPECT_EQ(o.back(), 'n') << Line(outcomes);
+    for (const std::string& o : outcomes)
+        EXPECT_EQ(o.back(), 'n') << Line(outcomes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, PerfectPlayerTest, ::testing::ValuesIn(SEEDS));
@@ -245,9 +253,11 @@ class AllLevelsTest : public ::testing::TestWithParam<Block> {};
 TEST_P(AllLevelsTest, EveryLevelEndsAndEveryEnemyComesIntoView) {
     const Block b = GetParam();
     for (int level = b.First; level <= b.Last; ++level) {
-        const LevelResult perfect = SkilledBotLevel(level, b.Seed, {.AimNoise = 0, .PowerNoise = 0, .Think = 0}).Play();
+        const LevelResult perfect =
+            SkilledBotLevel(level, b.Seed, {.AimNoise = 0, .PowerNoise = 0, .Think = 0}).Play();
         EXPECT_NE(perfect.Outcome, "timeout") << "level " << level << " seed " << b.Seed;
-        EXPECT_TRUE(perfect.OutOfView.empty()) << "level " << level << " seed " << b.Seed << ": " << Line(perfect.OutOfView);
+        EXPECT_TRUE(perfect.OutOfView.empty())
+            << "level " << level << " seed " << b.Seed << ": " << Line(perfect.OutOfView);
         const LevelResult casual = SkilledBotLevel(level, b.Seed, SkilledBotSettings{}).Play();
         EXPECT_NE(casual.Outcome, "timeout") << "casual, level " << level << " seed " << b.Seed;
         EXPECT_TRUE(casual.OutOfView.empty()) << "casual, level " << level << " seed " << b.Seed;
@@ -257,7 +267,8 @@ TEST_P(AllLevelsTest, EveryLevelEndsAndEveryEnemyComesIntoView) {
 std::vector<Block> Blocks() {
     std::vector<Block> blocks;
     for (uint64_t seed : SEEDS)
-        for (int first = 0; first <= 30; first += 8) blocks.push_back({seed, first, std::min(first + 7, 30)});
+        for (int first = 0; first <= 30; first += 8)
+            blocks.push_back({seed, first, std::min(first + 7, 30)});
     return blocks;
 }
 

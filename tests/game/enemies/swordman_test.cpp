@@ -42,7 +42,8 @@ protected:
         _playerY = player->GetTransform().Position().y;
         // The practice target would only stand in the blade's way.
         for (auto& o : _world->Objects())
-            if (o->Name() == "PracticeRange" || o->CompareTag(Utilities::GameConst::ENEMY_TAG)) _world->Destroy(o.get());
+            if (o->Name() == "PracticeRange" || o->CompareTag(Utilities::GameConst::ENEMY_TAG))
+                _world->Destroy(o.get());
         Frames(1);
     }
     void TearDown() override {
@@ -57,7 +58,9 @@ protected:
         o->SetActive(true);
         return o->GetComponent<Role::SwordmanRole>();
     }
-    static SwordmanController& Control(Role::SwordmanRole* s) { return *s->GetComponent<SwordmanController>(); }
+    static SwordmanController& Control(Role::SwordmanRole* s) {
+        return *s->GetComponent<SwordmanController>();
+    }
     static SwordmanAttack& Blade(Role::SwordmanRole* s) { return *Control(s).attackComp; }
     void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
     // Frames until the swordman is in the middle of a blow, at most `limit` seconds.
@@ -121,8 +124,10 @@ TEST_F(SwordmanTest, SlashesThePlayerOncePerBlowAndIgnoresItsOwnArmAndItsNeighbo
     auto slashes = Slashes();
     ASSERT_GE(slashes.size(), 10u) << "both swing in a loop once they stand";
     int hits = 0;
-    for (const auto& s : slashes) hits += s["hit"].get<bool>() ? 1 : 0;
-    EXPECT_EQ(hits, static_cast<int>(slashes.size())) << "standing three units away, every blow reaches the player";
+    for (const auto& s : slashes)
+        hits += s["hit"].get<bool>() ? 1 : 0;
+    EXPECT_EQ(hits, static_cast<int>(slashes.size()))
+        << "standing three units away, every blow reaches the player";
     EXPECT_EQ(hurts, hits) << "one hurt per blow, though the blade crosses torso and legs";
     EXPECT_EQ(lost, hits * Blade(first).Damage());
     EXPECT_EQ(Blade(first).Damage(), 8);
@@ -139,7 +144,8 @@ TEST_F(SwordmanTest, AStandingShieldTakesTheBlowWithoutDamage) {
     Seconds(5);
     ASSERT_TRUE(UntilSwinging(s));
     const int hp = player->Hp;
-    while (Control(s).IsSwinging()) Frames(1);
+    while (Control(s).IsSwinging())
+        Frames(1);
     auto slashes = Slashes();
     ASSERT_EQ(slashes.size(), 1u);
     EXPECT_TRUE(slashes[0]["hit"].get<bool>());
@@ -186,7 +192,8 @@ TEST_F(SwordmanTest, APlayerDeathHoldsTheWalkAndTheRespawnJumpsToWhereItWouldBe)
     EXPECT_FLOAT_EQ(s->GetTransform().Position().x, held) << "frozen while the player is dead";
     Role::PlayerRole::OnPlayerRespawn.Invoke();
     Frames(1);
-    EXPECT_NEAR(s->GetTransform().Position().x, _playerX + SwordmanController::STOP_DISTANCE + 2, 2 * 2 * FRAME)
+    EXPECT_NEAR(s->GetTransform().Position().x, _playerX + SwordmanController::STOP_DISTANCE + 2,
+                2 * 2 * FRAME)
         << "at the 80 % point of its walk";
 }
 
