@@ -267,8 +267,8 @@ TEST_P(AllLevelsTest, EveryLevelEndsAndEveryEnemyComesIntoView) {
 std::vector<Block> Blocks() {
     std::vector<Block> blocks;
     for (uint64_t seed : SEEDS)
-        for (int first = 0; first <= 30; first += 8)
-            blocks.push_back({seed, first, std::min(first + 7, 30)});
+        for (int first = 0; first <= 30; first += 4)
+            blocks.push_back({seed, first, std::min(first + 3, 30)});
     return blocks;
 }
 

@@ -210,12 +210,14 @@ TEST_F(DirectorTest, ASwordmanTakesNoSeatAndItsDeathFreesNoOtherEnemysSeat) {
             if (walk->IsWalking()) continue;
             const std::set<int> seats = director.OccupiedSeats();
             const size_t spawned = _spawns.size();
+            const int dead = director.CurrentDeathInLevel();
             Kill(e);
             EXPECT_EQ(director.OccupiedSeats(), seats) << "a swordman frees no seat";
+            EXPECT_EQ(director.CurrentDeathInLevel(), dead + 1) << "its death counts";
             checked = seats.count(0) > 0;
-            if (checked) {
+            if (checked && static_cast<int>(spawned) < director.CurrentTotalEnemy()) {
                 Frames(60 * 3);
-                EXPECT_GT(_spawns.size(), spawned) << "its place in the wave is free for the next one";
+                EXPECT_GT(_spawns.size(), spawned) << "its place in the wave goes to the next one";
             }
             break;
         }
