@@ -131,6 +131,8 @@ bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact
         return false;
     }
     if (!owner || !owner->IsAlive()) return false;
+    // A body that is already dead is struck, not hit: no damage, no blood, no hit to report.
+    if (const auto* struck = other.GetComponentInParent<Role::BaseRole>(); struck && !struck->IsAlive()) return false;
 
     auto* target = other.GetComponentInParent<Interface::ICanTakeDamage>();
     if (target && !other.CompareTag(GameConst::HELMET_TAG) && !other.CompareTag(GameConst::SHIELD_TAG)) {
