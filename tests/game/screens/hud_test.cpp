@@ -7,6 +7,7 @@
 #include "engine/render/canvas.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/services/recording_analytics.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +73,7 @@ protected:
         Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
         GameplayUI::OnNewGameplay.Unsubscribe(this);
         _world.reset();
+        Engine::Analytics::Use(nullptr);
         _physics.reset();
         Utilities::GameSaver::Use(nullptr);
         Engine::Pointer::Shared().Reset();
@@ -111,6 +114,7 @@ protected:
     std::unique_ptr<Engine::SaveStore> _store;
     std::unique_ptr<Engine::World> _world;
     std::unique_ptr<Engine::PhysicsWorld> _physics;
+    Engine::RecordingAnalytics _analytics;
     GameplayHud* hud = nullptr;
     int _spawned = 0;
     int _newGameplays = 0;
@@ -252,6 +256,21 @@ TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
     EXPECT_EQ(_spawned, before + 1) << "the next level's first enemy";
     EXPECT_EQ(hud->progressFillLv->Amount(), 0);
     EXPECT_TRUE(Shown(hud->progressArea));
+}
+
+TEST_F(HudTest, TheNextLevelFromTheWinPanelReportsItsStart) {
+    Engine::Analytics::Use(&_analytics);
+    Start(0);
+    Role::EnemyRole* boss = PlayToBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->TakeDamage(nullptr, 100000, 1);
+    Seconds(1.5f);
+    ASSERT_TRUE(Shown(hud->panelReward));
+    const Engine::RecordingAnalytics::Event start{"level_status", {{"1", "Start"}}};
+    auto& events = _analytics.Events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), start), 0);
+    Press(hud->panelReward, "NextLevel");
+    EXPECT_EQ(std::count(events.begin(), events.end(), start), 1) << "level 1 (shown as 2) starts";
 }
 
 // A restart or the way home in the second after the boss fell: the level must not rise later.
