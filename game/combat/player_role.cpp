@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
 #include "engine/render/animation.hpp"
 #include "engine/services/haptics.hpp"
 #include "game/combat/line_controller.hpp"
@@ -84,13 +83,10 @@ void PlayerRole::SetStartAngle() {
 }
 
 void PlayerRole::ReleaseWeapon() {
-    Engine::SceneObject* weapon = WeaponTrans.Get();
-    if (!weapon) return;
-    weapon->GetTransform().SetParent(nullptr);
-    if (auto* body = weapon->GetComponent<Engine::RigidBody>()) {
-        body->SetType(Engine::BodyType::Dynamic);
-        if (PartHolderWeapon) body->SetVelocity(PartHolderWeapon->GetBodyVelocity());
-    }
+    if (!WeaponTrans) return;
+    // The hand is a point of the arm and stays with the body (which goes after a while, or at a
+    // restart); what falls is the weapon it held.
+    if (_equipment) _equipment->DropWeapon(PartHolderWeapon ? PartHolderWeapon->GetBodyVelocity() : Engine::Vec2{});
     if (Line) Line->SetLineActive(false);
     WeaponTrans.Reset();
 }
