@@ -80,6 +80,22 @@ TEST_F(AimingTest, ForceGrowsWithTheDragAndIsClamped) {
     }
 }
 
+TEST_F(AimingTest, AFlickWhosePressAndFirstMoveShareAFrameKeepsItsTouchDownPoint) {
+    // The same drag, its first move in the press's frame or in the next one.
+    for (bool sameFrame : {false, true}) {
+        Pointer(Engine::PointerEventType::Down, _origin);
+        if (!sameFrame) Frames(1);
+        Pointer(Engine::PointerEventType::Move, _origin + Vec2{-1, -1});
+        Frames(1);
+        Pointer(Engine::PointerEventType::Move, _origin + Vec2{-3, 0});
+        Frames(1);
+        EXPECT_NEAR(_controller->CurrentForce(), 700 + (3 - 0.35f) * 200, 0.5f) << "same frame: " << sameFrame;
+        EXPECT_NEAR(_controller->Angle(), 0, 0.01f) << "same frame: " << sameFrame;
+        Release({-3, 0});
+        Frames(40);
+    }
+}
+
 TEST_F(AimingTest, PullingBackLeftAimsRight) {
     struct Case {
         Vec2 drag;
