@@ -37,7 +37,9 @@ Engine::Vec2 PlayerController::TouchPoint(Engine::Vec2 pixel) {
 
 void PlayerController::OnFrame() {
     Role::PlayerRole* player = _player.Get();
-    if (_isPlayCastAnim || !player || !player->IsAlive()) return;
+    // Input waits for the ordered spear to leave, not only for the short lock after the order:
+    // a drag taken up before the release moment would cost the first spear.
+    if (_isPlayCastAnim || !player || !player->IsAlive() || player->AttackPending()) return;
     // A tap on the interface (pause, power-ups) never also throws.
     if (Engine::UiCanvas::PointerTaken(GetWorld())) return;
     auto& pointer = Engine::Pointer::Shared();

@@ -49,12 +49,21 @@ Engine::Routine PlayerRole::DelayEquip() {
 }
 
 void PlayerRole::Attack(float force) {
-    if (!IsAlive()) return;
+    // A new attack before the last one's release moment would restart the animation, and the
+    // spear already ordered would never leave.
+    if (!IsAlive() || _attackPending || !Anim) return;
     _force = force;
-    if (Anim) Anim->SetTrigger(GameConst::ATTACK_TRIGGER);
+    _attackPending = true;
+    Anim->SetTrigger(GameConst::ATTACK_TRIGGER);
+}
+
+void PlayerRole::OnDisabled() {
+    // A restarted animator never reaches the release moment of the attack it dropped.
+    _attackPending = false;
 }
 
 void PlayerRole::DelayAttack() {
+    _attackPending = false;
     if (!IsAlive()) return;
     Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::SpearCreated);
     if (_equipment) _equipment->CreateWeapon(_force);
