@@ -77,6 +77,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
         {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
+        {{"--frame-ms", "16,0"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
+        {{"--frame-ms", "7,,16"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -89,6 +91,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
     EXPECT_EQ(ok.Opts.Width, 960);
     EXPECT_EQ(ParseCommandLine({"--help"}).ExitCode, 0);
+    EXPECT_EQ(ParseCommandLine({"--frame-ms", "7,16.5,33"}).Opts.FrameMs, (std::vector<float>{7, 16.5f, 33}));
 }
 
 TEST_F(ProgramTest, HeadlessRunsItsFramesAndTracesTheScene) {
@@ -180,6 +183,22 @@ TEST_F(ProgramTest, SimWinsTheFirstLevelAndReplaysByteForByte) {
     EXPECT_NE(lineA.find("\"enemies\":{\"Archer\":3}"), std::string::npos) << lineA;
     EXPECT_NE(lineA.find("\"outcome\":\"win\""), std::string::npos) << lineA;
     EXPECT_EQ(lineA.find("\"boss\":\"\""), std::string::npos) << "a named boss came: " << lineA;
+}
+
+TEST_F(ProgramTest, OtherFrameLengthsThrowTheSameDragAlongTheSameLine) {
+    std::vector<std::string> throws;
+    for (const char* frames : {"", "--frame-ms 33.333", "--frame-ms 6.944", "--frame-ms 7,16,33,12"}) {
+        fs::path trace = _dir / "t.jsonl";
+        Outcome r = Valdrin("--headless --scene Gameplay --frames 400 --input " + std::string(VALDRIN_FIXTURES_DIR) +
+                            "/drag_torso.jsonl --trace " + trace.string() + " " + frames);
+        ASSERT_EQ(r.Code, 0) << frames << ": " << r.Err;
+        std::ifstream in(trace);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find(R"("ev":"throw")") != std::string::npos) throws.push_back(line.substr(line.find("\"weapon\"")));
+    }
+    ASSERT_EQ(throws.size(), 4u);
+    for (const std::string& t : throws) EXPECT_EQ(t, throws[0]) << "weapon, force and angle as at 60 Hz";
 }
 
 TEST_F(ProgramTest, TappingPlayReportsTheStartAndFadesIntoTheFight) {

@@ -218,3 +218,42 @@ TEST_F(AimingTest, EveryTakenFlickThrowsOnceWhateverTheIntervalToTheNext) {
         }
     }
 }
+
+TEST_F(AimingTest, TheSpearLeavesAlongTheDragAtAnyFrameRateWithinTheArmsLimits) {
+    struct Case {
+        Vec2 drag;
+        float angle;
+    };
+    const Case cases[] = {
+        {{-3, -1}, 18.435f}, {{-3, -3}, 45}, {{-3, -1.9f}, 32.347f},
+        {{-3, 1}, 5},   // aimed below the arm's lowest: its limit
+        {{-1, -3}, 60}, // aimed above its highest
+    };
+    const std::vector<std::vector<float>> frameLengths = {
+        {1 / 30.0f}, {1 / 60.0f}, {1 / 120.0f}, {1 / 144.0f}, {0.007f, 0.016f, 0.033f, 0.012f}, {0.021f, 0.005f}};
+    for (const auto& lengths : frameLengths) {
+        size_t next = 0;
+        auto seconds = [&](float s) {
+            for (float t = 0; t < s;) {
+                const float dt = lengths[next++ % lengths.size()];
+                _world->Frame(dt);
+                t += dt;
+            }
+        };
+        Throws();
+        for (const Case& c : cases) {
+            Pointer(Engine::PointerEventType::Down, _origin);
+            seconds(0.02f);
+            Pointer(Engine::PointerEventType::Move, _origin + c.drag * 0.5f);
+            seconds(0.02f);
+            Pointer(Engine::PointerEventType::Move, _origin + c.drag);
+            seconds(0.05f);
+            Pointer(Engine::PointerEventType::Up, _origin + c.drag);
+            seconds(0.7f);
+        }
+        const std::vector<float> thrown = Throws();
+        ASSERT_EQ(thrown.size(), std::size(cases)) << "frames of " << lengths[0] << " s";
+        for (size_t i = 0; i < thrown.size(); ++i)
+            EXPECT_NEAR(thrown[i], cases[i].angle, 0.01f) << "frames of " << lengths[0] << " s, drag " << i;
+    }
+}
