@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -217,6 +218,20 @@ TEST_F(ProgramTest, TappingPlayReportsTheStartAndFadesIntoTheFight) {
         if (line.find(R"("ev":"level_start")") != std::string::npos) seen += "level ";
     }
     EXPECT_EQ(seen, "start fade level ");
+}
+
+TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
+    // The auto-aim throws hard enough to send spears far out of the arena; they, and arrows left
+    // in a fighter who lives on, must all come back.
+    fs::path out = _dir / "sim.jsonl";
+    std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 0 --levels 6 --seed 1 --bot >" + out.string() + " 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    std::ifstream in(out);
+    std::vector<int> weaponsOut;
+    for (std::string line; std::getline(in, line);) weaponsOut.push_back(nlohmann::json::parse(line)["weapons_out"].get<int>());
+    ASSERT_EQ(weaponsOut.size(), 6u);
+    for (size_t level = 0; level < weaponsOut.size(); ++level)
+        EXPECT_LE(weaponsOut[level], 12) << "level " << level << ": spears stuck in the last enemies, nothing lost";
 }
 
 TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {

@@ -162,6 +162,8 @@ TEST_F(ProjectileTest, AnArrowOfADeadShooterSticksHarmlessly) {
     EXPECT_EQ(player->Hp, player->MaxHp);
     EXPECT_TRUE(arrow->GetComponent<BaseWeapon>()->Hit());
     EXPECT_EQ(arrow->GetTransform().Parent(), &PartNamed(*player, "Torso")->GetTransform());
+    Frames(60 * 3);
+    EXPECT_FALSE(InWeaponPool(arrow)) << "it still fades from the living player and goes back";
 }
 
 TEST_F(ProjectileTest, ArrowsInFlightWhenThePlayerDiesHurtNothing) {
