@@ -57,8 +57,8 @@ std::string UsageText() {
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
            "  --frames N         stop after N frames (required with --headless)\n"
-           "  --frame-ms MS      headless frames of MS milliseconds instead of 1/60 s; a comma list\n"
-           "                     (e.g. 7,16.7,33) is used in turn and repeats\n"
+           "  --frame-ms MS      headless and shot: frames of MS milliseconds, not 1/60 s; a comma\n"
+           "                     list (e.g. 7,16.7,33) is used in turn and repeats\n"
            "  --scene NAME       start in this scene (MainMenu, Gameplay)\n"
            "  --size WxH         window or picture size in pixels (default 1280x720)\n"
            "  --seed S           seed of the game's random source (same seed, same fight)\n"
@@ -148,6 +148,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.RunMode = Mode::Headless;
         if (o.Frames < 0) return Fail("--headless needs --frames N");
     }
+    // A window runs at the display's pace and sim at a fixed 1/60 s.
+    if (!o.FrameMs.empty() && o.RunMode != Mode::Headless && o.RunMode != Mode::Shot)
+        return Fail("--frame-ms needs --headless or shot");
     return r;
 }
 

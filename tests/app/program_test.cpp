@@ -80,6 +80,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
         {{"--frame-ms", "16,0"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
         {{"--frame-ms", "7,,16"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
+        {{"--frame-ms", "7"}, "valdrin: --frame-ms needs --headless or shot (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -92,7 +93,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
     EXPECT_EQ(ok.Opts.Width, 960);
     EXPECT_EQ(ParseCommandLine({"--help"}).ExitCode, 0);
-    EXPECT_EQ(ParseCommandLine({"--frame-ms", "7,16.5,33"}).Opts.FrameMs, (std::vector<float>{7, 16.5f, 33}));
+    EXPECT_EQ(ParseCommandLine({"--headless", "--frames", "9", "--frame-ms", "7,16.5,33"}).Opts.FrameMs,
+              (std::vector<float>{7, 16.5f, 33}));
 }
 
 TEST_F(ProgramTest, HeadlessRunsItsFramesAndTracesTheScene) {
