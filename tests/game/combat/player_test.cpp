@@ -28,6 +28,14 @@ protected:
         Frames(60);
         return ThePlayer();
     }
+    // Live objects outside the pools (waiting pool members are parked under the pools' object).
+    int LiveOutsidePools() {
+        const Engine::Transform& pools = Engine::PoolManager::Current()->GetTransform();
+        int n = 0;
+        for (auto& o : _world->Objects())
+            if (!o->IsDestroyed() && &o->GetTransform() != &pools && !o->GetTransform().IsChildOf(pools)) ++n;
+        return n;
+    }
     int LiveNamed(const std::string& name) {
         int n = 0;
         for (auto& o : _world->Objects())
@@ -63,15 +71,22 @@ TEST_F(PlayerTest, ADeadPlayersSpearDropsAndGoesBackToItsPool) {
 TEST_F(PlayerTest, NothingOfADeadBodyOutlivesARestart) {
     const int hands = LiveNamed("Hand");
     const int shoulders = LiveNamed("Shoulder");
-    for (int death = 0; death < 3; ++death) {
+    int objects = 0;
+    for (int death = 0; death < 4; ++death) {
         Kill(*ThePlayer());
         Frames(60);
         ASSERT_NE(Respawn(), nullptr);
+        // Counted after the first death, which makes the managers a death needs.
+        if (death == 0) {
+            Frames(60 * 4);
+            objects = LiveOutsidePools();
+        }
     }
     EXPECT_EQ(LiveNamed("Hand"), hands);
     EXPECT_EQ(LiveNamed("Shoulder"), shoulders);
     Frames(60 * 4);
     EXPECT_EQ(Weapons().SpawnedCount(), 0) << "every dropped spear is back in the pool";
+    EXPECT_EQ(LiveOutsidePools(), objects) << "the scene holds what it held before the first death";
 }
 
 TEST_F(PlayerTest, ASavedWeaponWithoutATemplateFallsBackToTheStartingWeaponAndSaysSo) {
