@@ -62,6 +62,9 @@ Engine::Vec2 HeadOf(const Role::EnemyRole& e) {
 
 // Points tested along a planned flight, per point of the dotted line.
 constexpr float PATH_SAMPLES_PER_POINT = 4;
+// How far ahead of the hand's hold the spear's striking part reaches, m: the middle and the tip
+// of its head.
+constexpr float SPEAR_REACH[] = {1.05f, 1.55f};
 
 } // namespace
 
@@ -73,19 +76,29 @@ bool PlayerSkilledController::PathClear(Engine::Vec2 start, Engine::Vec2 directi
     const Engine::Vec2 d = direction.Normalized();
     const float points = s.FlightTime / TRAJECTORY_POINT_TIME;
     const Engine::Vec2 step = d * (s.Force * TRAJECTORY_STEP_PER_FORCE);
+    const Engine::Vec2 fall{0, gravityY * TRAJECTORY_FALL_PER_GRAVITY};
     std::vector<Engine::Collider*> found;
-    // From the hand to the target: anything else the spear would meet on the way, the target's
-    // own stone and a pillar above it included.
-    for (float k = 1.0f / PATH_SAMPLES_PER_POINT; k <= points; k += 1.0f / PATH_SAMPLES_PER_POINT) {
-        const Engine::Vec2 p =
-            start + step * k + Engine::Vec2{0, gravityY * TRAJECTORY_FALL_PER_GRAVITY} * (k * k);
-        found.clear();
-        physics->OverlapPoint(p, found);
-        for (Engine::Collider* c : found) {
-            Engine::SceneObject& o = c->Object();
-            if (o.CompareTag(Utilities::GameConst::ENVIRONMENT_TAG)) return false;
-            auto* role = o.GetComponentInParent<Role::BaseRole>();
-            if (role && role != &target && role != _player.Get() && role->IsAlive()) return false;
+    // The spear strikes with its head, some way ahead of where it is held, along its flight:
+    // whatever that head meets first on the way decides the throw.
+    for (float k = 1.0f / PATH_SAMPLES_PER_POINT; k <= points + 1; k += 1.0f / PATH_SAMPLES_PER_POINT) {
+        const Engine::Vec2 p = start + step * k + fall * (k * k);
+        const Engine::Vec2 heading = (step + fall * (2 * k)).Normalized();
+        for (float reach : SPEAR_REACH) {
+            found.clear();
+            physics->OverlapPoint(p + heading * reach, found);
+            bool blocked = false;
+            for (Engine::Collider* c : found) {
+                Engine::SceneObject& o = c->Object();
+                auto* role = o.GetComponentInParent<Role::BaseRole>();
+                if (o.CompareTag(Utilities::GameConst::ENVIRONMENT_TAG)) {
+                    blocked = true;
+                } else if (role == &target) {
+                    return true;
+                } else if (role && role != _player.Get() && role->IsAlive()) {
+                    blocked = true;
+                }
+            }
+            if (blocked) return false;
         }
     }
     return true;
@@ -110,23 +123,29 @@ double PlayerSkilledController::FirstSeen(Role::EnemyRole& enemy) {
     return now;
 }
 
-Role::EnemyRole* PlayerSkilledController::PickTarget() {
+std::vector<Role::EnemyRole*> PlayerSkilledController::RankTargets() {
     std::vector<Engine::SceneObject*> tagged;
     GetWorld().FindAllWithTag(Utilities::GameConst::ENEMY_TAG, tagged);
     const float playerX = GetTransform().Position().x;
     const double now = GetWorld().GetClock().GameTime();
-    Role::EnemyRole* best = nullptr;
-    double bestDanger = 0;
+    std::vector<std::pair<double, Role::EnemyRole*>> ranked;
     for (Engine::SceneObject* o : tagged) {
         auto* e = o->GetComponent<Role::EnemyRole>();
         if (!e || !e->IsAlive() || !InView(TorsoOf(*e))) continue;
-        const double danger = Danger(*e, playerX, now - FirstSeen(*e));
-        if (!best || danger > bestDanger) {
-            best = e;
-            bestDanger = danger;
-        }
+        ranked.emplace_back(Danger(*e, playerX, now - FirstSeen(*e)), e);
     }
-    return best;
+    // Ties keep the scene's order, so the same fight ranks the same way.
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<Role::EnemyRole*> out;
+    for (const auto& r : ranked)
+        out.push_back(r.second);
+    return out;
+}
+
+Role::EnemyRole* PlayerSkilledController::PickTarget() {
+    std::vector<Role::EnemyRole*> ranked = RankTargets();
+    return ranked.empty() ? nullptr : ranked.front();
 }
 
 Engine::Vec2 PlayerSkilledController::AimPoint(Role::EnemyRole& enemy, bool head, float seconds) const {
@@ -166,9 +185,10 @@ Engine::Routine PlayerSkilledController::Play() {
     }
 }
 
-bool PlayerSkilledController::ThrowAt(Role::EnemyRole& enemy) {
+bool PlayerSkilledController::PlanThrow(Role::EnemyRole& enemy, Plan& plan) {
     Role::PlayerRole* player = _player.Get();
     Engine::SceneObject* hand = player ? player->WeaponTrans.Get() : nullptr;
+    plan = {};
     if (!hand) return false;
     float gravityY = -9.81f;
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) gravityY = physics->Gravity().y;
@@ -176,9 +196,6 @@ bool PlayerSkilledController::ThrowAt(Role::EnemyRole& enemy) {
     // For the head, then the torso: every angle of the range whose solved force a drag can give
     // and whose line passes clear of everything else. Failing that, a line that is blocked;
     // failing that, the angle that comes nearest, thrown at the nearest force there is.
-    struct Plan {
-        float Angle = 0, Force = 0;
-    };
     std::vector<Plan> clear, blocked;
     Plan nearest;
     float nearestGap = -1;
@@ -196,25 +213,46 @@ bool PlayerSkilledController::ThrowAt(Role::EnemyRole& enemy) {
             }
             if (s.Force <= 0) continue;
             if (s.Force >= MIN_FORCE && s.Force <= MAX_FORCE) {
-                (PathClear(start, direction, s, enemy, gravityY) ? clear : blocked).push_back({a, s.Force});
+                (PathClear(start, direction, s, enemy, gravityY) ? clear : blocked)
+                    .push_back({a, s.Force, true});
                 continue;
             }
             const float gap = s.Force < MIN_FORCE ? MIN_FORCE - s.Force : s.Force - MAX_FORCE;
             if (nearestGap < 0 || gap < nearestGap) {
                 nearestGap = gap;
-                nearest = {a, std::clamp(s.Force, MIN_FORCE, MAX_FORCE)};
+                nearest = {a, std::clamp(s.Force, MIN_FORCE, MAX_FORCE), true};
             }
         }
         if (!clear.empty()) break;
     }
     const std::vector<Plan>& options = clear.empty() ? blocked : clear;
-    Plan plan = nearest;
     if (!options.empty()) {
         plan = options[static_cast<size_t>(
             GameHelper::GetRandomInteger(0, static_cast<int>(options.size()), false))];
-    } else if (nearestGap < 0) {
-        return false;
+    } else {
+        plan = nearest;
     }
+    return !clear.empty();
+}
+
+bool PlayerSkilledController::ThrowAt(Role::EnemyRole& enemy) {
+    Role::PlayerRole* player = _player.Get();
+    if (!player) return false;
+    // A player shoots at what it can hit: with no clear line to the one it fears most, the next
+    // most dangerous one with a clear line; failing any, the blocked line after all.
+    Plan plan;
+    if (!PlanThrow(enemy, plan)) {
+        Plan fallback = plan;
+        for (Role::EnemyRole* other : RankTargets()) {
+            if (other == &enemy) continue;
+            if (PlanThrow(*other, plan)) {
+                fallback = plan;
+                break;
+            }
+        }
+        plan = fallback;
+    }
+    if (!plan.Valid) return false;
     _angle = plan.Angle + Gaussian() * Settings.AimNoise;
     _force = std::clamp(plan.Force * (1 + Gaussian() * Settings.PowerNoise / 100), MIN_FORCE, MAX_FORCE);
     player->SetUpperBodyAngle(_angle);

@@ -44,6 +44,8 @@ public:
     // what their attacks do and, within a kind, the one that has been shooting longest (their
     // aim gets better with every shot). Null when no living enemy is in view.
     Role::EnemyRole* PickTarget();
+    // The living enemies in view, most dangerous first.
+    std::vector<Role::EnemyRole*> RankTargets();
     // Where the spear should meet `enemy`: its head or its torso, led by its walk over `seconds`.
     Engine::Vec2 AimPoint(Role::EnemyRole& enemy, bool head, float seconds) const;
 
@@ -58,6 +60,12 @@ protected:
 
 private:
     Engine::Routine Play();
+    struct Plan {
+        float Angle = 0, Force = 0;
+        bool Valid = false;
+    };
+    // The angle and force for a throw at `enemy`; true when its line is clear.
+    bool PlanThrow(Role::EnemyRole& enemy, Plan& plan);
     bool ThrowAt(Role::EnemyRole& enemy);
     // Whether the planned flight meets nothing but the target on its way: no stone, no other
     // living fighter.
