@@ -105,9 +105,9 @@ void AddArt(SceneObject& root, const WeaponLook& look, float tipX, int order) {
     }
 }
 
-Engine::Template Flying(int id) {
+Engine::Template Flying(int id, const char* use = " (thrown)") {
     const WeaponLook& look = LOOKS[id];
-    return {std::string(look.Name) + " (thrown)", [id, look](SceneObject& root) {
+    return {std::string(look.Name) + use, [id, look](SceneObject& root) {
                 root.SetTag(GameConst::WEAPON_TAG);
                 root.SetLayer(Layers::WEAPON);
                 root.AddComponent<Engine::RigidBody>(
@@ -143,6 +143,17 @@ std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> PlayerProjectil
         auto d = std::make_shared<Data::Scriptable::ProjectileEquipmentData>();
         for (int id = 0; id < GameConst::NUMBER_PLAYER_WEAPON; ++id)
             d->Projectiles.push_back({Flying(id), Held(id), {0, 0, 0}, GameConst::ANGLE_THRESHOLD});
+        return d;
+    }();
+    return data;
+}
+
+std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> CasterProjectiles() {
+    static const auto data = [] {
+        auto d = std::make_shared<Data::Scriptable::ProjectileEquipmentData>();
+        // Turned half a turn so the head points along the held weapon's frame (its -x); shifted so
+        // the hand holds the grip.
+        for (int id : CASTER_SPEARS) d->Projectiles.push_back({Flying(id, " (cast)"), Held(id), {-0.56f, 0, 0}, 180});
         return d;
     }();
     return data;

@@ -14,4 +14,11 @@ constexpr float SPEAR_MASS = 0.02f * 0.14142136f / 0.0024f;
 // The twelve player weapons: what flies and what the hand holds, indexed by weapon id.
 std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> PlayerProjectiles();
 
+// The caster's list: some of the same weapons, held pointing left in its hand. Its thrown copies
+// are templates of their own, so a spear pooled for the player is never handed to a caster with
+// the player's damage still on it.
+inline constexpr int CASTER_SPEARS[] = {0, 4, 5, 8};
+inline constexpr int CASTER_BOSS_SPEAR = 2; // the Titan Spear, by its place in that list
+std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> CasterProjectiles();
+
 } // namespace Valdrin::Content
