@@ -126,3 +126,226 @@ INSTANTIATE_TEST_SUITE_P(Kinds, KindAttackTest, ::testing::ValuesIn(ATTACKS),
 
 } // namespace
 } // namespace Valdrin::Testing
+
+namespace Valdrin::Testing {
+namespace {
+
+struct BlastCase {
+    const char* Name;
+    Vec2 Offset; // from the practice dummy's feet to where the bomb is dropped
+    bool OwnerDead;
+    bool Hurts;
+};
+
+void PrintTo(const BlastCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class BombBlastTest : public RangedKindsTest, public ::testing::WithParamInterface<BlastCase> {};
+
+// A bomb dropped beside the dummy bursts on the ground or on the dummy; the player, far away, is
+// never touched.
+TEST_P(BombBlastTest, HurtsWhatStandsInItsRadiusOnly) {
+    const BlastCase& c = GetParam();
+    Role::BaseRole* dummy = TheDummy();
+    ASSERT_NE(dummy, nullptr);
+    auto* bomber = Place(Content::BomberTemplate(), {-2, 10});
+    bomber->IsInvulnerable = true;
+    if (c.OwnerDead) bomber->State = Utilities::RoleState::Death;
+    Frames(1);
+    SceneObject* launcher = _world->CreateObject("Launcher");
+    launcher->GetTransform().SetPosition(dummy->GetTransform().Position() + c.Offset);
+    SceneObject* bomb = Manager::Factory::Instance().CreateBomb(0, launcher->GetTransform(), 0, bomber);
+    ASSERT_NE(bomb, nullptr);
+    const int dummyHp = dummy->Hp, playerHp = ThePlayer()->Hp;
+    Seconds(2);
+    const auto bursts = Events("explode");
+    ASSERT_EQ(bursts.size(), 1u);
+    EXPECT_EQ(bursts[0]["what"], "Bomb");
+    EXPECT_FALSE(Engine::PoolManager::Current()->Get(GameConst::WEAPON_POOL).IsSpawned(bomb))
+        << "back in its pool";
+    const int damage = EnemyWeaponConfigSheet::Get(Content::ENEMY_WEAPON_BOMB).damage;
+    EXPECT_EQ(dummyHp - dummy->Hp, c.Hurts ? damage : 0);
+    EXPECT_EQ(ThePlayer()->Hp, playerHp);
+}
+
+const BlastCase BLASTS[] = {
+    {"OnTheStandBeside", {1.2f, 3}, false, true},
+    {"OnTheGroundFarOff", {7, 3}, false, false},
+    {"ThrowerDeadFirst", {1.2f, 3}, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Blasts, BombBlastTest, ::testing::ValuesIn(BLASTS),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+// The director's grid in the practice arena: spawning started and stopped at once.
+class SeatTest : public RangedKindsTest {
+protected:
+    void SetUp() override {
+        RangedKindsTest::SetUp();
+        auto& director = Manager::EnemyManager::Instance();
+        director.StartSpawning();
+        director.StopSpawning(false);
+    }
+    // Seats taken until only `free` remain, the wizard on the first one taken.
+    Role::WizardRole* SeatedWizard(int free) {
+        auto& director = Manager::EnemyManager::Instance();
+        Role::WizardRole* wizard =
+            Place<Role::WizardRole>(Content::WizardTemplate(), director.GetEnemyPosition(false));
+        _wizardSeat = director.LastSeat();
+        for (int taken = 1; taken < 18 - free; ++taken)
+            director.GetEnemyPosition(false);
+        Frames(1);
+        return wizard;
+    }
+    int _wizardSeat = -1;
+};
+
+TEST_F(SeatTest, AFlickerFreesTheOldSeatAndTakesAFreeOne) {
+    auto& director = Manager::EnemyManager::Instance();
+    for (int free : {5, 1, 0}) {
+        Role::WizardRole* wizard = SeatedWizard(free);
+        ASSERT_GE(_wizardSeat, 0);
+        auto* flicker = wizard->GetComponent<Misc::Flicker>();
+        flicker->SetRoleChance(wizard, 100);
+        std::vector<int> freeBefore;
+        for (int s = 0; s < 18; ++s)
+            if (!director.IsSeatTaken(s)) freeBefore.push_back(s);
+        flicker->Flick();
+        EXPECT_FALSE(wizard->Object().ActiveSelf());
+        Seconds(0.6f);
+        ASSERT_TRUE(wizard->Object().ActiveSelf());
+        const int now = director.SeatAt(wizard->GetTransform().Position());
+        const auto flicks = Events("flicker");
+        ASSERT_FALSE(flicks.empty());
+        EXPECT_EQ(flicks.back()["from_seat"], _wizardSeat);
+        EXPECT_EQ(flicks.back()["to_seat"], now);
+        EXPECT_TRUE(director.IsSeatTaken(now));
+        if (free > 0) {
+            EXPECT_NE(now, _wizardSeat) << "with " << free << " free seats";
+            EXPECT_FALSE(director.IsSeatTaken(_wizardSeat));
+            EXPECT_NE(std::find(freeBefore.begin(), freeBefore.end(), now), freeBefore.end());
+        } else {
+            EXPECT_EQ(now, _wizardSeat) << "a full grid leaves it where it was";
+        }
+        _world->Destroy(&wizard->Object());
+        director.StopSpawning(false);
+        Frames(1);
+    }
+}
+
+TEST(ThrowerPivotTest, IsReadInMinus180To180) {
+    const std::pair<float, float> cases[] = {{356, -4},   {-4, -4},   {0, 0},     {180, 180},
+                                             {181, -179}, {540, 180}, {-190, 170}};
+    for (auto [rotation, pivot] : cases)
+        EXPECT_NEAR(Control::ThrowerController::PivotOf(rotation), pivot, 1e-4f) << rotation;
+}
+
+// The caster holds its spear a little above level: a [0, 360) pivot would read 356 and pin every
+// aimed angle to the maximum.
+TEST_F(RangedKindsTest, ACastersAimedAnglesSpreadFromItsPivot) {
+    auto* caster = Place(Content::CasterTemplate(), {14, -4});
+    auto* controller = caster->GetComponent<Control::CasterController>();
+    Frames(1);
+    controller->SetHitRate(1000);
+    ThePlayer()->IsInvulnerable = true;
+    std::vector<float> angles;
+    for (int i = 0; i < 120 && angles.size() < 4; ++i) {
+        Seconds(0.5f);
+        if (angles.empty() || controller->Angle() != angles.back()) angles.push_back(controller->Angle());
+    }
+    angles.erase(angles.begin()); // the angle before the first aim
+    ASSERT_GE(angles.size(), 3u);
+    EXPECT_LT(controller->ZeroAngle(), 0);
+    EXPECT_GT(controller->ZeroAngle(), -10);
+    int atMax = 0;
+    for (float a : angles) {
+        EXPECT_GE(a, controller->ZeroAngle());
+        EXPECT_LE(a, caster->MaxEulerAngle);
+        atMax += a == caster->MaxEulerAngle;
+    }
+    EXPECT_LT(atMax, static_cast<int>(angles.size()));
+}
+
+// A specific weapon id outside the list falls back to a random one; an empty list throws
+// nothing and breaks nothing.
+TEST_F(RangedKindsTest, ACastersWeaponIdIsCheckedAgainstItsList) {
+    const int count = static_cast<int>(Content::CasterProjectiles()->Projectiles.size());
+    SceneObject* o = _world->Instantiate(Content::CasterTemplate(), {14, -4}, 0, nullptr, false);
+    auto* caster = o->GetComponent<Role::CasterRole>();
+    caster->_useSpecificWeapon = true;
+    caster->_weaponId = count + 5;
+    o->SetActive(true);
+    Frames(1);
+    EXPECT_GE(caster->WeaponId(), 0);
+    EXPECT_LT(caster->WeaponId(), count);
+    EXPECT_NE(caster->_equipment->WeaponTemp(), nullptr);
+
+    SceneObject* bare = _world->Instantiate(Content::CasterTemplate(), {22, 2}, 0, nullptr, false);
+    auto* empty = bare->GetComponent<Role::CasterRole>();
+    empty->_equipment->_projectileData = std::make_shared<Data::Scriptable::ProjectileEquipmentData>();
+    bare->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(empty->_equipment->RandomProjectile(), -1);
+    EXPECT_EQ(empty->WeaponId(), -1);
+    EXPECT_EQ(empty->_equipment->WeaponTemp(), nullptr);
+    EXPECT_EQ(empty->_equipment->CreateWeapon(0, 100), nullptr);
+    empty->Attack(100);
+    EXPECT_EQ(empty->FireCount, 1);
+}
+
+TEST(WizardAngleRangeTest, IsClampedIntoAUsableRange) {
+    struct Case {
+        int Min, Max, Low, High;
+    };
+    const Case cases[] = {{0, 30, 0, 30},   {20, 10, 20, 21}, {10, 10, 10, 11},
+                          {-15, 30, 0, 30}, {0, 120, 0, 90},  {95, 100, 89, 90}};
+    for (const Case& c : cases) {
+        auto [low, high] = Control::WizardController::AngleRange(c.Min, c.Max);
+        EXPECT_EQ(low, c.Low) << c.Min << ".." << c.Max;
+        EXPECT_EQ(high, c.High) << c.Min << ".." << c.Max;
+    }
+}
+
+class WizardCastingTest : public RangedKindsTest {
+protected:
+    void SetUp() override {
+        RangedKindsTest::SetUp();
+        ThePlayer()->IsInvulnerable = true;
+        SceneObject* o = _world->Instantiate(Content::WizardTemplate(), {14, -4}, 0, nullptr, false);
+        _wizard = o->GetComponent<Role::WizardRole>();
+        _controller = o->GetComponent<Control::WizardController>();
+        _controller->_minTimeEachAttack = _controller->_maxTimeEachAttack = 2;
+        o->SetActive(true);
+        Frames(1);
+        o->GetComponent<Misc::Flicker>()->SetRoleChance(_wizard, -1); // stays on its seat
+    }
+    Role::WizardRole* _wizard = nullptr;
+    Control::WizardController* _controller = nullptr;
+};
+
+// The restart after a respawn is the casting's one pending call: a death before it fires
+// cancels it, and a second respawn replaces it rather than starting a second chain.
+TEST_F(WizardCastingTest, ARespawnsRestartIsKeptAndBound) {
+    Seconds(5);
+    ASSERT_GT(_wizard->FireCount, 0);
+    Role::PlayerRole::OnPlayerDie.Invoke();
+    Role::PlayerRole::OnPlayerRespawn.Invoke();
+    Frames(10);
+    Role::PlayerRole::OnPlayerDie.Invoke();
+    const int casts = _wizard->FireCount;
+    Seconds(8);
+    EXPECT_EQ(_wizard->FireCount, casts) << "cast at a dead player";
+    EXPECT_FALSE(_controller->HasPendingCast());
+
+    Role::PlayerRole::OnPlayerRespawn.Invoke();
+    Frames(6);
+    Role::PlayerRole::OnPlayerRespawn.Invoke();
+    Seconds(0.6f);
+    const int restarted = _wizard->FireCount;
+    Seconds(10.2f);
+    EXPECT_EQ(_wizard->FireCount - restarted, 5) << "one chain: a cast every 2 s";
+}
+
+} // namespace
+} // namespace Valdrin::Testing
