@@ -141,7 +141,7 @@ Engine::Template SwordmanBoss(int id) {
                     auto* crest =
                         Shape(head->Object(), ShapeKind::Polygon, 14, Color::FromHex("#b23a3a"), 0.04f);
                     crest->Points = {
-                        {0.1f, 0.5f}, {0.35f, 1.05f}, {-0.2f, 1.2f}, {-0.75f, 0.95f}, {-0.35f, 0.45f}};
+                        {0.15f, 0.42f}, {0.4f, 0.95f}, {-0.15f, 1.1f}, {-0.7f, 0.85f}, {-0.3f, 0.38f}};
                 }
             }};
 }
@@ -181,7 +181,7 @@ const Engine::Template& WizardTemplate() {
 const Engine::Template& BomberTemplate() {
     static const Engine::Template t =
         BomberKind("Bomber", ENEMY_CONFIG_BOMBER, false,
-                   Style("#b98a66", "#8a6a3a", "#5a4326", "#d87a2a", "#1e1e1e", 1), -1);
+                   Style("#b98a66", "#c9a227", "#8a6d14", "#3a3030", "#1e1e1e", 1), -1);
     return t;
 }
 

@@ -64,9 +64,9 @@ struct BombLook {
 };
 
 const BombLook BOMB_LOOKS[] = {
-    {"Bomb", 0.38f, Color::FromHex("#2b2b30"), Color::FromHex("#8a6a3a"), 2.6f},
-    {"Heavy Bomb", 0.46f, Color::FromHex("#3a3030"), Color::FromHex("#b0402a"), 3.0f},
-    {"Great Bomb", 0.56f, Color::FromHex("#1e2430"), Color::FromHex("#e0a030"), 3.6f},
+    {"Bomb", 0.5f, Color::FromHex("#2b2b30"), Color::FromHex("#c08a3a"), 2.6f},
+    {"Heavy Bomb", 0.58f, Color::FromHex("#3a3030"), Color::FromHex("#d0502a"), 3.0f},
+    {"Great Bomb", 0.68f, Color::FromHex("#1e2430"), Color::FromHex("#f0b030"), 3.6f},
 };
 
 static_assert(std::size(ARROW_LOOKS) == ARROW_WEAPON_IDS.size());
@@ -215,9 +215,13 @@ void AddBombArt(SceneObject& root, int variant, int order) {
     fuse->PointB = {r * 0.95f, r * 1.3f};
     fuse->Radius = 0.04f;
     fuse->OutlineWidth = 0;
-    auto* spark = Shape(root, ShapeKind::Circle, Color{255, 200, 60}, order + 1);
+    auto* glow = Shape(root, ShapeKind::Circle, Color{255, 170, 40, 110}, order + 1);
+    glow->Offset = {r * 0.98f, r * 1.36f};
+    glow->Radius = 0.26f;
+    glow->OutlineWidth = 0;
+    auto* spark = Shape(root, ShapeKind::Circle, Color{255, 236, 150}, order + 1);
     spark->Offset = {r * 0.98f, r * 1.36f};
-    spark->Radius = 0.11f;
+    spark->Radius = 0.12f;
     spark->OutlineWidth = 0;
 }
 

@@ -27,7 +27,7 @@ namespace {
 // twice the tilt and the tilt plus the largest angle: the power factors are tuned for that band.
 constexpr float CASTER_ARM_RAISE = -35;
 constexpr float CASTER_HOLD_TILT = -4;
-constexpr float BOMBER_ARM_RAISE = -80;
+constexpr float BOMBER_ARM_RAISE = -35;
 constexpr float BOMBER_HOLD_TILT = -12;
 constexpr Vec2 FIST{-1.25f, 0};
 
@@ -174,7 +174,8 @@ Engine::Template BomberKind(const char* name, int id, bool boss, const FighterSt
                 BomberLook(rig, style);
                 rig.ArmFront->GetTransform().SetLocalRotation(BOMBER_ARM_RAISE);
                 SceneObject* held = HeldFrame(*rig.ArmFront, "HeldBomb", BOMBER_ARM_RAISE, BOMBER_HOLD_TILT);
-                AddBombArt(*held, weaponId >= 0 ? weaponId : 0, 18);
+                // The bomb sits just beyond the fist, ahead along the throw.
+                AddBombArt(*Piece(*held, "Bomb", {-0.35f, 0}), weaponId >= 0 ? weaponId : 0, 18);
                 bomber->UpperBodyTrans = rig.Shoulder;
                 bomber->WeaponTrans = held;
                 bomber->_startMinAngle = -45;
