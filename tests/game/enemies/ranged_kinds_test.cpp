@@ -12,8 +12,10 @@
 #include "game/enemies/bomber.hpp"
 #include "game/enemies/caster.hpp"
 #include "game/enemies/wizard.hpp"
+#include "game/feedback/camera_adjustment.hpp"
 #include "game/feedback/flicker.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
@@ -21,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -231,6 +234,32 @@ TEST_F(SeatTest, AFlickerFreesTheOldSeatAndTakesAFreeOne) {
         _world->Destroy(&wizard->Object());
         director.StopSpawning(false);
         Frames(1);
+    }
+}
+
+// The director's own waves on level 12: each spawn reports where the enemy stands, inside the
+// view for every kind that takes a seat (a swordman walks in from beyond the edge).
+TEST_F(RangedKindsTest, ASpawnReportsWhereTheEnemyStands) {
+    ThePlayer()->IsInvulnerable = true;
+    Manager::GameData::Instance().SetLevel(12);
+    Manager::EnemyManager::Instance().StartSpawning();
+    std::vector<Vec2> seen; // where every live enemy has stood
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        Frames(1);
+        for (EnemyRole* e : LiveEnemies(*_world))
+            seen.push_back(e->GetTransform().Position());
+        if (frame % 60 == 59)
+            for (EnemyRole* e : LiveEnemies(*_world))
+                if (!e->IsBoss) e->TakeDamage(nullptr, 100000, 1);
+    }
+    const auto spawns = Events("spawn");
+    ASSERT_GE(spawns.size(), 8u);
+    for (const auto& spawn : spawns) {
+        const Vec2 at{spawn["x"].get<float>(), spawn["y"].get<float>()};
+        EXPECT_NE(std::find(seen.begin(), seen.end(), at), seen.end()) << spawn.dump();
+        if (spawn["kind"] == "Swordman") continue;
+        EXPECT_LE(std::fabs(at.x), Utilities::CameraAdjustment::TrueWidth() / 2) << spawn.dump();
+        EXPECT_LE(std::fabs(at.y), Utilities::CameraAdjustment::TrueHeight() / 2) << spawn.dump();
     }
 }
 
