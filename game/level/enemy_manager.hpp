@@ -63,7 +63,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroyed() override;
 
 private:
     Engine::Routine Starting();
