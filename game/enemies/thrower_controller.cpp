@@ -45,13 +45,11 @@ void ThrowerController::OnCreate() {
 }
 
 void ThrowerController::OnEnabled() {
-    Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
-    Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { OnPlayerRespawn(); });
+    Role::PlayerRole::OnPlayerDie.SubscribeWhileLive(this, [this] { OnPlayerDie(); });
+    Role::PlayerRole::OnPlayerRespawn.SubscribeWhileLive(this, [this] { OnPlayerRespawn(); });
 }
 
 void ThrowerController::OnDisabled() {
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
-    Role::PlayerRole::OnPlayerRespawn.Unsubscribe(this);
     // A stunned thrower that goes away must not leave the whole game frozen.
     if (_isStunned) ReleaseStunned();
 }

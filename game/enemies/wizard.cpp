@@ -96,13 +96,11 @@ void WizardController::OnCreate() {
 }
 
 void WizardController::OnEnabled() {
-    Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
-    Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { OnPlayerRespawn(); });
+    Role::PlayerRole::OnPlayerDie.SubscribeWhileLive(this, [this] { OnPlayerDie(); });
+    Role::PlayerRole::OnPlayerRespawn.SubscribeWhileLive(this, [this] { OnPlayerRespawn(); });
 }
 
 void WizardController::OnDisabled() {
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
-    Role::PlayerRole::OnPlayerRespawn.Unsubscribe(this);
     // A stunned wizard that goes away must not leave the whole game frozen.
     if (_isStunned) ReleaseStunned();
 }

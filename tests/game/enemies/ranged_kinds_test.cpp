@@ -60,7 +60,6 @@ protected:
     template <class R = EnemyRole> R* Place(const Engine::Template& t, Vec2 at) {
         return _world->Instantiate(t, at)->GetComponent<R>();
     }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60)); }
     std::vector<nlohmann::json> Events(const std::string& ev) {
         std::vector<nlohmann::json> out;
         std::ifstream in(_tracePath);
