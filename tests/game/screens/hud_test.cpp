@@ -21,6 +21,8 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/gold_counter.hpp"
+#include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/world_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
@@ -161,6 +163,38 @@ TEST_F(HudTest, PauseFreezesTheFightAndResumeContinuesIt) {
     EXPECT_EQ(_spawned, 1);
     Seconds(2.2f);
     EXPECT_EQ(_spawned, 2) << "the pending spawn ran out the rest of its pause";
+}
+
+// The fight shows the player's gold on one counter, and a pause stops it counting: it takes up
+// where it was once the fight resumes.
+TEST_F(HudTest, OneGoldCounterThatAPauseFreezes) {
+    Start(0);
+    std::vector<UI::GoldCounter*> counters;
+    for (const auto& o : _world->Objects())
+        if (auto* c = o->GetComponent<UI::GoldCounter>()) counters.push_back(c);
+    ASSERT_EQ(counters.size(), 1u);
+    UI::GoldCounter* counter = counters.front();
+    const int before = Manager::GameData::Instance().Gold();
+    EXPECT_EQ(counter->ShownGold(), before);
+
+    hud->Pause(true);
+    Manager::GameData::Instance().AddGold(100);
+    Seconds(1);
+    EXPECT_EQ(counter->ShownGold(), before) << "frozen while paused";
+    Press(hud->panelPause, "Resume");
+    Frames(6);
+    EXPECT_GT(counter->ShownGold(), before);
+    EXPECT_LT(counter->ShownGold(), before + 100) << "counts on from where it stood";
+    Seconds(0.5f);
+    EXPECT_EQ(counter->ShownGold(), before + 100);
+}
+
+// The home screen turns the back key on for its popups; a fight must not inherit it, or the key
+// would close the fight's popups under the player.
+TEST_F(HudTest, TheFightTurnsOffTheBackKeyTheHomeScreenLeftOn) {
+    UI::ScreenTransition::BackKeyEnabled = true;
+    Start(0);
+    EXPECT_FALSE(UI::ScreenTransition::BackKeyEnabled);
 }
 
 TEST_F(HudTest, FocusLossPausesUnlessAnotherScreenIsUp) {
