@@ -25,6 +25,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
@@ -262,6 +263,12 @@ int Run(const Options& o) {
             code = 2;
         } else {
             world.LoadScene(first);
+            if (o.Weapon >= 0) {
+                // Before the first frame, when the player takes up its weapon.
+                auto& weapons = Manager::WeaponDataHandler::Instance();
+                weapons.EquipForRun(o.Weapon);
+                if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
+            }
             switch (o.RunMode) {
             case Mode::Headless: code = RunHeadless(world, o, replay); break;
             case Mode::Shot: code = RunShot(world, o, replay); break;
