@@ -25,9 +25,9 @@ using Utilities::GameConst;
 
 namespace {
 
-constexpr float TORSO_Y = 2.2f - SWORDMAN_DROP; // the rig's torso height, lowered
-constexpr float ARM_REST = 50;                  // the sword held forward and down
-constexpr float ARM_RAISED = -125;              // wound up behind the head
+constexpr float TORSO_Y = 2.2f;    // the rig's torso height
+constexpr float ARM_REST = 50;     // the sword held forward and down
+constexpr float ARM_RAISED = -125; // wound up behind the head
 constexpr float ARM_FOLLOW_THROUGH = 35;
 constexpr float BLOW_START = 0.3f; // s into the blow: the blade goes live at the top of the wind-up
 constexpr float BLOW_END = 0.46f;  // ... and dead again past the follow-through
@@ -138,9 +138,11 @@ void SwordmanKit(SceneObject& root, const FighterRig& rig, Role::SwordmanRole& r
                  Engine::Color bladeColor) {
     Engine::World& w = root.GetWorld();
     const auto& pal = Engine::Palette::Default();
-    rig.Torso->GetTransform().SetLocalPosition({0, TORSO_Y});
-    if (Engine::Transform* bar = root.GetTransform().Find("HpBar"))
-        bar->SetLocalPosition(bar->LocalPosition() - Vec2{0, SWORDMAN_DROP});
+    // It walks on the ground, so it brings no stone to stand on.
+    if (Engine::SceneObject* stone = role.stand.Get()) {
+        w.Destroy(stone);
+        role.stand.Reset();
+    }
     rig.Shoulder->GetTransform().SetLocalRotation(0);
     rig.ArmFront->GetTransform().SetLocalRotation(ARM_REST);
 
@@ -191,8 +193,8 @@ void SwordmanKit(SceneObject& root, const FighterRig& rig, Role::SwordmanRole& r
 
     auto* controller = root.AddComponent<Control::SwordmanController>();
     controller->attackComp = attack;
+    controller->WalkDrop = SWORDMAN_DROP;
     if (Engine::Animator* anim = role.Anim.Get()) {
-        anim->Controller = SwordmanAnimations();
         anim->OnEvent("ready", [controller] { controller->StartAttack(); });
         anim->OnEvent("swing", [r = &role] { r->Attack(0); });
         anim->OnEvent("swing_end", [r = &role] { r->AfterAttack(); });

@@ -35,7 +35,8 @@ bool SwordmanController::Alive() const {
 }
 
 void SwordmanController::OnFirstFrame() {
-    _currentPosition = GetTransform().Position();
+    _currentPosition = GetTransform().Position() - Engine::Vec2{0, WalkDrop};
+    GetTransform().SetPosition(_currentPosition);
     _startPositionX = _currentPosition.x;
     if (!_target) _target = Role::Player::GameObj();
     _finalPositionX = _target ? _target->GetTransform().Position().x + STOP_DISTANCE : _startPositionX;

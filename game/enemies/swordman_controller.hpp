@@ -27,6 +27,8 @@ public:
     static constexpr const char* HIT_STATE = "hit";
 
     Engine::Ref<SwordmanAttack> attackComp;
+    // m below where it was spawned that it walks (the ground under the player's stone).
+    float WalkDrop = 0;
 
     Role::SwordmanRole* GetRole() const { return _swordman.Get(); }
     // Called by the standing animation: starts a swing unless the player is dead or the walk

@@ -99,7 +99,8 @@ TEST_F(SwordmanTest, WalksInFromWhereItCameToThreeUnitsRightOfThePlayerInFiveSec
         EXPECT_FALSE(Blade(s).CanAttack) << "no blow on the way";
         Seconds(2.6f);
         EXPECT_FLOAT_EQ(s->GetTransform().Position().x, end) << distance;
-        EXPECT_FLOAT_EQ(s->GetTransform().Position().y, _playerY) << "it keeps its height";
+        EXPECT_FLOAT_EQ(s->GetTransform().Position().y, _playerY - Control(s).WalkDrop)
+            << "it walks on the ground below the player's stone";
         EXPECT_FALSE(Control(s).IsWalking());
         _world->Destroy(&s->Object());
         Frames(1);
