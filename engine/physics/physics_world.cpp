@@ -15,6 +15,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Engine {
@@ -312,7 +313,9 @@ void PhysicsWorld::Step(float dt) {
     ++_stepCount;
     SyncColliders();
     SyncBodies(dt);
+    const auto box2dStart = std::chrono::steady_clock::now();
     _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    _box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - box2dStart).count();
     WriteBack();
     _contacts->BeginOverlapPass();
     DetectNonDynamicOverlaps();
