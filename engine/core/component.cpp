@@ -20,8 +20,10 @@ void Component::RefreshLive() {
     if (live == _live) return;
     _live = live;
     if (live) {
+        GetWorld().AddLive(*this);
         OnEnabled();
     } else {
+        GetWorld().RemoveLive(*this);
         GetWorld().GetRoutines().StopAll(*this);
         OnDisabled();
     }
