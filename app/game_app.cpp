@@ -160,7 +160,7 @@ public:
         Engine::AudioDevice::Open(false);
         _haptics = Engine::SdlHaptics::Open();
         if (_haptics) Engine::Haptics::Use(_haptics.get());
-        Valdrin::Manager::SoundLibrary::Shared();
+        Valdrin::Manager::SoundLibrary::MakeInBackground();
         return true;
     }
     ~WindowHost() {
