@@ -69,11 +69,13 @@ struct Fight {
             auto* e = World->Instantiate(Content::ArcherTemplate(), {6.0f + 5 * i, -10.0f + 6 * (i % 2)})
                           ->GetComponent<Role::EnemyRole>();
             e->IsInvulnerable = true;
+            Bare(*e);
             Alive.push_back(e);
             Shooter = e;
         }
         auto* boss = World->Instantiate(Content::BossTemplate(0), {26, -4})->GetComponent<Role::EnemyRole>();
         boss->IsInvulnerable = true;
+        Bare(*boss);
         Alive.push_back(boss);
         for (int i = 0; i < 10; ++i) {
             auto* e = World->Instantiate(Content::CasterTemplate(), {-14.0f + 2.4f * i, -10})
@@ -91,6 +93,13 @@ struct Fight {
         World.reset();
         Physics.reset();
         Utilities::GameSaver::Use(nullptr);
+    }
+    // No helmet or shield: one broken off lies in the field and keeps every arrow that lands in
+    // it (stuck weapons only fade from fighters and the ground), so over a long run the world
+    // would grow by every arrow that falls there.
+    static void Bare(Role::EnemyRole& e) {
+        e.ChanceToHelmet = 0;
+        e.ChanceToShield = 0;
     }
     // Projectiles flying now: launched, not stuck, not struck aside.
     int InFlight() {
