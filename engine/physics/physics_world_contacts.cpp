@@ -81,9 +81,15 @@ void PhysicsWorld::SweepBulletTriggers() {
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, start, 0);
             box.Combine(f->GetAABB(0));
+            // The tree answers with its fattened boxes, stretched far ahead of anything fast; a
+            // shape whose own box for the step (with the same margin the tree gives a resting
+            // one, for the turn in between) misses ours cannot be met this step.
+            b2AABB near = box;
+            near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+            near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
             Query(*_world, box, [&](b2Fixture* g) {
                 b2Body* other = g->GetBody();
-                if (other == body) return;
+                if (other == body || !b2TestOverlap(near, g->GetAABB(0))) return;
                 Collider* oc = ColliderOf(g);
                 if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) return;
                 b2TOIInput in;
