@@ -12,6 +12,7 @@
 #include "engine/physics/physics_world_detail.hpp"
 #include "engine/physics/rigid_body.hpp"
 
+#include <box2d/b2_timer.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -38,6 +39,17 @@ float WrapDegrees(float degrees) {
 }
 
 } // namespace
+
+} // namespace Engine
+
+// Box2D times every step, island and time-of-impact query with gettimeofday for a profile this
+// game never reads (about 4% of a fight's frame). Its library calls its timer through the
+// dynamic linker, so these definitions take its place in the program: the profile reads zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
+namespace Engine {
 
 class PhysicsWorld::Filter : public b2ContactFilter {
 public:
