@@ -37,6 +37,7 @@ std::string UsageText() {
            "usage: valdrin [options]\n"
            "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
            "       valdrin sim --level N [--levels K] [--bot] [--seed S] [--trace FILE] [--save-dir DIR]\n"
+           "                   [--weapon ID [--weapon-level L]]\n"
            "\n"
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
@@ -47,8 +48,10 @@ std::string UsageText() {
            "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
            "  --trace FILE       write the game's events as JSON lines\n"
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
-           "  --data DIR         load config.json from this folder\n"
+           "  --data DIR         load config.json and layouts.json from this folder\n"
            "  --log              diagnostic log to standard error\n"
+           "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
+           "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
            "\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
@@ -108,6 +111,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.SaveDir)) return Fail("--save-dir needs a folder");
         } else if (a == "--data") {
             if (!value(o.DataDir)) return Fail("--data needs a folder");
+        } else if (a == "--weapon") {
+            if (!value(v) || !ParseNumber(v, o.Weapon) || o.Weapon < 0 || o.Weapon > 11)
+                return Fail("--weapon needs a weapon id from 0 to 11");
+        } else if (a == "--weapon-level") {
+            if (!value(v) || !ParseNumber(v, o.WeaponLevel) || o.WeaponLevel < 0 || o.WeaponLevel > 5)
+                return Fail("--weapon-level needs a level from 0 to 5");
         } else if (a == "--out" && o.RunMode == Mode::Shot) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
@@ -120,6 +129,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return Fail("unknown option " + a);
         }
     }
+    if (o.WeaponLevel >= 0 && o.Weapon < 0) return Fail("--weapon-level needs --weapon ID");
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
         if (o.Frames < 0) o.Frames = 1;

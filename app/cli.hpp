@@ -27,6 +27,9 @@ struct Options {
     int Level = 0;
     int Levels = 1;
     bool Bot = false;
+    // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
+    int Weapon = -1;
+    int WeaponLevel = -1;
 };
 
 struct ParseResult {

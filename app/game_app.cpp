@@ -17,6 +17,7 @@
 #include "engine/services/sdl_haptics.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
+#include "game/content/layouts.hpp"
 #include "game/content/scenes.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/feedback/sound_library.hpp"
@@ -24,6 +25,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
@@ -194,6 +196,12 @@ int Run(const Options& o) {
         std::fprintf(stderr, "valdrin: %s\n", config.Error.c_str());
         return 3;
     }
+    auto layouts = Engine::LayoutSheet::LoadFile(dataDir / Content::LAYOUTS_FILE, Content::LayoutSpecs());
+    if (!layouts.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", layouts.Error.c_str());
+        return 3;
+    }
+    Content::UseLayouts(&*layouts.Sheet);
 
     std::optional<InputReplay> replay;
     if (!o.InputPath.empty()) {
@@ -255,6 +263,12 @@ int Run(const Options& o) {
             code = 2;
         } else {
             world.LoadScene(first);
+            if (o.Weapon >= 0) {
+                // Before the first frame, when the player takes up its weapon.
+                auto& weapons = Manager::WeaponDataHandler::Instance();
+                weapons.EquipForRun(o.Weapon);
+                if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
+            }
             switch (o.RunMode) {
             case Mode::Headless: code = RunHeadless(world, o, replay); break;
             case Mode::Shot: code = RunShot(world, o, replay); break;
@@ -266,6 +280,7 @@ int Run(const Options& o) {
     }
     Engine::Analytics::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
+    Content::UseLayouts(nullptr);
     Engine::Trace::Close();
     return code;
 }

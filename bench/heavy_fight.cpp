@@ -1,13 +1,14 @@
 // The heaviest fight: a level-99 arena held at four enemies and a boss alive (animated, aiming
-// and shooting), ten dead rag-dolls on the ground and forty projectiles in flight, topped up
-// before each step as arrows stick or fall. Each step is one whole game frame (logic, physics
-// at one 0.02 s step, the frame's callbacks); its baseline is Box2D's own b2World::Step, timed
-// inside that same frame on the same world by the physics world itself.
+// and shooting), ten dead rag-dolls on the ground and forty arrows in flight, topped up before
+// each step as arrows stick or fall; argument 1 adds fans of split shards (below). Each step is one whole
+// game frame (logic, physics at one 0.02 s step, the frame's callbacks); its baseline is Box2D's own
+// b2World::Step, timed inside that same frame on the same world by the physics world itself.
 //
 // Counters: ratio_to_box2d (sum of frame times / sum of Box2D step times), ratio_median (the
 // median of the per-frame ratio), allocs_per_step (heap allocations per frame, arrow spawns
 // included), steps_per_s (frames per second of frame time), p99_over_median (of frame times),
 // in_flight (projectiles flying after the frame, median), box2d_median_us, median_us, p99_us.
+#include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -20,9 +21,12 @@
 #include "game/content/enemy_templates.hpp"
 #include "game/content/projectile_templates.hpp"
 #include "game/content/scenes.hpp"
+#include "game/content/weapon_templates.hpp"
+#include "game/enemies/arrow.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/progression/config_loader.hpp"
 #include "game/progression/deserializer.hpp"
 
@@ -52,8 +56,16 @@ struct Fight {
     std::vector<Role::EnemyRole*> Alive;
     std::vector<Weapon::BaseWeapon*> Weapons;
     int Launched = 0;
+    // With fans: the player's splitting spear, always armed, thrown every half second high over
+    // the field, so a fan of its shards is always in flight besides the arrows.
+    bool Fans = false;
+    Engine::Template Splitter =
+        Content::ThrownWeaponTemplate(static_cast<int>(Utilities::WeaponIntrinsicType::Split));
+    int Steps = 0;
 
-    Fight() {
+    explicit Fight(bool fans = false) : Fans(fans) {
+        // The same draws in every run, so the two fights differ only by the fans.
+        Engine::Random::Shared().Seed(1);
         static auto config = Data::ConfigLoader::LoadFile(std::string(VALDRIN_DATA_DIR) + "/config.json");
         if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*config.Set);
         Store = Engine::SaveStore::OpenInMemory();
@@ -101,16 +113,23 @@ struct Fight {
         e.ChanceToHelmet = 0;
         e.ChanceToShield = 0;
     }
+    struct Flying {
+        int Arrows = 0;
+        int All = 0;
+    };
     // Projectiles flying now: launched, not stuck, not struck aside.
-    int InFlight() {
+    Flying InFlight() {
         Weapons.clear();
         for (const auto& o : World->Objects())
             if (o->ActiveInHierarchy())
                 if (auto* w = o->GetComponent<Weapon::BaseWeapon>(); w && w->IsLive()) Weapons.push_back(w);
-        int flying = 0;
+        Flying flying;
         for (Weapon::BaseWeapon* w : Weapons)
-            if (!w->Hit() && w->Body && w->Body->Simulated() && w->Body->Type() == Engine::BodyType::Dynamic)
-                ++flying;
+            if (!w->Hit() && w->Body && w->Body->Simulated() &&
+                w->Body->Type() == Engine::BodyType::Dynamic) {
+                ++flying.All;
+                if (dynamic_cast<Weapon::ArrowWeapon*>(w)) ++flying.Arrows;
+            }
         return flying;
     }
     // Arrows high above the fighters, crossing the field, to keep forty in the air.
@@ -123,9 +142,23 @@ struct Fight {
             w->SetForce(60);
             ++Launched;
         }
+        if (Fans && Steps % 25 == 0) {
+            Engine::SceneObject* o = pool.Spawn(Splitter, {-26, 12}, 75);
+            auto* w = o->GetComponent<Weapon::IntrinsicWeapon>();
+            if (w->Chance() != 100) {
+                // The chance is read when the object is made: set, then thrown again armed.
+                w->SetChance(100);
+                pool.Despawn(o);
+                o = pool.Spawn(Splitter, {-26, 12}, 75);
+                w = o->GetComponent<Weapon::IntrinsicWeapon>();
+            }
+            w->SetOwner(Role::Player::Role());
+            w->SetForce(500);
+        }
+        ++Steps;
     }
     void Step() {
-        Launch(std::max(0, IN_FLIGHT - InFlight()));
+        Launch(std::max(0, IN_FLIGHT - InFlight().Arrows));
         World->Frame(STEP);
     }
 };
@@ -138,7 +171,7 @@ double Percentile(std::vector<double> v, double p) {
 } // namespace
 
 static void BM_HeavyFight(benchmark::State& state) {
-    Fight fight;
+    Fight fight(state.range(0) != 0);
     for (int i = 0; i < WARM_UP_STEPS; ++i)
         fight.Step();
     std::vector<double> frame;
@@ -152,7 +185,7 @@ static void BM_HeavyFight(benchmark::State& state) {
     uint64_t allocs = 0;
     bool alive = true;
     for (auto _ : state) {
-        const int missing = std::max(0, IN_FLIGHT - fight.InFlight());
+        const int missing = std::max(0, IN_FLIGHT - fight.InFlight().Arrows);
         const uint64_t allocsBefore = BenchAlloc::Count.load();
         const double box2dBefore = fight.Physics->Box2DSeconds();
         const auto t0 = std::chrono::steady_clock::now();
@@ -166,7 +199,7 @@ static void BM_HeavyFight(benchmark::State& state) {
         state.SetIterationTime(f * 1e-6);
         box2d.push_back(b);
         if (b > 0) ratio.push_back(f / b);
-        flying.push_back(fight.InFlight());
+        flying.push_back(fight.InFlight().All);
         for (Role::EnemyRole* e : fight.Alive)
             alive = alive && e->IsAlive();
     }
@@ -189,6 +222,7 @@ static void BM_HeavyFight(benchmark::State& state) {
     state.counters["median_us"] = median;
     state.counters["p99_us"] = Percentile(frame, 0.99);
 }
-BENCHMARK(BM_HeavyFight)->Iterations(STEPS)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Argument 1: the same fight with split fans in flight as well.
+BENCHMARK(BM_HeavyFight)->Arg(0)->Arg(1)->Iterations(STEPS)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -9,6 +10,10 @@ namespace Engine {
 // reads as empty from then on and never dangles.
 struct LifeToken {
     bool Destroyed = false;
+    // Counts the times a component stopped being live; lets a subscription made while live end
+    // with that stretch of life (see Event::SubscribeWhileLive), and work bound to one use of it
+    // (see UseOf) end with that use.
+    uint32_t LiveEnds = 0;
 };
 
 class World;

@@ -38,7 +38,7 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> ListEfxHit;
 
     bool Hit() const { return _hit; }
-    void SetOwner(Role::BaseRole* role);
+    virtual void SetOwner(Role::BaseRole* role);
     bool CheckOwner(const Role::BaseRole* roleToCheck) const;
     bool OwnerIsPlayer() const;
     virtual void SetForce(float force);

@@ -11,6 +11,7 @@
 #include "game/feedback/vibrate_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
@@ -43,7 +44,8 @@ Engine::Routine PlayerRole::DelayEquip() {
     co_await Engine::EndOfFrame();
     auto& data = Manager::GameData::Instance();
     if (PlayerEquipment* eq = _equipment.Get()) {
-        eq->ChangeWeapon(data.CurrentWeaponId());
+        const int forRun = Manager::WeaponDataHandler::Instance().WeaponForRun();
+        eq->ChangeWeapon(forRun >= 0 ? forRun : data.CurrentWeaponId());
         if (data.CurrentHelmetId() >= 0) eq->ChangeHelmet(data.CurrentHelmetId());
         if (data.CurrentShieldId() >= 0) eq->ChangeShield(data.CurrentShieldId());
     }

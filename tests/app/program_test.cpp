@@ -2,6 +2,7 @@
 
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -77,6 +78,9 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
         {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
+        {{"--weapon", "12"}, "valdrin: --weapon needs a weapon id from 0 to 11 (see --help)"},
+        {{"--weapon", "3", "--weapon-level", "6"}, "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
+        {{"--weapon-level", "2"}, "valdrin: --weapon-level needs --weapon ID (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -89,6 +93,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
     EXPECT_EQ(ok.Opts.Width, 960);
     EXPECT_EQ(ParseCommandLine({"--help"}).ExitCode, 0);
+    auto weapon = ParseCommandLine({"sim", "--level", "0", "--weapon", "8", "--weapon-level", "4"});
+    EXPECT_FALSE(weapon.ExitCode.has_value());
+    EXPECT_EQ(weapon.Opts.Weapon, 8);
+    EXPECT_EQ(weapon.Opts.WeaponLevel, 4);
 }
 
 TEST_F(ProgramTest, HeadlessRunsItsFramesAndTracesTheScene) {
@@ -118,6 +126,29 @@ TEST_F(ProgramTest, RefusedDataAssetStopsTheStartWithExitThree) {
     EXPECT_NE(r.Err.find("table EnemyConfigs, row 0 (id 0): field \"maxHp\" must be an integer"), std::string::npos)
         << r.Err;
     EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line";
+}
+
+TEST_F(ProgramTest, RefusedLayoutStopsTheStartWithExitThree) {
+    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/layouts.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string broken = text.str();
+    const std::string size = "\"size\": [440, 160]";
+    auto at = broken.find(size);
+    ASSERT_NE(at, std::string::npos) << "the play button's size";
+    broken.replace(at, size.size(), "\"size\": [440]");
+    Write("broken/layouts.json", broken);
+    Write("broken/config.json", ShippedConfig());
+    Outcome r = Valdrin("shot --scene MainMenu --frames 1 --out " + (_dir / "shot.png").string() +
+                        " --data " + (_dir / "broken").string());
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_NE(
+        r.Err.find(
+            "layouts.json: screen \"home\", widget \"PlayButton\", field \"size\": must be [x, y] numbers"),
+        std::string::npos)
+        << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line";
+    EXPECT_FALSE(fs::exists(_dir / "shot.png"));
 }
 
 TEST_F(ProgramTest, GarbageSaveIsSetAsideAndTheGameStarts) {
@@ -158,6 +189,26 @@ TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
         if (line.find("\"ev\":\"stick\"") != std::string::npos) events += "stick ";
     }
     EXPECT_EQ(events.substr(0, 12), "throw stick ");
+}
+
+TEST_F(ProgramTest, AWeaponTriedForTheRunIsThrownAndNeverSaved) {
+    // The thrown weapons and the weapon types launched, in order.
+    auto run = [&](const std::string& weaponArgs) {
+        fs::path trace = _dir / "t.jsonl";
+        Outcome r = Valdrin("--headless --scene Gameplay --frames 120 " + weaponArgs + " --input " +
+                            std::string(VALDRIN_FIXTURES_DIR) + "/drag_torso.jsonl --trace " + trace.string());
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        std::ifstream in(trace);
+        std::string seen;
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["ev"] == "throw") seen += "throw " + std::to_string(j["weapon"].get<int>()) + " ";
+            if (j["ev"] == "intrinsic") seen += j["type"].get<std::string>() + " ";
+        }
+        return seen;
+    };
+    EXPECT_EQ(run("--weapon 8 --weapon-level 4"), "Split throw 8 ");
+    EXPECT_EQ(run(""), "throw 0 ") << "the next run has the saved weapon again";
 }
 
 TEST_F(ProgramTest, SimWinsTheFirstLevelAndReplaysByteForByte) {

@@ -1,13 +1,9 @@
-#include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/screen.hpp"
-#include "engine/input/pointer.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
-#include "engine/storage/save_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/filled_image.hpp"
@@ -25,7 +21,10 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/gold_counter.hpp"
+#include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -41,22 +40,12 @@ using UI::GameplayUI;
 namespace {
 
 // The real fight scene with its enemy waves, run by the HUD instead of the stand-in level flow.
-class HudTest : public ::testing::Test {
+class HudTest : public Testing::WorldTest {
 protected:
+    // Seats and gear are drawn from the shared source, seeded afresh by each world.
     void Start(int level = 0) {
-        Testing::EnsureShippedConfigLoaded();
-        // Seats and gear are drawn from the shared source: the same draws whatever ran before.
-        Engine::Random::Shared().Seed(1);
-        Engine::Screen::Width = 1280;
-        Engine::Screen::Height = 720;
-        Engine::Pointer::Shared().Reset();
-        _store = Engine::SaveStore::OpenInMemory();
-        Utilities::GameSaver::Use(_store.get());
+        if (!_world) OpenWorld();
         Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, level);
-        _world = std::make_unique<Engine::World>();
-        _physics = std::make_unique<Engine::PhysicsWorld>();
-        _world->SetFixedStepper(_physics.get());
-        _world->SetInputPoller(&Engine::Pointer::Shared());
         Content::RegisterScenes(*_world, &Testing::ShippedConfig());
         Manager::EnemyManager::OnEnemySpawned.Subscribe(this,
                                                         [this](Utilities::CommonEnemyType) { ++_spawned; });
@@ -70,16 +59,8 @@ protected:
     void TearDown() override {
         Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
         GameplayUI::OnNewGameplay.Unsubscribe(this);
-        _world.reset();
-        _physics.reset();
-        Utilities::GameSaver::Use(nullptr);
-        Engine::Pointer::Shared().Reset();
+        CloseWorld();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            _world->Frame(1.0f / 60);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
     std::vector<Role::EnemyRole*> Alive() { return Testing::LiveEnemies(*_world); }
     Role::EnemyRole* Boss() {
@@ -108,9 +89,6 @@ protected:
     static bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); }
     int Level() { return Manager::GameData::Instance().CurrentLevel(); }
 
-    std::unique_ptr<Engine::SaveStore> _store;
-    std::unique_ptr<Engine::World> _world;
-    std::unique_ptr<Engine::PhysicsWorld> _physics;
     GameplayHud* hud = nullptr;
     int _spawned = 0;
     int _newGameplays = 0;
@@ -185,6 +163,38 @@ TEST_F(HudTest, PauseFreezesTheFightAndResumeContinuesIt) {
     EXPECT_EQ(_spawned, 1);
     Seconds(2.2f);
     EXPECT_EQ(_spawned, 2) << "the pending spawn ran out the rest of its pause";
+}
+
+// The fight shows the player's gold on one counter, and a pause stops it counting: it takes up
+// where it was once the fight resumes.
+TEST_F(HudTest, OneGoldCounterThatAPauseFreezes) {
+    Start(0);
+    std::vector<UI::GoldCounter*> counters;
+    for (const auto& o : _world->Objects())
+        if (auto* c = o->GetComponent<UI::GoldCounter>()) counters.push_back(c);
+    ASSERT_EQ(counters.size(), 1u);
+    UI::GoldCounter* counter = counters.front();
+    const int before = Manager::GameData::Instance().Gold();
+    EXPECT_EQ(counter->ShownGold(), before);
+
+    hud->Pause(true);
+    Manager::GameData::Instance().AddGold(100);
+    Seconds(1);
+    EXPECT_EQ(counter->ShownGold(), before) << "frozen while paused";
+    Press(hud->panelPause, "Resume");
+    Frames(6);
+    EXPECT_GT(counter->ShownGold(), before);
+    EXPECT_LT(counter->ShownGold(), before + 100) << "counts on from where it stood";
+    Seconds(0.5f);
+    EXPECT_EQ(counter->ShownGold(), before + 100);
+}
+
+// The home screen turns the back key on for its popups; a fight must not inherit it, or the key
+// would close the fight's popups under the player.
+TEST_F(HudTest, TheFightTurnsOffTheBackKeyTheHomeScreenLeftOn) {
+    UI::ScreenTransition::BackKeyEnabled = true;
+    Start(0);
+    EXPECT_FALSE(UI::ScreenTransition::BackKeyEnabled);
 }
 
 TEST_F(HudTest, FocusLossPausesUnlessAnotherScreenIsUp) {
