@@ -99,6 +99,7 @@ PhysicsWorld::PhysicsWorld()
     _colliders.reserve(256);
     _joints.reserve(128);
     _writeOrder.reserve(128);
+    _sweptHits.reserve(16);
     _previous = s_current;
     s_current = this;
 

@@ -118,6 +118,8 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<HingeJoint*> _joints;
     std::vector<RigidBody*> _writeOrder;
+    struct SweptHit;
+    std::vector<SweptHit> _sweptHits;
     uint64_t _stepCount = 0;
     double _box2dSeconds = 0;
     // Compared, never followed: the World may go first.

@@ -81,17 +81,24 @@ void PhysicsWorld::SweepBulletTriggers() {
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, start, 0);
             box.Combine(f->GetAABB(0));
-            // The tree answers with its fattened boxes, stretched far ahead of anything fast; a
-            // shape whose own box for the step (with the same margin the tree gives a resting
-            // one, for the turn in between) misses ours cannot be met this step.
+            // Every shape that can be met this step is in the body's contact list: Box2D keeps a
+            // contact for each pair whose fattened boxes overlap, and the body's box covers its
+            // whole step. A shape whose own box for the step (with the same margin the tree
+            // gives a resting one, for the turn in between) misses ours cannot be met.
             b2AABB near = box;
             near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
             near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
-            Query(*_world, box, [&](b2Fixture* g) {
+            _sweptHits.clear();
+            for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+                b2Contact* contact = edge->contact;
+                b2Fixture* g = contact->GetFixtureA() == f   ? contact->GetFixtureB()
+                               : contact->GetFixtureB() == f ? contact->GetFixtureA()
+                                                             : nullptr;
+                if (!g) continue;
                 b2Body* other = g->GetBody();
-                if (other == body || !b2TestOverlap(near, g->GetAABB(0))) return;
+                if (other == body || !b2TestOverlap(near, g->GetAABB(0))) continue;
                 Collider* oc = ColliderOf(g);
-                if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) return;
+                if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) continue;
                 b2TOIInput in;
                 in.proxyA.Set(f->GetShape(), 0);
                 in.proxyB.Set(g->GetShape(), 0);
@@ -109,7 +116,7 @@ void PhysicsWorld::SweepBulletTriggers() {
                 in.tMax = 1;
                 b2TOIOutput out;
                 b2TimeOfImpact(&out, &in);
-                if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) return;
+                if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) continue;
 
                 // Where they met: the closest points at the time of impact.
                 b2Transform xa;
@@ -134,8 +141,17 @@ void PhysicsWorld::SweepBulletTriggers() {
                 }
                 const b2Vec2 rel = other->GetLinearVelocityFromWorldPoint(point) -
                                    body->GetLinearVelocityFromWorldPoint(point);
-                _contacts->ReportOverlap(*c, *oc, {FromB2(point), FromB2(normal), FromB2(rel)}, true);
-            });
+                _sweptHits.push_back({oc, out.t, {FromB2(point), FromB2(normal), FromB2(rel)}});
+            }
+            // In the order they were met along the step. Insertion sort: stable, no allocation,
+            // and the list is a handful.
+            for (size_t k = 1; k < _sweptHits.size(); ++k) {
+                const SweptHit hit = _sweptHits[k];
+                size_t j = k;
+                for (; j > 0 && _sweptHits[j - 1].Time > hit.Time; --j) _sweptHits[j] = _sweptHits[j - 1];
+                _sweptHits[j] = hit;
+            }
+            for (const SweptHit& hit : _sweptHits) _contacts->ReportOverlap(*c, *hit.Other, hit.Sample, true);
         }
     }
 }

@@ -3,12 +3,24 @@
 // Helpers the physics world's source files share; not for use outside engine/physics.
 
 #include "engine/physics/collider.hpp"
+#include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
 
 #include <box2d/box2d.h>
 
 #include <utility>
+
+namespace Engine {
+
+// A shape a bullet's trigger met during the step, and when (0..1 along the step).
+struct PhysicsWorld::SweptHit {
+    Collider* Other = nullptr;
+    float Time = 0;
+    ContactSample Sample;
+};
+
+} // namespace Engine
 
 namespace Engine::PhysicsDetail {
 
