@@ -230,8 +230,9 @@ TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
     boss->TakeDamage(nullptr, 100000, 1);
     GameplayUI::OnBossDie.Invoke(); // a second report of the same death
     EXPECT_FALSE(GameplayUI::AllowPauseLogic);
+    EXPECT_EQ(Level(), 1) << "the win is stored at the boss's death, not when the panel opens";
+    EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 1);
     Seconds(0.9f);
-    EXPECT_EQ(Level(), 0);
     EXPECT_FALSE(Shown(hud->panelReward));
     _world->SetApplicationPaused(true);
     EXPECT_FALSE(hud->IsPaused()) << "no pause between the boss's death and the next level";
@@ -254,7 +255,8 @@ TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
     EXPECT_TRUE(Shown(hud->progressArea));
 }
 
-// A restart or the way home in the second after the boss fell: the level must not rise later.
+// A restart or the way home in the second after the boss fell: the win stays, stored once, and
+// the reward panel never opens later.
 TEST_F(HudTest, RestartAndHomeCancelThePendingLevelEnd) {
     struct Case {
         const char* Name;
@@ -285,8 +287,8 @@ TEST_F(HudTest, RestartAndHomeCancelThePendingLevelEnd) {
             EXPECT_FALSE(alive->HasPendingLevelEnd());
         }
         Seconds(3);
-        EXPECT_EQ(Level(), 0);
-        EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 0);
+        EXPECT_EQ(Level(), 1);
+        EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 1);
         if (std::string(c.Name) == "home") {
             EXPECT_EQ(_world->ActiveSceneName(), Utilities::GameConst::MAIN_MENU_SCENE);
         } else {
