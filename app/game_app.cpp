@@ -214,7 +214,10 @@ int Run(const Options& o) {
     // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
     const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
     const bool inMemory = o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir);
-    const std::filesystem::path saveDir = o.SaveDir.empty() ? Engine::SaveStore::DefaultDir() : std::filesystem::path(o.SaveDir);
+    // Asked only when needed: the platform's answer creates the folder.
+    const std::filesystem::path saveDir = inMemory           ? std::filesystem::path()
+                                          : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
+                                                              : std::filesystem::path(o.SaveDir);
     std::string why;
     auto store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!store) {

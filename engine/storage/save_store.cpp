@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
@@ -80,7 +81,10 @@ std::string Describe(sqlite3* db, int rc) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED: return "another program is holding the save file";
     case SQLITE_READONLY: return "the save file is read-only";
-    case SQLITE_IOERR: return std::string("the disk refused the write (") + sqlite3_errmsg(db) + ")";
+    case SQLITE_IOERR:
+        // A file-size limit says the same to the player as a full disk.
+        if (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG) return "the disk is full";
+        return std::string("the disk refused the write (") + sqlite3_errmsg(db) + ")";
     default: return sqlite3_errmsg(db);
     }
 }

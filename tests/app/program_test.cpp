@@ -77,6 +77,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
         {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
+        {{"--save-dir", ""}, "valdrin: --save-dir needs a folder (see --help)"},
+        {{"sim", "--frames", "10"}, "valdrin: sim does not take --frames (see --help)"},
+        {{"sim", "--scene", "MainMenu"}, "valdrin: sim does not take --scene (see --help)"},
+        {{"sim", "--input", "drag.jsonl"}, "valdrin: sim does not take --input (see --help)"},
+        {{"sim", "--level", "1000000000"}, "valdrin: --level needs a level number from 0 to 9999 (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
