@@ -38,7 +38,9 @@ const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
                             "PRAGMA application_id = 1449225316;"
                             "PRAGMA user_version = 1;"
                             "COMMIT;";
-static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1, "keep CREATE_SCHEMA in step");
+// A write that changes nothing, to start a fresh write-ahead log.
+const char* RESTART_LOG = "PRAGMA user_version = 1";
+static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1, "keep CREATE_SCHEMA and RESTART_LOG in step");
 
 std::atomic<bool> verbose{false};
 
@@ -499,19 +501,25 @@ bool SaveStore::Flush() {
             return false;
         }
     }
-    Checkpoint();
+    Checkpoint(false);
     return true;
 }
 
-void SaveStore::Checkpoint() {
+void SaveStore::Checkpoint(bool inCommit) {
     if (_filePath.empty()) return;
-    int logPages = 0, copied = 0;
-    int rc = sqlite3_wal_checkpoint_v2(_db, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied);
-    if (rc != SQLITE_OK) Report("cannot checkpoint the save", sqlite3_errmsg(_db));
+    // Inside a commit's hook nothing may write, so only the pages are moved; at a quiet moment the
+    // log is emptied and restarted too: the first commit on an empty log writes and syncs a fresh
+    // log header, and that sync belongs here, not in the game's next set.
+    const int mode = inCommit ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_TRUNCATE;
+    if (sqlite3_wal_checkpoint_v2(_db, "main", mode, nullptr, nullptr) != SQLITE_OK) {
+        Report("cannot checkpoint the save", sqlite3_errmsg(_db));
+        return;
+    }
+    if (!inCommit) sqlite3_exec(_db, RESTART_LOG, nullptr, nullptr, nullptr);
 }
 
 int SaveStore::OnWalCommit(void* store, sqlite3*, const char*, int pages) {
-    if (pages >= WAL_LIMIT_PAGES) static_cast<SaveStore*>(store)->Checkpoint();
+    if (pages >= WAL_LIMIT_PAGES) static_cast<SaveStore*>(store)->Checkpoint(true);
     return SQLITE_OK;
 }
 

@@ -118,7 +118,7 @@ private:
     void Refused(bool wasSaved);
     const Pending* Waiting(std::string_view key) const;
     bool Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key);
-    void Checkpoint();
+    void Checkpoint(bool inCommit);
     static int OnWalCommit(void* store, sqlite3* db, const char* name, int pages);
     // Steps the select statement onto the key's row when it holds a value of the type; the caller
     // resets the statement.
