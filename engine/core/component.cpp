@@ -22,6 +22,7 @@ void Component::RefreshLive() {
     if (live) {
         OnEnabled();
     } else {
+        ++Token()->LiveEnds;
         GetWorld().GetRoutines().StopAll(*this);
         OnDisabled();
     }

@@ -43,7 +43,8 @@ struct RoutineId {
 //                   contact callbacks (after each step), OnFrame, then routines, delayed calls,
 //                   timers and tweens, then OnLateFrame.
 //  5. OnDisabled    each time it stops being live (disabled, object deactivated, destroyed).
-//                   Its routines stop then.
+//                   Its routines stop then, and so do its event subscriptions made with
+//                   Event::SubscribeWhileLive (those made with Event::Subscribe end at destroy).
 //  6. OnDestroyed   once, at the end of the frame in which it or its object was destroyed.
 //                   Destruction is deferred, but the component reads as destroyed (every Ref to
 //                   it is empty) from the moment Destroy is called, and gets no further frame

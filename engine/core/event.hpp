@@ -1,8 +1,13 @@
 #pragma once
 
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 
 namespace Engine {
 
@@ -10,17 +15,28 @@ namespace Engine {
 // included) while the event is being raised: a handler removed during a dispatch is not called
 // afterwards, one added during a dispatch is first called by the next one. A deque keeps the
 // running handler in place while others are appended.
-template <class... Args>
-class Event {
+//
+// A subscription owned by a scene object or component ends by itself: the owner subscribes in
+// one line and never unsubscribes by hand, and no handler ever reaches a destroyed owner (not
+// even one destroyed earlier in the same dispatch).
+template <class... Args> class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
-    // `owner` groups handlers so a component can remove all of its own with one call.
-    uint64_t Subscribe(const void* owner, Handler handler) {
-        _entries.push_back({owner, std::move(handler), ++_nextId, false});
-        ++_live;
-        return _nextId;
+    // Ends when `owner` is destroyed.
+    uint64_t Subscribe(const Lifetime* owner, Handler handler) {
+        return Add(owner, owner->Token(), false, std::move(handler));
     }
+    // Ends when `owner` stops being live (disabled, its object deactivated, or destroyed): for
+    // subscriptions made in OnEnabled, so the next OnEnabled subscribes afresh, never twice.
+    uint64_t SubscribeWhileLive(const Component* owner, Handler handler) {
+        return Add(owner, owner->Token(), true, std::move(handler));
+    }
+    // Any other owner (a tool's local, a test) lasts until Unsubscribe.
+    uint64_t Subscribe(const void* owner, Handler handler) {
+        return Add(owner, nullptr, false, std::move(handler));
+    }
+
     void Unsubscribe(const void* owner) {
         for (auto& e : _entries)
             if (e.Owner == owner) Remove(e);
@@ -32,7 +48,8 @@ public:
         Compact();
     }
     void Clear() {
-        for (auto& e : _entries) Remove(e);
+        for (auto& e : _entries)
+            Remove(e);
         Compact();
     }
 
@@ -42,22 +59,50 @@ public:
         ++_depth;
         const size_t count = _entries.size();
         for (size_t i = 0; i < count; ++i) {
-            if (!_entries[i].Removed) _entries[i].Fn(args...);
+            Entry& e = _entries[i]; // a deque keeps it in place while handlers append
+            if (e.Removed) continue;
+            if (e.OwnerEnded()) {
+                Remove(e);
+                continue;
+            }
+            e.Fn(args...);
         }
         --_depth;
         Compact();
     }
 
-    size_t SubscriberCount() const { return _live; }
+    size_t SubscriberCount() const {
+        return static_cast<size_t>(std::count_if(
+            _entries.begin(), _entries.end(), [](const Entry& e) { return !e.Removed && !e.OwnerEnded(); }));
+    }
 
 private:
     struct Entry {
         const void* Owner;
         Handler Fn;
         uint64_t Id;
+        std::shared_ptr<LifeToken> Life; // empty for an owner that is not a scene object or component
+        bool WhileLive;
+        uint32_t LiveEnds; // the owner's count when it subscribed
         bool Removed;
+
+        bool OwnerEnded() const {
+            return Life && (Life->Destroyed || (WhileLive && Life->LiveEnds != LiveEnds));
+        }
     };
 
+    uint64_t Add(const void* owner, std::shared_ptr<LifeToken> life, bool whileLive, Handler handler) {
+        // Drop the subscriptions whose owners ended, so an event that is rarely raised does not
+        // collect them (and their tokens) over a long session.
+        for (auto& e : _entries)
+            if (!e.Removed && e.OwnerEnded()) Remove(e);
+        Compact();
+        const uint32_t liveEnds = life ? life->LiveEnds : 0;
+        _entries.push_back(
+            {owner, std::move(handler), ++_nextId, std::move(life), whileLive, liveEnds, false});
+        ++_live;
+        return _nextId;
+    }
     void Remove(Entry& e) {
         if (e.Removed) return;
         e.Removed = true;

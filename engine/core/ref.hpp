@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace Engine {
@@ -9,6 +10,9 @@ namespace Engine {
 // reads as empty from then on and never dangles.
 struct LifeToken {
     bool Destroyed = false;
+    // Counts the times a component stopped being live; lets a subscription made while live end
+    // with that stretch of life (see Event::SubscribeWhileLive).
+    uint32_t LiveEnds = 0;
 };
 
 class World;

@@ -1,5 +1,7 @@
 #include "engine/render/mesh_builder.hpp"
 
+#include "engine/render/mesh_geometry.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,15 +10,11 @@ namespace Engine {
 
 namespace {
 
-// Sharper corners than about 29 degrees get their mitre cut short so the offset point stays near.
-constexpr float MITER_LIMIT = 4.0f;
+using MeshGeometry::Perp;
+
 constexpr float MAX_CHORD_ERROR = 0.2f;
 constexpr float TWO_PI = 2.0f * PI;
 constexpr float SNAPPED_CHORD = 2.5f; // pixels
-
-Vec2 Perp(Vec2 v) {
-    return {-v.y, v.x};
-}
 
 } // namespace
 
@@ -330,99 +328,6 @@ void MeshBuilder::AddCapsuleOutline(Vec2 a, Vec2 b, float radius, float thicknes
     OutlineShape(shape, thickness, color);
 }
 
-void MeshBuilder::CleanPolygon(std::span<const Vec2> points) {
-    _clean.clear();
-    for (Vec2 p : points) {
-        if (!_clean.empty() && (p - _clean.back()).LengthSquared() < 1e-8f) continue;
-        _clean.push_back(p);
-    }
-    while (_clean.size() > 1 && (_clean.front() - _clean.back()).LengthSquared() < 1e-8f)
-        _clean.pop_back();
-}
-
-float MeshBuilder::SignedArea(std::span<const Vec2> points) {
-    float sum = 0;
-    size_t n = points.size();
-    for (size_t i = 0; i < n; ++i)
-        sum += Vec2::Cross(points[i], points[(i + 1) % n]);
-    return sum * 0.5f;
-}
-
-bool MeshBuilder::IsConvex(std::span<const Vec2> points) {
-    size_t n = points.size();
-    float sign = SignedArea(points) >= 0 ? 1.0f : -1.0f;
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 a = points[i], b = points[(i + 1) % n], c = points[(i + 2) % n];
-        if (Vec2::Cross(b - a, c - b) * sign < -1e-4f) return false;
-    }
-    return true;
-}
-
-void MeshBuilder::OffsetPolygon(std::span<const Vec2> points, float distance, std::vector<Vec2>& out) {
-    size_t n = points.size();
-    out.resize(n);
-    float sign = SignedArea(points) >= 0 ? 1.0f : -1.0f;
-    for (size_t i = 0; i < n; ++i) {
-        Vec2 prev = points[(i + n - 1) % n], cur = points[i], next = points[(i + 1) % n];
-        Vec2 e0 = (cur - prev).Normalized(), e1 = (next - cur).Normalized();
-        // With positive area in y-down pixels, (e.y, -e.x) points out of the shape.
-        Vec2 n0 = Vec2{e0.y, -e0.x} * sign, n1 = Vec2{e1.y, -e1.x} * sign;
-        Vec2 m = n0 + n1;
-        float len = m.Length();
-        float scale = 1.0f;
-        if (len < 1e-4f) {
-            m = n0;
-        } else {
-            m = m / len;
-            scale = std::min(1.0f / std::max(Vec2::Dot(m, n0), 1e-4f), MITER_LIMIT);
-        }
-        out[i] = cur + m * (distance * scale);
-    }
-}
-
-void MeshBuilder::Triangulate(std::span<const Vec2> points, std::vector<int>& triangles) {
-    triangles.clear();
-    int n = static_cast<int>(points.size());
-    if (n < 3) return;
-    float sign = SignedArea(points) >= 0 ? 1.0f : -1.0f;
-    _earRing.resize(n);
-    for (int i = 0; i < n; ++i)
-        _earRing[i] = i;
-
-    auto inside = [](Vec2 p, Vec2 a, Vec2 b, Vec2 c, float s) {
-        // Strictly inside or on an edge of a triangle wound the polygon's way.
-        return Vec2::Cross(b - a, p - a) * s >= 0 && Vec2::Cross(c - b, p - b) * s >= 0 &&
-               Vec2::Cross(a - c, p - c) * s >= 0;
-    };
-
-    int k = 0;
-    int misses = 0;
-    while (_earRing.size() > 3) {
-        int m = static_cast<int>(_earRing.size());
-        k %= m;
-        int ip = _earRing[(k + m - 1) % m], ic = _earRing[k], in = _earRing[(k + 1) % m];
-        Vec2 a = points[ip], b = points[ic], c = points[in];
-        bool ear = Vec2::Cross(b - a, c - b) * sign > 0;
-        for (int j = 0; ear && j < m; ++j) {
-            int iq = _earRing[j];
-            if (iq == ip || iq == ic || iq == in) continue;
-            Vec2 q = points[iq];
-            if (q == a || q == b || q == c) continue;
-            if (inside(q, a, b, c, sign)) ear = false;
-        }
-        // A polygon that is not simple may have no ear at all; clip anyway rather than spin.
-        if (ear || misses >= m) {
-            triangles.insert(triangles.end(), {ip, ic, in});
-            _earRing.erase(_earRing.begin() + k);
-            misses = 0;
-        } else {
-            ++k;
-            ++misses;
-        }
-    }
-    triangles.insert(triangles.end(), {_earRing[0], _earRing[1], _earRing[2]});
-}
-
 void MeshBuilder::AddPolygon(std::span<const Vec2> points, Color color) {
     CleanPolygon(points);
     if (_clean.size() < 3 || std::abs(SignedArea(_clean)) < 1e-6f) return;
@@ -461,146 +366,6 @@ void MeshBuilder::AddRingSector(Vec2 center, float innerRadius, float outerRadiu
     }
     // A pie is star-shaped around its centre (point 0), so a fan from there covers it.
     FillShape(PolygonShape{_clean}, pie ? Topology::FirstFan : Topology::Sector, color);
-}
-
-void MeshBuilder::PushFan(Vec2 center, Vec2 axis, Vec2 side, float solidRadius, float outerRadius,
-                          Color color, int segments) {
-    // Half disc from +side through +axis to -side; the end points are exact so they meet the strip.
-    auto dir = [&](int i) {
-        if (i == 0) return side;
-        if (i == segments) return -side;
-        float a = PI * i / segments;
-        return side * std::cos(a) + axis * std::sin(a);
-    };
-    int c = PushVertex(center, color);
-    int first = static_cast<int>(_vertices.size());
-    for (int i = 0; i <= segments; ++i)
-        PushVertex(center + dir(i) * solidRadius, color);
-    for (int i = 0; i < segments; ++i)
-        PushTriangle(c, first + i, first + i + 1);
-    if (outerRadius > solidRadius) {
-        int outer = static_cast<int>(_vertices.size());
-        Color clear = color.WithAlpha(0);
-        for (int i = 0; i <= segments; ++i)
-            PushVertex(center + dir(i) * outerRadius, clear);
-        for (int i = 0; i < segments; ++i) {
-            PushTriangle(first + i, outer + i, outer + i + 1);
-            PushTriangle(first + i, outer + i + 1, first + i + 1);
-        }
-    }
-}
-
-void MeshBuilder::PreparePath(std::span<const Vec2> points) {
-    _clean.clear();
-    for (Vec2 p : points) {
-        if (_clean.empty() || (p - _clean.back()).LengthSquared() >= 1e-8f) _clean.push_back(p);
-    }
-    int n = static_cast<int>(_clean.size());
-    _stripLength.resize(n);
-    _stripOffset.resize(n);
-    if (n < 2) return;
-    _stripLength[0] = 0;
-    for (int i = 1; i < n; ++i)
-        _stripLength[i] = _stripLength[i - 1] + Vec2::Distance(_clean[i - 1], _clean[i]);
-    for (int i = 0; i < n; ++i) {
-        // Normals of the segments before and after the point (the same one at the ends).
-        int before = std::max(i, 1), after = std::min(i + 1, n - 1);
-        Vec2 n0 = Perp((_clean[before] - _clean[before - 1]).Normalized());
-        Vec2 n1 = Perp((_clean[after] - _clean[after - 1]).Normalized());
-        Vec2 m = n0 + n1;
-        float len = m.Length();
-        if (len < 1e-4f) {
-            _stripOffset[i] = n0;
-        } else {
-            m = m / len;
-            _stripOffset[i] = m * std::min(1.0f / std::max(Vec2::Dot(m, n0), 1e-4f), MITER_LIMIT);
-        }
-    }
-}
-
-void MeshBuilder::AddAreaBelow(std::span<const Vec2> top, float bottom, Color color) {
-    PreparePath(top);
-    int n = static_cast<int>(_clean.size());
-    if (n < 2) return;
-    // Offsets point to the left of the direction of travel; make them point up (screen y is down).
-    float up = _clean[n - 1].x >= _clean[0].x ? -1.0f : 1.0f;
-    float h = _feather * 0.5f;
-    int rows = h > 0 ? 3 : 2; // fringe top, edge, bottom
-    int first = static_cast<int>(_vertices.size());
-    for (int i = 0; i < n; ++i) {
-        Vec2 o = _stripOffset[i] * up;
-        Vec2 edge = _clean[i] - o * h;
-        if (h > 0) PushVertex(_clean[i] + o * h, color.WithAlpha(0));
-        PushVertex(edge, color);
-        PushVertex({edge.x, std::max(bottom, edge.y)}, color);
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        for (int r = 0; r + 1 < rows; ++r) {
-            int a = first + i * rows + r, b = a + 1, c = a + rows, d = b + rows;
-            PushTriangle(a, c, d);
-            PushTriangle(a, d, b);
-        }
-    }
-}
-
-void MeshBuilder::AddStrip(std::span<const Vec2> points, float startWidth, float endWidth, Color startColor,
-                           Color endColor, bool roundCaps) {
-    PreparePath(points);
-    int n = static_cast<int>(_clean.size());
-    if (n == 0) return;
-    if (n == 1) {
-        if (roundCaps) AddCircle(_clean[0], startWidth * 0.5f, startColor);
-        return;
-    }
-    float total = _stripLength[n - 1];
-
-    float h = _feather * 0.5f;
-    int rows = h > 0 ? 4 : 2;
-    int first = static_cast<int>(_vertices.size());
-    for (int i = 0; i < n; ++i) {
-        float t = total > 0 ? _stripLength[i] / total : 0;
-        float half = std::max(Lerp(startWidth, endWidth, t) * 0.5f, 0.0f);
-        Color c = Color::Lerp(startColor, endColor, t);
-        Vec2 p = _clean[i], o = _stripOffset[i];
-        if (rows == 2) {
-            PushVertex(p - o * half, c);
-            PushVertex(p + o * half, c);
-        } else {
-            float solid = std::max(half - h, 0.0f);
-            Color core = half < h ? c.Faded(half / h) : c;
-            PushVertex(p - o * (half + h), c.WithAlpha(0));
-            PushVertex(p - o * solid, core);
-            PushVertex(p + o * solid, core);
-            PushVertex(p + o * (half + h), c.WithAlpha(0));
-        }
-    }
-    for (int i = 0; i + 1 < n; ++i) {
-        for (int r = 0; r + 1 < rows; ++r) {
-            int a = first + i * rows + r, b = a + 1, c = a + rows, d = b + rows;
-            PushTriangle(a, c, d);
-            PushTriangle(a, d, b);
-        }
-    }
-
-    if (roundCaps) {
-        for (int end = 0; end < 2; ++end) {
-            int i = end == 0 ? 0 : n - 1;
-            float half = std::max((end == 0 ? startWidth : endWidth) * 0.5f, 0.0f);
-            if (half <= 0) continue;
-            Color c = end == 0 ? startColor : endColor;
-            Vec2 axis = end == 0 ? (_clean[0] - _clean[1]).Normalized()
-                                 : (_clean[n - 1] - _clean[n - 2]).Normalized();
-            // The strip's rows run from -offset to +offset; the cap must start on the same side.
-            Vec2 side = end == 0 ? -_stripOffset[0] : _stripOffset[n - 1];
-            int segments = std::max(3, Segments(half) / 2);
-            if (h > 0) {
-                float solid = std::max(half - h, 0.0f);
-                PushFan(_clean[i], axis, side, solid, half + h, half < h ? c.Faded(half / h) : c, segments);
-            } else {
-                PushFan(_clean[i], axis, side, half, half, c, segments);
-            }
-        }
-    }
 }
 
 } // namespace Engine

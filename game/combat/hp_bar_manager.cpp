@@ -14,10 +14,6 @@ void HpBarManager::OnFirstFrame() {
     if (_role) _role->OnHpChange.Subscribe(this, [this](int change) { OnHpChange(change); });
 }
 
-void HpBarManager::OnDestroyed() {
-    if (_role) _role->OnHpChange.Unsubscribe(this);
-}
-
 void HpBarManager::OnHpChange(int valueChange) {
     Role::BaseRole* role = _role.Get();
     if (!role || !_barHp || role->MaxHp <= 0) return;

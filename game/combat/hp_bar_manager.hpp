@@ -24,7 +24,6 @@ public:
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
-    void OnDestroyed() override;
 
 private:
     void OnHpChange(int valueChange);

@@ -59,13 +59,11 @@ void ArcherController::OnCreate() {
 }
 
 void ArcherController::OnEnabled() {
-    Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
-    Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { OnPlayerRespawn(); });
+    Role::PlayerRole::OnPlayerDie.SubscribeWhileLive(this, [this] { OnPlayerDie(); });
+    Role::PlayerRole::OnPlayerRespawn.SubscribeWhileLive(this, [this] { OnPlayerRespawn(); });
 }
 
 void ArcherController::OnDisabled() {
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
-    Role::PlayerRole::OnPlayerRespawn.Unsubscribe(this);
     // A stunned archer that goes away must not leave the whole game frozen.
     if (_isStunned) ReleaseStunned();
 }

@@ -21,7 +21,6 @@ void HeadshotCombo::OnFirstFrame() {
 }
 
 void HeadshotCombo::OnDestroyed() {
-    Manager::GameData::OnNumberHeadshotChange.Unsubscribe(this);
     GetWorld().GetTimers().Stop(_disposable);
 }
 

@@ -33,11 +33,6 @@ void EnemyManager::OnCreate() {
     Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { _isPlayerDie = false; });
 }
 
-void EnemyManager::OnDestroyed() {
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
-    Role::PlayerRole::OnPlayerRespawn.Unsubscribe(this);
-}
-
 void EnemyManager::InitIfNeeded() {
     if (_isInitProperties) return;
     const float left = boundInitEnemy.x, bottom = boundInitEnemy.y, right = boundInitEnemy.z, top = boundInitEnemy.w;

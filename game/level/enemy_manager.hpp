@@ -56,7 +56,6 @@ public:
 
 protected:
     void OnCreate() override;
-    void OnDestroyed() override;
 
 private:
     Engine::Routine Starting();

@@ -64,14 +64,6 @@ void GameplayHud::OnFirstFrame() {
 }
 
 void GameplayHud::OnDestroyed() {
-    GameData::OnLevelChange.Unsubscribe(this);
-    GameData::OnGoldChange.Unsubscribe(this);
-    GameplayUI::OnProgressLevelChange.Unsubscribe(this);
-    GameplayUI::OnBossShowOff.Unsubscribe(this);
-    GameplayUI::OnHpBossChange.Unsubscribe(this);
-    GameplayUI::OnBossDie.Unsubscribe(this);
-    Misc::HeadshotCombo::OnCombo.Unsubscribe(this);
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(this);
     _goldTween.Kill();
     _bossTween.Kill();
 }

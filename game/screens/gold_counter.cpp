@@ -24,11 +24,10 @@ void GoldCounter::OnCreate() {
 
 void GoldCounter::OnEnabled() {
     _shown = static_cast<float>(Manager::GameData::Instance().Gold());
-    Manager::GameData::OnGoldChange.Subscribe(this, [this](int change) { OnGoldChange(change); });
+    Manager::GameData::OnGoldChange.SubscribeWhileLive(this, [this](int change) { OnGoldChange(change); });
 }
 
 void GoldCounter::OnDisabled() {
-    Manager::GameData::OnGoldChange.Unsubscribe(this);
     _count.Kill();
     _punch.Kill();
     _coinPunch = 0;

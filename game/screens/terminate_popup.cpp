@@ -6,11 +6,7 @@
 namespace Valdrin::Utilities {
 
 void TerminatePopup::OnEnabled() {
-    if (auto* tap = GetComponent<Engine::TapArea>()) tap->OnTap.Subscribe(this, [this] { ActionTerminate(); });
-}
-
-void TerminatePopup::OnDisabled() {
-    if (auto* tap = GetComponent<Engine::TapArea>()) tap->OnTap.Unsubscribe(this);
+    if (auto* tap = GetComponent<Engine::TapArea>()) tap->OnTap.SubscribeWhileLive(this, [this] { ActionTerminate(); });
 }
 
 void TerminatePopup::ActionTerminate() {

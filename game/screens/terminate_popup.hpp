@@ -21,7 +21,6 @@ public:
 
 protected:
     void OnEnabled() override;
-    void OnDisabled() override;
 };
 
 } // namespace Valdrin::Utilities

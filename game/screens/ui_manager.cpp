@@ -47,8 +47,6 @@ void UIManager::OnFirstFrame() {
     Manager::SoundManager::Instance().PlayBGM();
 }
 
-void UIManager::OnDestroyed() { GameData::OnGoldChange.Unsubscribe(this); }
-
 void UIManager::OnGoldChange(int valueChange) {
     if (!goldText) return;
     const int gold = GameData::Instance().Gold();

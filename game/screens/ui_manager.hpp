@@ -55,7 +55,6 @@ public:
 
 protected:
     void OnFirstFrame() override;
-    void OnDestroyed() override;
 
 private:
     void Click();

@@ -1,17 +1,13 @@
 #include "tests/support/arena_fixture.hpp"
 
-#include "engine/core/random.hpp"
-#include "engine/input/pointer.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
-#include "engine/core/screen.hpp"
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/game_saver.hpp"
 #include "tests/support/config_fixture.hpp"
 
 namespace Valdrin::Testing {
@@ -26,33 +22,11 @@ std::vector<Role::EnemyRole*> LiveEnemies(Engine::World& world) {
 }
 
 void ArenaTest::SetUp() {
-    EnsureShippedConfigLoaded();
-    // Every draw from the shared source is the same whatever ran before in this process.
-    Engine::Random::Shared().Seed(1);
-    Engine::Screen::Width = 1280;
-    Engine::Screen::Height = 720;
-    Engine::Pointer::Shared().Reset();
-    _store = Engine::SaveStore::OpenInMemory();
-    Utilities::GameSaver::Use(_store.get());
-    _world = std::make_unique<Engine::World>();
-    _physics = std::make_unique<Engine::PhysicsWorld>();
-    _world->SetFixedStepper(_physics.get());
-    _world->SetInputPoller(&Engine::Pointer::Shared());
+    OpenWorld();
     Content::RegisterScenes(*_world, &ShippedConfig(), {.BotPlayer = _botPlayer, .PracticeRange = true});
     _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
     // The dummy walks on at its first frame; the player's bubble lasts 0.75 s.
     Frames(60);
-}
-
-void ArenaTest::TearDown() {
-    _world.reset();
-    _physics.reset();
-    Utilities::GameSaver::Use(nullptr);
-    Engine::Pointer::Shared().Reset();
-}
-
-void ArenaTest::Frames(int n) {
-    for (int i = 0; i < n; ++i) _world->Frame(1.0f / 60);
 }
 
 Role::PlayerRole* ArenaTest::ThePlayer() { return Role::Player::Role(); }

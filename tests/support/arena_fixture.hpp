@@ -1,12 +1,8 @@
 #pragma once
 
 #include "engine/core/world.hpp"
-#include "engine/physics/physics_world.hpp"
-#include "engine/storage/save_store.hpp"
+#include "tests/support/world_fixture.hpp"
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <vector>
 
 namespace Valdrin::Role {
@@ -20,13 +16,11 @@ namespace Valdrin::Testing {
 // The enemies of the world that are still alive.
 std::vector<Role::EnemyRole*> LiveEnemies(Engine::World& world);
 
-// The real "Gameplay" scene, headless: world, physics, an in-memory save and the shipped tables.
-class ArenaTest : public ::testing::Test {
+// The real "Gameplay" scene as a practice range, headless, on the light world fixture.
+class ArenaTest : public WorldTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
-    void Frames(int n);
     Role::PlayerRole* ThePlayer();
     Role::BaseRole* TheDummy();
     // A thrown spear of weapon `id` leaving `from` along `direction` at launch `force`.
@@ -35,9 +29,6 @@ protected:
 
     // Set before SetUp runs to change the arena (a self-playing player, say).
     bool _botPlayer = false;
-    std::unique_ptr<Engine::SaveStore> _store;
-    std::unique_ptr<Engine::World> _world;
-    std::unique_ptr<Engine::PhysicsWorld> _physics;
 };
 
 } // namespace Valdrin::Testing

@@ -1,9 +1,4 @@
-#include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/input/pointer.hpp"
-#include "engine/core/screen.hpp"
-#include "engine/physics/physics_world.hpp"
-#include "engine/storage/save_store.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
@@ -16,6 +11,7 @@
 #include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -29,25 +25,17 @@ namespace {
 
 // The real fight scene with its enemy waves; the test plays the killer, so the timing of every
 // death is its own.
-class DirectorTest : public ::testing::Test {
+class DirectorTest : public Testing::WorldTest {
 protected:
     struct Spawn {
         double Time;
         CommonEnemyType Kind;
     };
 
+    // Seats and kinds are drawn from the shared source, seeded afresh by each world.
     void Start(int level) {
-        Testing::EnsureShippedConfigLoaded();
-        // Seats and kinds are drawn from the shared source: the same draws whatever ran before.
-        Engine::Random::Shared().Seed(1);
-        Engine::Screen::Width = 1280;
-        Engine::Screen::Height = 720;
-        _store = Engine::SaveStore::OpenInMemory();
-        Utilities::GameSaver::Use(_store.get());
+        if (!_world) OpenWorld();
         Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, level);
-        _world = std::make_unique<Engine::World>();
-        _physics = std::make_unique<Engine::PhysicsWorld>();
-        _world->SetFixedStepper(_physics.get());
         Content::RegisterScenes(*_world, &Testing::ShippedConfig());
         Manager::EnemyManager::OnEnemySpawned.Subscribe(this, [this](CommonEnemyType kind) {
             _spawns.push_back({Now(), kind});
@@ -60,9 +48,7 @@ protected:
     void TearDown() override {
         Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
         UI::GameplayUI::OnBossShowOff.Unsubscribe(this);
-        _world.reset();
-        _physics.reset();
-        Utilities::GameSaver::Use(nullptr);
+        CloseWorld();
     }
     double Now() const { return _world->GetClock().GameTime(); }
     void Frames(int n) {
@@ -90,9 +76,6 @@ protected:
         return it->second;
     }
 
-    std::unique_ptr<Engine::SaveStore> _store;
-    std::unique_ptr<Engine::World> _world;
-    std::unique_ptr<Engine::PhysicsWorld> _physics;
     std::vector<Spawn> _spawns;
     std::map<Role::EnemyRole*, double> _born;
     double _bossAt = -1;

@@ -1,13 +1,9 @@
-#include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/screen.hpp"
-#include "engine/input/pointer.hpp"
-#include "engine/physics/physics_world.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
-#include "engine/storage/save_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/filled_image.hpp"
@@ -26,6 +22,7 @@
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -41,22 +38,12 @@ using UI::GameplayUI;
 namespace {
 
 // The real fight scene with its enemy waves, run by the HUD instead of the stand-in level flow.
-class HudTest : public ::testing::Test {
+class HudTest : public Testing::WorldTest {
 protected:
+    // Seats and gear are drawn from the shared source, seeded afresh by each world.
     void Start(int level = 0) {
-        Testing::EnsureShippedConfigLoaded();
-        // Seats and gear are drawn from the shared source: the same draws whatever ran before.
-        Engine::Random::Shared().Seed(1);
-        Engine::Screen::Width = 1280;
-        Engine::Screen::Height = 720;
-        Engine::Pointer::Shared().Reset();
-        _store = Engine::SaveStore::OpenInMemory();
-        Utilities::GameSaver::Use(_store.get());
+        if (!_world) OpenWorld();
         Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, level);
-        _world = std::make_unique<Engine::World>();
-        _physics = std::make_unique<Engine::PhysicsWorld>();
-        _world->SetFixedStepper(_physics.get());
-        _world->SetInputPoller(&Engine::Pointer::Shared());
         Content::RegisterScenes(*_world, &Testing::ShippedConfig());
         Manager::EnemyManager::OnEnemySpawned.Subscribe(this,
                                                         [this](Utilities::CommonEnemyType) { ++_spawned; });
@@ -70,16 +57,8 @@ protected:
     void TearDown() override {
         Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
         GameplayUI::OnNewGameplay.Unsubscribe(this);
-        _world.reset();
-        _physics.reset();
-        Utilities::GameSaver::Use(nullptr);
-        Engine::Pointer::Shared().Reset();
+        CloseWorld();
     }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            _world->Frame(1.0f / 60);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s * 60 + 0.5f)); }
 
     std::vector<Role::EnemyRole*> Alive() { return Testing::LiveEnemies(*_world); }
     Role::EnemyRole* Boss() {
@@ -108,9 +87,6 @@ protected:
     static bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); }
     int Level() { return Manager::GameData::Instance().CurrentLevel(); }
 
-    std::unique_ptr<Engine::SaveStore> _store;
-    std::unique_ptr<Engine::World> _world;
-    std::unique_ptr<Engine::PhysicsWorld> _physics;
     GameplayHud* hud = nullptr;
     int _spawned = 0;
     int _newGameplays = 0;
