@@ -52,8 +52,9 @@ std::string UsageText() {
            "  --log              diagnostic log to standard error\n"
            "\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
-           "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
-           "--save-dir it keeps its save in memory and leaves yours alone.\n"
+           "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
+           "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
+           "--save-dir or VALDRIN_SAVE_DIR names one.\n"
            "  --help, --version\n";
 }
 
@@ -116,8 +117,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--out" && o.RunMode == Mode::Shot) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
-            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0 || o.Level > Utilities::GameConst::MAX_LEVEL)
-                return Fail("--level needs a level number from 0 to " + std::to_string(Utilities::GameConst::MAX_LEVEL));
+            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0 ||
+                o.Level > Utilities::GameConst::MAX_LEVEL)
+                return Fail("--level needs a level number from 0 to " +
+                            std::to_string(Utilities::GameConst::MAX_LEVEL));
         } else if (a == "--levels" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
         } else if (a == "--bot" && o.RunMode == Mode::Sim) {

@@ -19,8 +19,8 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/inform_manager.hpp"
-#include "game/foundation/extend_log.hpp"
 #include "game/feedback/sound_library.hpp"
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -30,8 +30,8 @@
 #include <SDL.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace Valdrin::App {
@@ -215,13 +215,14 @@ int Run(const Options& o) {
     const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
     const bool inMemory = o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir);
     // Asked only when needed: the platform's answer creates the folder.
-    const std::filesystem::path saveDir = inMemory           ? std::filesystem::path()
+    const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
                                           : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
                                                               : std::filesystem::path(o.SaveDir);
     std::string why;
     auto store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!store) {
-        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(), why.c_str());
+        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
+                     why.c_str());
         return 1;
     }
     if (!store->RecoveryNotice().empty()) {

@@ -91,7 +91,8 @@ void BM_SetIntOnFileAutoCheckpoint(benchmark::State& state) {
         sqlite3_open((dir / Engine::SaveStore::FILE_NAME).c_str(), &db) == SQLITE_OK &&
         sqlite3_exec(db,
                      "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;"
-                     "CREATE TABLE save_entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
+                     "CREATE TABLE save_entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                     "WITHOUT ROWID;",
                      nullptr, nullptr, nullptr) == SQLITE_OK &&
         sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO save_entries(key, type, value) VALUES(?1, ?2, ?3)", -1,
                            SQLITE_PREPARE_PERSISTENT, &upsert, nullptr) == SQLITE_OK;

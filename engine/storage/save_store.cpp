@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -40,7 +40,8 @@ const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
                             "COMMIT;";
 // A write that changes nothing, to start a fresh write-ahead log.
 const char* RESTART_LOG = "PRAGMA user_version = 1";
-static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1, "keep CREATE_SCHEMA and RESTART_LOG in step");
+static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1,
+              "keep CREATE_SCHEMA and RESTART_LOG in step");
 
 std::atomic<bool> verbose{false};
 
@@ -79,15 +80,20 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
 // What a refused write means to the player, in a few words.
 std::string Describe(sqlite3* db, int rc) {
     switch (rc & 0xFF) {
-    case SQLITE_FULL: return "the disk is full";
+    case SQLITE_FULL:
+        return "the disk is full";
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return "another program is holding the save file";
-    case SQLITE_READONLY: return "the save file is read-only";
+    case SQLITE_LOCKED:
+        return "another program is holding the save file";
+    case SQLITE_READONLY:
+        return "the save file is read-only";
     case SQLITE_IOERR:
         // A file-size limit says the same to the player as a full disk.
-        if (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG) return "the disk is full";
+        if (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG)
+            return "the disk is full";
         return std::string("the disk refused the write (") + sqlite3_errmsg(db) + ")";
-    default: return sqlite3_errmsg(db);
+    default:
+        return sqlite3_errmsg(db);
     }
 }
 
@@ -360,7 +366,8 @@ const SaveStore::Pending* SaveStore::Waiting(std::string_view key) const {
 
 std::optional<int32_t> SaveStore::GetInt(std::string_view key) const {
     if (const Pending* p = Waiting(key))
-        return p->Deleted || p->Type != ValueType::Int ? std::nullopt : std::optional(static_cast<int32_t>(p->Integer));
+        return p->Deleted || p->Type != ValueType::Int ? std::nullopt
+                                                       : std::optional(static_cast<int32_t>(p->Integer));
     ResetOnExit reset{_select};
     if (!Find(key, ValueType::Int) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
     int64_t value = sqlite3_column_int64(_select, 1);
@@ -468,9 +475,12 @@ bool SaveStore::Store(std::string_view key, Pending value) {
 bool SaveStore::Apply(std::string_view key, const Pending& value) {
     if (value.Deleted) return WriteDelete(key);
     switch (value.Type) {
-    case ValueType::String: return WriteBytes(key, value.Type, value.Bytes, false);
-    case ValueType::Record: return WriteBytes(key, value.Type, value.Bytes, true);
-    default: return WriteInteger(key, value.Type, value.Integer);
+    case ValueType::String:
+        return WriteBytes(key, value.Type, value.Bytes, false);
+    case ValueType::Record:
+        return WriteBytes(key, value.Type, value.Bytes, true);
+    default:
+        return WriteInteger(key, value.Type, value.Integer);
     }
 }
 
@@ -501,7 +511,8 @@ bool SaveStore::Flush() {
             return false;
         }
     }
-    Checkpoint(false);
+    // One page is the log's restart itself: nothing was written since the last quiet moment.
+    if (_logPages > 1) Checkpoint(false);
     return true;
 }
 
@@ -518,8 +529,10 @@ void SaveStore::Checkpoint(bool inCommit) {
     if (!inCommit) sqlite3_exec(_db, RESTART_LOG, nullptr, nullptr, nullptr);
 }
 
-int SaveStore::OnWalCommit(void* store, sqlite3*, const char*, int pages) {
-    if (pages >= WAL_LIMIT_PAGES) static_cast<SaveStore*>(store)->Checkpoint(true);
+int SaveStore::OnWalCommit(void* context, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SaveStore*>(context);
+    store->_logPages = pages;
+    if (pages >= WAL_LIMIT_PAGES) store->Checkpoint(true);
     return SQLITE_OK;
 }
 

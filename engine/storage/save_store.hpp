@@ -137,6 +137,8 @@ private:
     // Why the last open failed, for Open's caller.
     std::string _openProblem;
     int _lockFd = -1;
+    // Pages in the write-ahead log after the last commit.
+    int _logPages = 0;
     std::filesystem::path _filePath;
     std::filesystem::path _movedAsidePath;
     std::string _recoveryNotice;

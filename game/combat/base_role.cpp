@@ -47,7 +47,8 @@ void BaseRole::LoseHp(int damage) {
     damage = std::max(damage, 0);
     OnHpChange.Invoke(-damage);
     // Saturates: an already spent fighter hit again must not wrap round to full health.
-    Hp = static_cast<int>(std::max<long long>(std::numeric_limits<int>::min(), static_cast<long long>(Hp) - damage));
+    Hp = static_cast<int>(
+        std::max<long long>(std::numeric_limits<int>::min(), static_cast<long long>(Hp) - damage));
 }
 
 void BaseRole::Die() {

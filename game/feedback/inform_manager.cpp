@@ -38,7 +38,8 @@ void InformManager::OnFrame() {
     // Swapped out first: showing a toast may post again.
     std::vector<Posted> posted;
     posted.swap(_posted);
-    for (const Posted& p : posted) CreateInform(p.Type, p.Content);
+    for (const Posted& p : posted)
+        CreateInform(p.Type, p.Content);
 }
 
 } // namespace Valdrin::Manager

@@ -42,8 +42,8 @@ int ReadBounded(const char* key, int defaultValue, int low, int high) {
 int ReadId(const char* key, int none, int count) {
     const int stored = GameSaver::GetInt(key, none);
     if (stored == none || (stored >= 0 && stored < count)) return stored;
-    Logger::ExtendLog::Log(std::string("stored ") + key + " " + std::to_string(stored) + " names nothing, read as " +
-                           std::to_string(none));
+    Logger::ExtendLog::Log(std::string("stored ") + key + " " + std::to_string(stored) +
+                           " names nothing, read as " + std::to_string(none));
     return none;
 }
 
@@ -184,8 +184,8 @@ int GameData::GetTotalEnemyByCurrentLevel() const {
 
 int GameData::GetHp(int baseHp, bool isBoss) const {
     const long long hp = static_cast<long long>(baseHp) + 5LL * _currentLevel - 5;
-    return static_cast<int>(
-        std::clamp<long long>(hp, 1, isBoss ? GameConst::BOSS_MAX_HP_THRESHOLD : GameConst::ENEMY_MAX_HP_THRESHOLD));
+    return static_cast<int>(std::clamp<long long>(
+        hp, 1, isBoss ? GameConst::BOSS_MAX_HP_THRESHOLD : GameConst::ENEMY_MAX_HP_THRESHOLD));
 }
 
 } // namespace Valdrin::Manager

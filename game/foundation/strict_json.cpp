@@ -59,10 +59,12 @@ public:
         _open.pop_back();
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) override {
+    bool parse_error(std::size_t position, const std::string&,
+                     const nlohmann::detail::exception& e) override {
         // 406 is nlohmann's number overflow, as in 1e400.
-        _complaint = (e.id == 406 ? "not valid JSON (number too large at " : "not valid JSON (syntax error at ") +
-                     Position(_text, position) + ")";
+        _complaint =
+            (e.id == 406 ? "not valid JSON (number too large at " : "not valid JSON (syntax error at ") +
+            Position(_text, position) + ")";
         return false;
     }
 

@@ -62,17 +62,20 @@ struct Range {
 };
 
 constexpr double PERCENT = 100;
-constexpr Range LEVEL_RANGES[] = {{"craft", 0}, {"goldUpgrade", 0}, {"baseDamage", 0},
-                                  {"chanceToCreateIntrinsic", 0, PERCENT}, {"damagePoison", 0},
-                                  {"numberGoldSteal", 0}, {"numberSplit", 0}, {"percent", 0, PERCENT},
-                                  {"scale", FLT_MIN}};
+constexpr Range LEVEL_RANGES[] = {
+    {"craft", 0},        {"goldUpgrade", 0},     {"baseDamage", 0},  {"chanceToCreateIntrinsic", 0, PERCENT},
+    {"damagePoison", 0}, {"numberGoldSteal", 0}, {"numberSplit", 0}, {"percent", 0, PERCENT},
+    {"scale", FLT_MIN}};
 
 template <class Row> std::span<const Range> PlausibleRanges() {
     if constexpr (std::is_base_of_v<WeaponLevelSheet<Row>, Row>) {
         return LEVEL_RANGES;
     } else if constexpr (std::is_same_v<Row, AchievementSheet>) {
-        static constexpr Range r[] = {{"startNumberOfMissionToAchieve", 0}, {"amountOfNextAchievement", 0},
-                                      {"maxOfNumberMission", 0}, {"goldReward", 0}, {"amountOfNextReward", 0}};
+        static constexpr Range r[] = {{"startNumberOfMissionToAchieve", 0},
+                                      {"amountOfNextAchievement", 0},
+                                      {"maxOfNumberMission", 0},
+                                      {"goldReward", 0},
+                                      {"amountOfNextReward", 0}};
         return r;
     } else if constexpr (std::is_same_v<Row, PowerUpSheet>) {
         static constexpr Range r[] = {{"firstFree", 0}, {"timeCoolDown", 0}, {"goldToBuy", 0}};
@@ -82,18 +85,25 @@ template <class Row> std::span<const Range> PlausibleRanges() {
         return r;
     } else if constexpr (std::is_same_v<Row, ChestConfigSheet>) {
         static constexpr Range r[] = {{"weaponID", 0, GameConst::NUMBER_PLAYER_WEAPON - 1},
-                                      {"percentage", 0, PERCENT}, {"min", 0}, {"max", 0}};
+                                      {"percentage", 0, PERCENT},
+                                      {"min", 0},
+                                      {"max", 0}};
         return r;
     } else if constexpr (std::is_same_v<Row, HelmetInfoSheet>) {
-        static constexpr Range r[] = {{"hitCount", 1}, {"goldToUnlock", 0}, {"numberEnemyKilledToOpen", 0},
+        static constexpr Range r[] = {{"hitCount", 1},
+                                      {"goldToUnlock", 0},
+                                      {"numberEnemyKilledToOpen", 0},
                                       {"numberEnemyHeadshotToOpen", 0}};
         return r;
     } else if constexpr (std::is_same_v<Row, ShieldInfoSheet>) {
         static constexpr Range r[] = {{"hitCount", 1}, {"goldToUnlock", 0}, {"numberOfAdsToUnlock", 0}};
         return r;
     } else if constexpr (std::is_same_v<Row, EnemyConfigSheet>) {
-        static constexpr Range r[] = {{"maxHp", 1}, {"chanceToHelmet", 0, PERCENT}, {"chanceToShield", 0, PERCENT},
-                                      {"baseHitRate", 0, PERCENT}, {"chanceToFlicker", 0, PERCENT}};
+        static constexpr Range r[] = {{"maxHp", 1},
+                                      {"chanceToHelmet", 0, PERCENT},
+                                      {"chanceToShield", 0, PERCENT},
+                                      {"baseHitRate", 0, PERCENT},
+                                      {"chanceToFlicker", 0, PERCENT}};
         return r;
     } else if constexpr (std::is_same_v<Row, EnemyWeaponConfigSheet>) {
         static constexpr Range r[] = {{"damage", 0}};
@@ -201,7 +211,8 @@ private:
                 field.Target);
             for (const Range& range : PlausibleRanges<Row>())
                 if (range.Field == field.Name && (value < range.Min || value > range.Max))
-                    return Fail(where + ": field \"" + std::string(field.Name) + "\" " + DescribeRange(range));
+                    return Fail(where + ": field \"" + std::string(field.Name) + "\" " +
+                                DescribeRange(range));
         }
         if constexpr (std::is_same_v<Row, ChestConfigSheet>)
             if (row.min > row.max) return Fail(where + ": field \"min\" must not be above \"max\"");
@@ -244,7 +255,8 @@ private:
 
 LoadResult ConfigLoader::LoadFile(const std::filesystem::path& file) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return {std::nullopt, file.string() + ": is a folder, not a file"};
+    if (std::filesystem::is_directory(file, ec))
+        return {std::nullopt, file.string() + ": is a folder, not a file"};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, file.string() + ": cannot be opened"};
     std::ostringstream text;

@@ -51,15 +51,16 @@ std::string IntegrityOf(const fs::path& file) {
 std::pair<pid_t, int> StartSim(const Progress& from, int seed, const fs::path& dir) {
     int fds[2];
     if (pipe(fds) != 0) return {-1, -1};
-    const std::string level = std::to_string(from.Level), seedText = std::to_string(seed), save = dir.string();
+    const std::string level = std::to_string(from.Level), seedText = std::to_string(seed),
+                      save = dir.string();
     pid_t child = fork();
     if (child == 0) {
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         close(fds[1]);
         std::freopen("/dev/null", "w", stderr);
-        execl(VALDRIN_BINARY, VALDRIN_BINARY, "sim", "--level", level.c_str(), "--levels", "4", "--bot", "--seed",
-              seedText.c_str(), "--save-dir", save.c_str(), static_cast<char*>(nullptr));
+        execl(VALDRIN_BINARY, VALDRIN_BINARY, "sim", "--level", level.c_str(), "--levels", "4", "--bot",
+              "--seed", seedText.c_str(), "--save-dir", save.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
@@ -69,7 +70,8 @@ std::pair<pid_t, int> StartSim(const Progress& from, int seed, const fs::path& d
 std::string ReadAll(int fd) {
     std::string text;
     char buffer[4096];
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<size_t>(n));
     close(fd);
     return text;
 }
@@ -83,8 +85,9 @@ TEST(KillTest, NoKillLosesOrDamagesWhatTheGameHadStored) {
     const char* asked = std::getenv("VALDRIN_KILLS");
     const int kills = asked && std::atoi(asked) > 0 ? std::atoi(asked) : 6;
     std::error_code ec;
-    const fs::path root = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm")
-                                                                                             : fs::temp_directory_path();
+    const fs::path root = fs::is_directory("/dev/shm", ec) && access("/dev/shm", W_OK) == 0
+                              ? fs::path("/dev/shm")
+                              : fs::temp_directory_path();
     const fs::path dir = root / ("valdrin_kill_" + std::to_string(getpid()));
     fs::remove_all(dir);
     std::mt19937 rng(20261224);
@@ -100,7 +103,8 @@ TEST(KillTest, NoKillLosesOrDamagesWhatTheGameHadStored) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << "the sim failed by itself: " << WEXITSTATUS(status);
+        ASSERT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) != 0)
+            << "the sim failed by itself: " << WEXITSTATUS(status);
 
         Progress acknowledged = stored;
         std::istringstream lines(ReadAll(out));
@@ -128,21 +132,24 @@ TEST(KillTest, NoKillLosesOrDamagesWhatTheGameHadStored) {
             stored = {};
             continue;
         }
-        const Progress now{store->GetInt(GameKey::KEY_LEVEL).value_or(0), store->GetInt(GameKey::KEY_GOLD).value_or(0),
+        const Progress now{store->GetInt(GameKey::KEY_LEVEL).value_or(0),
+                           store->GetInt(GameKey::KEY_GOLD).value_or(0),
                            store->GetInt(GameKey::KEY_NUMBER_KILLED_ENEMY).value_or(0),
                            store->GetInt(GameKey::KEY_NUMBER_HEADSHOT).value_or(0)};
-        if (now.Level < acknowledged.Level || now.Gold < acknowledged.Gold || now.Kills < acknowledged.Kills ||
-            now.Headshots < acknowledged.Headshots) {
+        if (now.Level < acknowledged.Level || now.Gold < acknowledged.Gold ||
+            now.Kills < acknowledged.Kills || now.Headshots < acknowledged.Headshots) {
             ++lost;
-            ADD_FAILURE() << "kill " << k << ": level " << now.Level << " gold " << now.Gold << " kills " << now.Kills
-                          << " headshots " << now.Headshots << " after level " << acknowledged.Level << " gold "
-                          << acknowledged.Gold << " kills " << acknowledged.Kills << " headshots "
-                          << acknowledged.Headshots << " were told as done";
+            ADD_FAILURE() << "kill " << k << ": level " << now.Level << " gold " << now.Gold << " kills "
+                          << now.Kills << " headshots " << now.Headshots << " after level "
+                          << acknowledged.Level << " gold " << acknowledged.Gold << " kills "
+                          << acknowledged.Kills << " headshots " << acknowledged.Headshots
+                          << " were told as done";
         }
         stored = now;
     }
     fs::remove_all(dir);
-    std::printf("kill test: %d kills, %d lost, %d corrupt; %d level lines acknowledged, reached level %d with %lld gold\n",
+    std::printf("kill test: %d kills, %d lost, %d corrupt; %d level lines acknowledged, reached level %d "
+                "with %lld gold\n",
                 kills, lost, corrupt, linesSeen, stored.Level, stored.Gold);
     EXPECT_EQ(lost, 0);
     EXPECT_EQ(corrupt, 0);

@@ -73,7 +73,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--bogus"}, "valdrin: unknown option --bogus (see --help)"},
         {{"--frames", "ten"}, "valdrin: --frames needs a whole number of frames, 0 or more (see --help)"},
         {{"--headless"}, "valdrin: --headless needs --frames N (see --help)"},
-        {{"--size", "12x"}, "valdrin: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720 (see --help)"},
+        {{"--size", "12x"},
+         "valdrin: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720 (see --help)"},
         {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
         {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
@@ -81,7 +82,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"sim", "--frames", "10"}, "valdrin: sim does not take --frames (see --help)"},
         {{"sim", "--scene", "MainMenu"}, "valdrin: sim does not take --scene (see --help)"},
         {{"sim", "--input", "drag.jsonl"}, "valdrin: sim does not take --input (see --help)"},
-        {{"sim", "--level", "1000000000"}, "valdrin: --level needs a level number from 0 to 9999 (see --help)"},
+        {{"sim", "--level", "1000000000"},
+         "valdrin: --level needs a level number from 0 to 9999 (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);

@@ -37,7 +37,8 @@ protected:
     Outcome Shell(const std::string& before, const std::string& args) {
         const fs::path err = _dir / "stderr.txt", trace = _dir / "trace.jsonl";
         fs::remove(trace);
-        const std::string cmd = before + " " + VALDRIN_BINARY + " " + args + " 2>" + err.string() + " >/dev/null";
+        const std::string cmd =
+            before + " " + VALDRIN_BINARY + " " + args + " 2>" + err.string() + " >/dev/null";
         const int status = std::system(("bash -c '" + cmd + "'").c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Read(err), Read(trace)};
     }
@@ -56,7 +57,9 @@ protected:
         text << in.rdbuf();
         return text.str();
     }
-    static int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+    static int Lines(const std::string& text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
 
     fs::path _dir;
 };
@@ -86,7 +89,8 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"--data " + (_dir / "huge").string(), 3, "number too large at line"},
-        {"--data " + (_dir / "twice").string(), 3, "key \"maxHp\" appears twice in table EnemyConfigs, row 0"},
+        {"--data " + (_dir / "twice").string(), 3,
+         "key \"maxHp\" appears twice in table EnemyConfigs, row 0"},
         {"--data " + (_dir / "folder").string(), 3, "config.json: is a folder, not a file"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
@@ -101,8 +105,8 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
 
 TEST_F(RefusalTest, ToolsKeepTheirSaveInMemoryUnlessToldWhere) {
     // A home of its own, so that the platform's data folder is one the test can look into.
-    const std::string env = "unset VALDRIN_SAVE_DIR; export HOME=" + _dir.string() + " XDG_DATA_HOME=" +
-                            (_dir / "data").string() + ";";
+    const std::string env = "unset VALDRIN_SAVE_DIR; export HOME=" + _dir.string() +
+                            " XDG_DATA_HOME=" + (_dir / "data").string() + ";";
     const std::string picture = (_dir / "p.png").string();
     const std::string runs[] = {"--headless --frames 5", "--headless --scene Gameplay --frames 30",
                                 "shot --scene MainMenu --frames 2 --out " + picture, "sim --level 0 --bot"};
@@ -130,7 +134,8 @@ TEST_F(RefusalTest, ASecondCopyOnTheSameSaveIsRefusedAtStart) {
     ASSERT_TRUE(first);
     Outcome r = Valdrin("--headless --frames 5");
     EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Err, "valdrin: cannot open the save in " + Save().string() + ": another copy of Valdrin is using it\n");
+    EXPECT_EQ(r.Err, "valdrin: cannot open the save in " + Save().string() +
+                         ": another copy of Valdrin is using it\n");
 }
 
 TEST_F(RefusalTest, ASimThatCouldNotSaveSaysSoAndFails) {

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string joined;
     for (size_t i = 0; i < lines.size(); ++i) {
         if (i > 0) joined += '\n';
-        for (const auto& run : lines[i].Runs) joined += run.Text;
+        for (const auto& run : lines[i].Runs)
+            joined += run.Text;
     }
     if (joined.size() > size) std::abort();
     if (joined != Engine::StripMarkup(text)) std::abort();

@@ -25,7 +25,8 @@ void WriteRows(const fs::path& file, std::string_view bytes) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
     sqlite3_exec(db,
-                 "CREATE TABLE save_entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                 "CREATE TABLE save_entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                 "WITHOUT ROWID;"
                  "PRAGMA application_id = 1449225316; PRAGMA user_version = 1;",
                  nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
@@ -46,13 +47,24 @@ void WriteRows(const fs::path& file, std::string_view bytes) {
         sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
         sqlite3_bind_int(insert, 2, type);
         int64_t number = 0;
-        for (char c : value.substr(0, 8)) number = number << 8 | static_cast<uint8_t>(c);
+        for (char c : value.substr(0, 8))
+            number = number << 8 | static_cast<uint8_t>(c);
         switch (storage) {
-        case 0: sqlite3_bind_int64(insert, 3, number); break;
-        case 1: sqlite3_bind_double(insert, 3, static_cast<double>(number) / 7.0); break;
-        case 2: sqlite3_bind_text(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); break;
-        case 3: sqlite3_bind_blob(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT); break;
-        default: sqlite3_bind_null(insert, 3); break;
+        case 0:
+            sqlite3_bind_int64(insert, 3, number);
+            break;
+        case 1:
+            sqlite3_bind_double(insert, 3, static_cast<double>(number) / 7.0);
+            break;
+        case 2:
+            sqlite3_bind_text(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+            break;
+        case 3:
+            sqlite3_bind_blob(insert, 3, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+            break;
+        default:
+            sqlite3_bind_null(insert, 3);
+            break;
         }
         sqlite3_step(insert);
         sqlite3_reset(insert);
@@ -85,7 +97,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 // aside, never crash the open), or as rows of a sound save (every value must decode safely).
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    for (const auto& entry : fs::directory_iterator(folder)) fs::remove(entry.path());
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove(entry.path());
     const fs::path file = folder / Engine::SaveStore::FILE_NAME;
     const std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
     if (data[0] & 1) {
@@ -95,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     auto store = Engine::SaveStore::Open(folder);
     if (!store) return 0;
-    for (const char* key : {"", "a", "level_key", "gold", "weapon_id"}) ReadEverything(*store, key);
+    for (const char* key : {"", "a", "level_key", "gold", "weapon_id"})
+        ReadEverything(*store, key);
     for (size_t length = 0; length < 8 && length <= rest.size(); ++length)
         ReadEverything(*store, std::string(rest.substr(0, length)));
     if (!store->SetInt("gold", 7) || store->GetInt("gold") != 7) std::abort();

@@ -18,9 +18,8 @@ namespace {
 class SaveFailureTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("valdrin_savefail_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = fs::temp_directory_path() / ("valdrin_savefail_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir);
     }
@@ -71,10 +70,12 @@ TEST_F(SaveFailureTest, WritesRefusedUnderAnotherProgramsLockAreKeptAndRetried) 
             EXPECT_EQ(store->GetString("gold"), std::nullopt) << "a waiting value keeps its type";
             EXPECT_TRUE(store->HasUnsaved());
             EXPECT_EQ(store->SaveProblem(), "another program is holding the save file");
-            EXPECT_EQ(told, std::vector<std::string>{"another program is holding the save file"}) << "told once";
+            EXPECT_EQ(told, std::vector<std::string>{"another program is holding the save file"})
+                << "told once";
             EXPECT_FALSE(store->Flush());
         }
-        EXPECT_TRUE(store->SetInt("kills", 2)) << "the next write after the lock goes takes the waiting ones along";
+        EXPECT_TRUE(store->SetInt("kills", 2))
+            << "the next write after the lock goes takes the waiting ones along";
         EXPECT_FALSE(store->HasUnsaved());
         EXPECT_TRUE(store->SaveProblem().empty());
     }

@@ -510,7 +510,8 @@ TEST_F(SaveStoreFile, AFailedWriteIsReportedKeptInMemoryAndRetried) {
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
         if (store->SetString("name", big)) _exit(12);
         // Refused, told, and kept: the game reads back what it wrote.
-        if (store->GetString("name") != big || !store->HasUnsaved() || store->SaveProblem().empty()) _exit(13);
+        if (store->GetString("name") != big || !store->HasUnsaved() || store->SaveProblem().empty())
+            _exit(13);
         if (heard != 0 || told != 1) _exit(14);
         // The store stays usable after the failure, and the refusal is told once.
         if (!store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 1 || told != 1) _exit(15);

@@ -194,7 +194,8 @@ TEST(DamageArithmetic, SaturatesInsteadOfWrapping) {
         int expected;
     };
     const Case cases[] = {{7, 1.5f, 10}, {MAX, 2.0f, MAX}, {MAX, 1.0f, MAX}, {-5, 1.5f, 0}, {0, 2.0f, 0}};
-    for (const Case& c : cases) EXPECT_EQ(BaseRole::DamageOf(c.base, c.rate), c.expected) << c.base << " x " << c.rate;
+    for (const Case& c : cases)
+        EXPECT_EQ(BaseRole::DamageOf(c.base, c.rate), c.expected) << c.base << " x " << c.rate;
 }
 
 TEST_F(SpearTest, AHitPastTheIntRangeKillsAndNeverHeals) {

@@ -212,7 +212,8 @@ TEST_F(InformTest, APostedToastShowsAtTheManagersNextFrame) {
         std::string text;
         for (std::string line; std::getline(in, line);) {
             auto j = nlohmann::json::parse(line);
-            if (j["ev"] == "inform") text += j["type"].get<std::string>() + ": " + j["text"].get<std::string>() + "|";
+            if (j["ev"] == "inform")
+                text += j["type"].get<std::string>() + ": " + j["text"].get<std::string>() + "|";
         }
         return text;
     };

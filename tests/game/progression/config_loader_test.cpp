@@ -95,17 +95,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "config.json: table DefaultWeapons, row 3: must be an object"},
         BrokenCase{"NegativeHealth", [](Json& a) { a["EnemyConfigs"][2]["maxHp"] = -40; },
                    "config.json: table EnemyConfigs, row 2 (id 2): field \"maxHp\" must be 1 or more"},
-        BrokenCase{"ChanceAbove100", [](Json& a) { a["EnemyConfigs"][0]["chanceToHelmet"] = 101; },
-                   "config.json: table EnemyConfigs, row 0 (id 0): field \"chanceToHelmet\" must be from 0 to 100"},
-        BrokenCase{"NegativeChance", [](Json& a) { a["PoisonWeapons"][1]["chanceToCreateIntrinsic"] = -1; },
-                   "config.json: table PoisonWeapons, row 1 (id 1): field \"chanceToCreateIntrinsic\" must be from "
-                   "0 to 100"},
+        BrokenCase{
+            "ChanceAbove100", [](Json& a) { a["EnemyConfigs"][0]["chanceToHelmet"] = 101; },
+            "config.json: table EnemyConfigs, row 0 (id 0): field \"chanceToHelmet\" must be from 0 to 100"},
+        BrokenCase{
+            "NegativeChance", [](Json& a) { a["PoisonWeapons"][1]["chanceToCreateIntrinsic"] = -1; },
+            "config.json: table PoisonWeapons, row 1 (id 1): field \"chanceToCreateIntrinsic\" must be from "
+            "0 to 100"},
         BrokenCase{"NoHitsLeft", [](Json& a) { a["HelmetInfos"][0]["hitCount"] = 0; },
                    "config.json: table HelmetInfos, row 0 (id 0): field \"hitCount\" must be 1 or more"},
         BrokenCase{"NegativeFirstFree", [](Json& a) { a["PowerUps"][0]["firstFree"] = -3; },
                    "config.json: table PowerUps, row 0 (id 0): field \"firstFree\" must be 0 or more"},
-        BrokenCase{"NegativePrice", [](Json& a) { a["PlayerWeaponInfos"][4]["goldToUnlock"] = -2147483648LL; },
-                   "config.json: table PlayerWeaponInfos, row 4 (id 4): field \"goldToUnlock\" must be 0 or more"},
+        BrokenCase{
+            "NegativePrice", [](Json& a) { a["PlayerWeaponInfos"][4]["goldToUnlock"] = -2147483648LL; },
+            "config.json: table PlayerWeaponInfos, row 4 (id 4): field \"goldToUnlock\" must be 0 or more"},
         BrokenCase{"NegativeDamage", [](Json& a) { a["EnemyWeaponConfigs"][0]["damage"] = -2147483648LL; },
                    "config.json: table EnemyWeaponConfigs, row 0 (id 0): field \"damage\" must be 0 or more"},
         BrokenCase{"ZeroScale", [](Json& a) { a["BecomeBiggerWeapons"][0]["scale"] = 0; },

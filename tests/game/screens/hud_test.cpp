@@ -22,8 +22,8 @@
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
