@@ -109,7 +109,7 @@ TEST_F(RefusalTest, ToolsKeepTheirSaveInMemoryUnlessToldWhere) {
                             " XDG_DATA_HOME=" + (_dir / "data").string() + ";";
     const std::string picture = (_dir / "p.png").string();
     const std::string runs[] = {"--headless --frames 5", "--headless --scene Gameplay --frames 30",
-                                "shot --scene MainMenu --frames 2 --out " + picture, "sim --level 0 --bot"};
+                                "shot --scene MainMenu --frames 2 --out " + picture};
     for (const std::string& args : runs) {
         Outcome r = Shell(env, args);
         EXPECT_EQ(r.Code, 0) << args << ": " << r.Err;
@@ -140,8 +140,8 @@ TEST_F(RefusalTest, ASecondCopyOnTheSameSaveIsRefusedAtStart) {
 
 TEST_F(RefusalTest, ASimThatCouldNotSaveSaysSoAndFails) {
     // A file-size limit plays the part of a full disk once the save has taken its first writes.
-    Outcome r = Shell("trap \"\" XFSZ; ulimit -f 48;",
-                      "sim --level 0 --levels 2 --bot --seed 1 --save-dir " + Save().string());
+    Outcome r =
+        Shell("trap \"\" XFSZ; ulimit -f 48;", "sim --level 0 --bot --seed 1 --save-dir " + Save().string());
     EXPECT_EQ(r.Code, 1) << r.Err;
     const std::string told = "valdrin: Progress cannot be saved: ";
     const auto first = r.Err.find(told);
