@@ -29,6 +29,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
+// One length or a comma list of lengths, each more than 0 and at most 1000 ms.
+bool ParseFrameMs(const std::string& text, std::vector<float>& out) {
+    out.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        float ms = 0;
+        if (!ParseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), ms) ||
+            !(ms > 0 && ms <= 1000))
+            return false;
+        out.push_back(ms);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 std::string UsageText() {
@@ -38,18 +54,23 @@ std::string UsageText() {
            "usage: valdrin [options]\n"
            "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
            "       valdrin sim --level N [--levels K] [--bot] [--seed S] [--trace FILE] [--save-dir DIR]\n"
+           "                   [--weapon ID [--weapon-level L]]\n"
            "\n"
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
            "  --frames N         stop after N frames (required with --headless)\n"
+           "  --frame-ms MS      headless and shot: frames of MS milliseconds, not 1/60 s; a comma\n"
+           "                     list (e.g. 7,16.7,33) is used in turn and repeats\n"
            "  --scene NAME       start in this scene (MainMenu, Gameplay)\n"
            "  --size WxH         window or picture size in pixels (default 1280x720)\n"
            "  --seed S           seed of the game's random source (same seed, same fight)\n"
            "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
            "  --trace FILE       write the game's events as JSON lines\n"
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
-           "  --data DIR         load config.json from this folder\n"
+           "  --data DIR         load config.json and layouts.json from this folder\n"
            "  --log              diagnostic log to standard error\n"
+           "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
+           "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
            "\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
@@ -97,6 +118,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.Frames) || o.Frames < 0)
                 return Fail("--frames needs a whole number of frames, 0 or more");
+        } else if (a == "--frame-ms") {
+            if (!value(v) || !ParseFrameMs(v, o.FrameMs))
+                return Fail("--frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them");
         } else if (a == "--seed") {
             uint64_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed)) return Fail("--seed needs a whole number");
@@ -114,6 +138,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.SaveDir)) return Fail("--save-dir needs a folder");
         } else if (a == "--data") {
             if (!value(o.DataDir)) return Fail("--data needs a folder");
+        } else if (a == "--weapon") {
+            if (!value(v) || !ParseNumber(v, o.Weapon) || o.Weapon < 0 || o.Weapon > 11)
+                return Fail("--weapon needs a weapon id from 0 to 11");
+        } else if (a == "--weapon-level") {
+            if (!value(v) || !ParseNumber(v, o.WeaponLevel) || o.WeaponLevel < 0 || o.WeaponLevel > 5)
+                return Fail("--weapon-level needs a level from 0 to 5");
         } else if (a == "--out" && o.RunMode == Mode::Shot) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
@@ -129,6 +159,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return Fail("unknown option " + a);
         }
     }
+    if (o.WeaponLevel >= 0 && o.Weapon < 0) return Fail("--weapon-level needs --weapon ID");
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
         if (o.Frames < 0) o.Frames = 1;
@@ -136,6 +167,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.RunMode = Mode::Headless;
         if (o.Frames < 0) return Fail("--headless needs --frames N");
     }
+    // A window runs at the display's pace and sim at a fixed 1/60 s.
+    if (!o.FrameMs.empty() && o.RunMode != Mode::Headless && o.RunMode != Mode::Shot)
+        return Fail("--frame-ms needs --headless or shot");
     return r;
 }
 

@@ -19,6 +19,8 @@ struct Options {
     std::string TracePath;
     std::string InputPath;
     std::string OutPath;
+    // Headless frame lengths in milliseconds, used in turn and repeated; empty: 1/60 s each.
+    std::vector<float> FrameMs;
     int Width = 1280;
     int Height = 720;
     bool Log = false;
@@ -27,6 +29,9 @@ struct Options {
     int Level = 0;
     int Levels = 1;
     bool Bot = false;
+    // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
+    int Weapon = -1;
+    int WeaponLevel = -1;
 };
 
 struct ParseResult {

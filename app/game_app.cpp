@@ -17,6 +17,7 @@
 #include "engine/services/sdl_haptics.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
+#include "game/content/layouts.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_library.hpp"
@@ -25,6 +26,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
@@ -56,7 +58,9 @@ void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
 int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
     for (long long f = 0; f < o.Frames && !world.QuitRequested(); ++f) {
         if (replay) replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared());
-        world.Frame(FIXED_FRAME);
+        const float frame = o.FrameMs.empty() ? FIXED_FRAME
+                                              : o.FrameMs[static_cast<size_t>(f) % o.FrameMs.size()] / 1000;
+        world.Frame(frame);
     }
     return 0;
 }
@@ -196,6 +200,12 @@ int Run(const Options& o) {
         std::fprintf(stderr, "valdrin: %s\n", config.Error.c_str());
         return 3;
     }
+    auto layouts = Engine::LayoutSheet::LoadFile(dataDir / Content::LAYOUTS_FILE, Content::LayoutSpecs());
+    if (!layouts.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", layouts.Error.c_str());
+        return 3;
+    }
+    Content::UseLayouts(&*layouts.Sheet);
 
     std::optional<InputReplay> replay;
     if (!o.InputPath.empty()) {
@@ -275,6 +285,12 @@ int Run(const Options& o) {
             code = 2;
         } else {
             world.LoadScene(first);
+            if (o.Weapon >= 0) {
+                // Before the first frame, when the player takes up its weapon.
+                auto& weapons = Manager::WeaponDataHandler::Instance();
+                weapons.EquipForRun(o.Weapon);
+                if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
+            }
             switch (o.RunMode) {
             case Mode::Headless: code = RunHeadless(world, o, replay); break;
             case Mode::Shot: code = RunShot(world, o, replay); break;
@@ -286,6 +302,7 @@ int Run(const Options& o) {
     }
     Engine::Analytics::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
+    Content::UseLayouts(nullptr);
     Engine::Trace::Close();
     // A tool's run that could not keep its progress must not look like a success.
     if (!store->Flush() && o.RunMode != Mode::Window) {

@@ -1,6 +1,7 @@
 // The heaviest fight: a level-99 arena held at four enemies and a boss alive, ten dead
 // rag-dolls on the ground and forty arrows in flight. One full game step (logic and physics at
 // one 0.02 s step per frame) against the physics step alone of the same world.
+#include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/pool/pool.hpp"
@@ -12,6 +13,8 @@
 #include "game/content/enemy_templates.hpp"
 #include "game/content/projectile_templates.hpp"
 #include "game/content/scenes.hpp"
+#include "game/content/weapon_templates.hpp"
+#include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -39,8 +42,15 @@ struct Fight {
     Engine::Template Arrow = Content::ArrowTemplate(0);
     Role::BaseRole* Shooter = nullptr;
     int Flying = 0;
+    // With fans: the player's splitting spear, always armed, thrown every half second high over
+    // the field, so a fan of its shards is always in flight.
+    bool Fans = false;
+    Engine::Template Splitter = Content::ThrownWeaponTemplate(static_cast<int>(Utilities::WeaponIntrinsicType::Split));
+    int Steps = 0;
 
-    Fight() {
+    explicit Fight(bool fans = false) : Fans(fans) {
+        // The same draws in every run, so the two fights differ only by the fans.
+        Engine::Random::Shared().Seed(1);
         static auto config = Data::ConfigLoader::LoadFile(std::string(VALDRIN_DATA_DIR) + "/config.json");
         if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*config.Set);
         Store = Engine::SaveStore::OpenInMemory();
@@ -83,6 +93,20 @@ struct Fight {
             w->SetForce(60);
             ++Flying;
         }
+        if (Fans && Steps % 25 == 0) {
+            Engine::SceneObject* o = pool.Spawn(Splitter, {-26, 12}, 75);
+            auto* w = o->GetComponent<Weapon::IntrinsicWeapon>();
+            if (w->Chance() != 100) {
+                // The chance is read when the object is made: set, then thrown again armed.
+                w->SetChance(100);
+                pool.Despawn(o);
+                o = pool.Spawn(Splitter, {-26, 12}, 75);
+                w = o->GetComponent<Weapon::IntrinsicWeapon>();
+            }
+            w->SetOwner(Role::Player::Role());
+            w->SetForce(500);
+        }
+        ++Steps;
     }
     void Step() {
         TopUp();
@@ -98,7 +122,7 @@ double Percentile(std::vector<double> v, double p) {
 } // namespace
 
 static void BM_HeavyFightGameStep(benchmark::State& state) {
-    Fight fight;
+    Fight fight(state.range(0) != 0);
     for (int i = 0; i < 300; ++i) fight.Step();
     std::vector<double> times;
     times.reserve(100000);
@@ -114,7 +138,8 @@ static void BM_HeavyFightGameStep(benchmark::State& state) {
     state.counters["p99_us"] = Percentile(times, 0.99);
     state.counters["steps_per_s"] = 1e6 / Percentile(times, 0.5);
 }
-BENCHMARK(BM_HeavyFightGameStep)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+// Argument 1: the same fight with split fans in flight as well.
+BENCHMARK(BM_HeavyFightGameStep)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 static void BM_HeavyFightPhysicsStepOnly(benchmark::State& state) {
     Fight fight;

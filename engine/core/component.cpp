@@ -1,5 +1,7 @@
 #include "engine/core/component.hpp"
 
+#include "engine/core/binding.hpp"
+
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 
@@ -22,10 +24,18 @@ void Component::RefreshLive() {
     if (live) {
         OnEnabled();
     } else {
+        // The use is over before OnDisabled runs: nothing bound to it can fire from there on.
         ++Token()->LiveEnds;
         GetWorld().GetRoutines().StopAll(*this);
         OnDisabled();
     }
+}
+
+Binding UseOf(const Component& component) {
+    Binding b(&component);
+    b._perUse = true;
+    b._use = component.IsLive() ? component.Token()->LiveEnds : component.Token()->LiveEnds - 1;
+    return b;
 }
 
 RoutineId Component::StartRoutine(Routine routine) { return GetWorld().GetRoutines().Start(*this, std::move(routine)); }

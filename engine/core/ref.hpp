@@ -11,7 +11,8 @@ namespace Engine {
 struct LifeToken {
     bool Destroyed = false;
     // Counts the times a component stopped being live; lets a subscription made while live end
-    // with that stretch of life (see Event::SubscribeWhileLive).
+    // with that stretch of life (see Event::SubscribeWhileLive), and work bound to one use of it
+    // (see UseOf) end with that use.
     uint32_t LiveEnds = 0;
 };
 

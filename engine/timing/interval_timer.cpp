@@ -5,10 +5,9 @@
 namespace Engine {
 
 TimerHandle IntervalTimers::Start(IntervalTimerDef def) {
-    auto owner = def.Owner ? def.Owner->Token() : nullptr;
     double first = def.InitialDelay;
     if (def.Period <= 0) def.Period = 1e-3f;
-    _timers.push_back({++_nextId, std::move(def), std::move(owner), 0.0, first, 0, false});
+    _timers.push_back({++_nextId, std::move(def), 0.0, first, 0, false});
     return TimerHandle{_nextId};
 }
 
@@ -33,7 +32,7 @@ void IntervalTimers::Update(float delta, float unscaledDelta) {
     const size_t count = _timers.size();
     for (size_t i = 0; i < count; ++i) {
         if (_timers[i].Done) continue;
-        if (_timers[i].Owner && _timers[i].Owner->Destroyed) {
+        if (_timers[i].Def.Owner.Ended()) {
             _timers[i].Done = true;
             _dirty = true;
             continue;

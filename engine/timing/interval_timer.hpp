@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ref.hpp"
+#include "engine/core/binding.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -21,7 +21,7 @@ struct IntervalTimerDef {
     bool Unscaled = false;  // counts real time, so it runs on while the game is paused
     std::function<void(int tick)> OnTick; // tick counts from 1
     std::function<void()> OnComplete;     // after the last tick of a limited timer
-    const Lifetime* Owner = nullptr;      // the timer stops silently when its owner is destroyed
+    Binding Owner;                        // the timer stops silently when this ends
 };
 
 // Interval timers: tick after an initial delay and then every period, up to a tick limit.
@@ -37,7 +37,6 @@ private:
     struct Timer {
         uint64_t Id;
         IntervalTimerDef Def;
-        std::shared_ptr<LifeToken> Owner;
         double Elapsed;
         double NextTick;
         int Ticks;

@@ -4,8 +4,8 @@
 
 namespace Engine {
 
-CallHandle Scheduler::After(float delay, std::function<void()> action, const Lifetime* owner, bool unscaled) {
-    _calls.push_back({++_nextId, delay, unscaled, false, false, owner ? owner->Token() : nullptr, std::move(action)});
+CallHandle Scheduler::After(float delay, std::function<void()> action, Binding owner, bool unscaled) {
+    _calls.push_back({++_nextId, delay, unscaled, false, false, std::move(owner), std::move(action)});
     return CallHandle{_nextId};
 }
 
@@ -21,7 +21,7 @@ void Scheduler::Cancel(CallHandle& handle) {
 
 bool Scheduler::IsPending(CallHandle handle) const {
     for (const auto& c : _calls)
-        if (c.Id == handle.Id) return !c.Done && !(c.Owner && c.Owner->Destroyed);
+        if (c.Id == handle.Id) return !c.Done && !c.Owner.Ended();
     return false;
 }
 
@@ -40,7 +40,7 @@ void Scheduler::Update(float delta, float unscaledDelta) {
     for (size_t i = 0; i < count; ++i) {
         Call& c = _calls[i];
         if (c.Done) continue;
-        if (c.Owner && c.Owner->Destroyed) {
+        if (c.Owner.Ended()) {
             c.Done = true;
             _dirty = true;
             continue;

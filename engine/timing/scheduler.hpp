@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/ref.hpp"
+#include "engine/core/binding.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -17,11 +17,10 @@ struct CallHandle {
 // The delayed-call scheduler: calls an action after a delay of game time (or real time).
 class Scheduler {
 public:
-    // `owner`, when given, binds the call to a scene object or component: the call is dropped
-    // if the owner is destroyed before it is due.
-    CallHandle After(float delay, std::function<void()> action, const Lifetime* owner = nullptr,
-                     bool unscaled = false);
-    CallHandle AfterUnscaled(float delay, std::function<void()> action, const Lifetime* owner = nullptr) {
+    // `owner`, when given, binds the call to a scene object or component (or to one use of a
+    // component, UseOf): the call is dropped if that ends before it is due.
+    CallHandle After(float delay, std::function<void()> action, Binding owner = {}, bool unscaled = false);
+    CallHandle AfterUnscaled(float delay, std::function<void()> action, Binding owner = {}) {
         return After(delay, std::move(action), owner, true);
     }
     // Cancelling an empty, fired or already cancelled handle does nothing.
@@ -44,7 +43,7 @@ private:
         bool Unscaled;
         bool Paused;
         bool Done;
-        std::shared_ptr<LifeToken> Owner;
+        Binding Owner;
         std::function<void()> Action;
     };
     void Compact();

@@ -24,15 +24,15 @@ struct TweenState {
     bool Started = false;      // start values captured
     bool BegunThisRun = false; // the current run got past its delay
     double Elapsed = 0;
-    const Lifetime* TargetKey = nullptr;
-    std::shared_ptr<LifeToken> Target;
+    Binding Target;
+    Binding Link;
     std::function<void()> CaptureStart;  // once, when the tween first starts (after its delay)
     std::function<void()> EachStart;     // every start and restart
     std::function<void(float eased, float linear)> Apply;
     std::function<void()> CompletedCallback;
     std::function<void()> UpdateCallback;
 
-    bool TargetGone() const { return Target && Target->Destroyed; }
+    bool TargetGone() const { return Target.Ended() || Link.Ended(); }
 
     void Begin() {
         BegunThisRun = true;
@@ -117,6 +117,10 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
     if (_state) _state->UpdateCallback = std::move(callback);
     return *this;
 }
+TweenHandle& TweenHandle::BindTo(Binding link) {
+    if (_state) _state->Link = std::move(link);
+    return *this;
+}
 TweenHandle& TweenHandle::Pause() {
     if (_state) _state->Paused = true;
     return *this;
@@ -164,11 +168,10 @@ TweenHandle Tweens::Add(std::shared_ptr<TweenState> s) {
 }
 
 namespace {
-std::shared_ptr<TweenState> Make(float duration, const Lifetime* target) {
+std::shared_ptr<TweenState> Make(float duration, Binding target) {
     auto s = std::make_shared<TweenState>();
     s->Duration = duration;
-    s->TargetKey = target;
-    if (target) s->Target = target->Token();
+    s->Target = std::move(target);
     return s;
 }
 
@@ -203,15 +206,15 @@ float PunchCurve(float p, int vibrato, float elasticity) {
 } // namespace
 
 TweenHandle Tweens::Value(float from, float to, float duration, std::function<void(float)> setter,
-                          const Lifetime* target) {
-    auto s = Make(duration, target);
+                          Binding target) {
+    auto s = Make(duration, std::move(target));
     s->Apply = [from, to, setter = std::move(setter)](float e, float) { setter(from + (to - from) * e); };
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to,
-                       float duration, const Lifetime* target) {
-    auto s = Make(duration, target);
+                       float duration, Binding target) {
+    auto s = Make(duration, std::move(target));
     auto from = std::make_shared<float>(0.f);
     s->CaptureStart = [from, getter = std::move(getter)] { *from = getter(); };
     s->Apply = [from, to, setter = std::move(setter)](float e, float) { setter(*from + (to - *from) * e); };
@@ -294,7 +297,7 @@ int Tweens::KillAll(const Lifetime* target, bool complete) {
     int killed = 0;
     auto visit = [&](std::vector<std::shared_ptr<TweenState>>& list) {
         for (auto& s : list) {
-            if (s->TargetKey != target || s->Killed) continue;
+            if (s->Target.Key() != target || s->Killed) continue;
             if (complete) {
                 s->AutoKill = true;
                 s->Finish();

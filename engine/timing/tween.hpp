@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/binding.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/ref.hpp"
 #include "engine/timing/ease.hpp"
 
 #include <functional>
@@ -35,6 +35,9 @@ public:
     TweenHandle& SetAutoKill(bool autoKill);
     TweenHandle& OnComplete(std::function<void()> callback);
     TweenHandle& OnUpdate(std::function<void()> callback);
+    // Ties the tween also to `link` (one use of a pooled object, UseOf): it dies silently when
+    // that ends, as it does with its target.
+    TweenHandle& BindTo(Binding link);
 
     TweenHandle& Pause();
     TweenHandle& Play();
@@ -59,7 +62,7 @@ private:
 };
 
 // The tween manager of one world. Every tween made here starts playing at once unless paused
-// right after creation. Tweens on a target (a transform's scene object, or the Lifetime given)
+// right after creation. Tweens on a target (a transform's scene object, or the binding given)
 // die silently with it.
 class Tweens {
 public:
@@ -68,11 +71,11 @@ public:
 
     // Animates a float from `from` to `to`, handing every value to `setter`.
     TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter,
-                      const Lifetime* target = nullptr);
+                      Binding target = {});
     // Animates a property from its value when the tween starts (after its delay) to `to`:
     // the building block of fades, fills and anchored-position tweens of widgets.
     TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
-                   const Lifetime* target = nullptr);
+                   Binding target = {});
     TweenHandle Move(Transform& t, Vec2 to, float duration);
     TweenHandle MoveLocal(Transform& t, Vec2 to, float duration);
     TweenHandle Scale(Transform& t, Vec2 to, float duration);

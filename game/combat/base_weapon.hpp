@@ -38,7 +38,7 @@ public:
     std::vector<Engine::Ref<Engine::SceneObject>> ListEfxHit;
 
     bool Hit() const { return _hit; }
-    void SetOwner(Role::BaseRole* role);
+    virtual void SetOwner(Role::BaseRole* role);
     bool CheckOwner(const Role::BaseRole* roleToCheck) const;
     bool OwnerIsPlayer() const;
     virtual void SetForce(float force);
@@ -54,6 +54,7 @@ protected:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnFirstFrame() override;
+    void OnLateFrame() override;
     void SetHitAndNormalize();
     void SetArtOpacity(float opacity);
     // The strike rules every thrown or shot weapon shares, once the contact is known not to be

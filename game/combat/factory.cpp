@@ -111,14 +111,16 @@ void Tag::SetValue(int value, bool isPositive) {
 
 void Tag::OnEnabled() {
     auto& tweens = GetWorld().GetTweens();
-    tweens.KillAll(&Object());
     Engine::Transform& t = GetTransform();
-    tweens.Move(t, t.Position() + Engine::Vec2{0, RiseHeight}, Lifetime).SetEase(Engine::Ease::OutCubic).OnComplete([this] {
-        AutoPool();
-    });
+    // Bound to this trip out of the pool: the last trip's rise and fade never run on.
+    const Engine::Binding use = Engine::UseOf(*this);
+    tweens.Move(t, t.Position() + Engine::Vec2{0, RiseHeight}, Lifetime)
+        .SetEase(Engine::Ease::OutCubic)
+        .BindTo(use)
+        .OnComplete([this] { AutoPool(); });
     if (Engine::WorldText* text = valueText.Get()) {
         text->Opacity = 1;
-        tweens.Value(1, 0, Lifetime * 0.4f, [text](float a) { text->Opacity = a; }, &Object())
+        tweens.Value(1, 0, Lifetime * 0.4f, [text](float a) { text->Opacity = a; }, use)
             .SetDelay(Lifetime * 0.6f)
             .SetEase(Engine::Ease::Linear);
     }

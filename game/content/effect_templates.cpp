@@ -2,8 +2,12 @@
 
 #include "engine/render/palette.hpp"
 #include "engine/render/particles.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "engine/render/world_text.hpp"
 #include "game/combat/factory.hpp"
+#include "game/intrinsics/stun_effect.hpp"
+
+#include <cmath>
 
 namespace Valdrin::Content {
 
@@ -33,6 +37,33 @@ Engine::Template TextTag(const char* name, const char* text, Color fill, float h
                 auto* tag = root.AddComponent<Misc::Tag>();
                 tag->haveText = withValue;
                 tag->valueText = label;
+            }};
+}
+
+// Three stars circling over a stunned fighter's head. The factory places the mark 3 units over
+// the fighter's feet; the ring sits higher still, over a standing fighter's head.
+Engine::Template StunMark(Color star) {
+    return {"StunMark", [star](SceneObject& root) {
+                SceneObject* ring = root.GetWorld().CreateObject("Ring", &root);
+                ring->GetTransform().SetLocalPosition({0, 2.7f});
+                ring->AddComponent<Misc::StunMarkSpin>();
+                std::vector<Engine::Vec2> points;
+                for (int k = 0; k < 10; ++k) {
+                    float r = k % 2 == 0 ? 0.5f : 0.22f;
+                    float a = Engine::PI * 0.5f + static_cast<float>(k) * Engine::PI / 5;
+                    points.push_back({r * std::cos(a), r * std::sin(a)});
+                }
+                for (int i = 0; i < 3; ++i) {
+                    float a = static_cast<float>(i) * 2 * Engine::PI / 3;
+                    auto* s = ring->AddComponent<Engine::ShapeRenderer>();
+                    s->Kind = Engine::ShapeKind::Polygon;
+                    s->Points = points;
+                    s->Offset = {0.8f * std::cos(a), 0.8f * std::sin(a)};
+                    s->Fill = star;
+                    s->Outline = Engine::Palette::Default().Outline;
+                    s->OutlineWidth = 0.05f;
+                    s->SortingOrder = 75;
+                }
             }};
 }
 
@@ -68,6 +99,7 @@ void AuthorEffects(Manager::Factory& f) {
                                         {.Count = 12, .LifetimeMin = 0.7f, .LifetimeMax = 1.2f, .SpeedMin = 1, .SpeedMax = 3,
                                          .Spread = 360, .Gravity = -2, .Drag = 1, .StartSize = 0.9f, .EndSize = 1.6f,
                                          .StartColor = Color{90, 80, 80, 180}, .EndColor = Color{60, 55, 55, 0}}});
+    f.stunEfx = StunMark(Color{255, 228, 90});
     f.deadTag = TextTag("DeadTag", "KO", pal.Alert.Lighter(0.2f), 1.3f, false);
     f.wonderTag = TextTag("WonderTag", "?!", pal.Warning, 1.3f, false);
     f.goldTag = TextTag("GoldTag", "", pal.Gold, 1.2f, true);

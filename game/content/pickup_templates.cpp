@@ -5,6 +5,7 @@
 #include "engine/render/palette.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "game/content/layers.hpp"
+#include "game/content/layouts.hpp"
 #include "game/progression/gold_item.hpp"
 #include "game/progression/gold_transfer.hpp"
 #include "game/progression/healing_item.hpp"
@@ -102,7 +103,7 @@ const Engine::Template& HealingPickupTemplate() {
 
 void PlaceGoldTransfer(Engine::World& w) {
     SceneObject* counter = w.CreateObject("GoldCounter");
-    counter->AddComponent<UI::GoldCounter>();
+    counter->AddComponent<UI::GoldCounter>()->SetLayout(Layouts().Screen("hud")["GoldCounter"]);
     auto* transfer = w.CreateObject("GoldTransfer")->AddComponent<Utilities::GoldTransfer>();
     transfer->goldPrefab = CoinTemplate();
     transfer->target = counter;

@@ -3,9 +3,13 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/palette.hpp"
+#include "engine/render/particles.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/combat/spear_weapon.hpp"
+#include "game/intrinsics/bounce_weapon.hpp"
+#include "game/intrinsics/launch_weapons.hpp"
+#include "game/intrinsics/on_hit_weapons.hpp"
 #include "game/content/layers.hpp"
 #include "game/foundation/game_const.hpp"
 
@@ -105,30 +109,108 @@ void AddArt(SceneObject& root, const WeaponLook& look, float tipX, int order) {
     }
 }
 
-Engine::Template Flying(int id) {
+// Green bubbles rising off a poisoned fighter at every tick.
+const Engine::Template& PoisonPuffTemplate() {
+    static const Engine::Template puff{"PoisonPuff", [](SceneObject& root) {
+                                           Engine::ParticleBurstSettings s{
+                                               .Count = 16, .LifetimeMin = 0.5f, .LifetimeMax = 0.9f, .SpeedMin = 0.8f,
+                                               .SpeedMax = 2.2f, .Direction = 90, .Spread = 70, .Gravity = -2, .Drag = 1,
+                                               .StartSize = 0.45f, .EndSize = 0.1f, .StartColor = Color{140, 230, 90, 230},
+                                               .EndColor = Color{70, 160, 40, 0}, .EmitRadius = 1.0f};
+                                           root.AddComponent<Engine::ParticleBurst>(s)->SortingOrder = 72;
+                                       }};
+    return puff;
+}
+
+// The armed look: a halo in the weapon's own colour around the head and shaft, shown only
+// while the throw is armed. The fireball spear burns as a ball of flame instead.
+SceneObject* AddArmedGlow(SceneObject& root, const WeaponLook& look, int id, float tipX) {
+    SceneObject* glow = root.GetWorld().CreateObject("ArmedGlow", &root);
+    auto halo = [&](ShapeKind kind, Vec2 a, Vec2 b, float radius, Color fill) {
+        auto* s = glow->AddComponent<Engine::ShapeRenderer>();
+        s->Kind = kind;
+        if (kind == ShapeKind::Capsule) {
+            s->PointA = a;
+            s->PointB = b;
+        } else {
+            s->Offset = a;
+        }
+        s->Radius = radius;
+        s->Fill = fill;
+        s->OutlineWidth = 0;
+        s->SortingOrder = 58;
+    };
+    if (id == static_cast<int>(Utilities::WeaponIntrinsicType::BeFireball)) {
+        halo(ShapeKind::Capsule, {tipX - 2.6f, 0}, {tipX - 0.7f, 0}, 0.32f, Color{255, 120, 30, 110});
+        halo(ShapeKind::Circle, {tipX - 0.35f, 0}, {}, 1.0f, Color{255, 110, 30, 120});
+        halo(ShapeKind::Circle, {tipX - 0.3f, 0}, {}, 0.7f, Color{255, 160, 40, 210});
+        halo(ShapeKind::Circle, {tipX - 0.25f, 0}, {}, 0.4f, Color{255, 240, 170, 240});
+    } else {
+        halo(ShapeKind::Capsule, {tipX - look.Length, 0}, {tipX - 0.2f, 0}, 0.34f, look.Head.WithAlpha(90));
+        halo(ShapeKind::Circle, {tipX - 0.4f, 0}, {}, 0.85f, look.Head.WithAlpha(110));
+        halo(ShapeKind::Circle, {tipX - 0.35f, 0}, {}, 0.5f, look.Head.Lighter(0.5f).WithAlpha(170));
+    }
+    glow->SetActive(false);
+    return glow;
+}
+
+Weapon::SpearWeapon* AddWeaponComponent(SceneObject& root, int id) {
+    using Utilities::WeaponIntrinsicType;
+    switch (static_cast<WeaponIntrinsicType>(id)) {
+    case WeaponIntrinsicType::Poison: {
+        auto* poison = root.AddComponent<Weapon::PoisonWeapon>();
+        poison->tickEfx = PoisonPuffTemplate();
+        return poison;
+    }
+    case WeaponIntrinsicType::LifeSteal: return root.AddComponent<Weapon::LifeStealWeapon>();
+    case WeaponIntrinsicType::BeFireball: return root.AddComponent<Weapon::BecomeFireballWeapon>();
+    case WeaponIntrinsicType::CutHalf: return root.AddComponent<Weapon::CutHalfWeapon>();
+    case WeaponIntrinsicType::Bigger: return root.AddComponent<Weapon::BecomeBiggerWeapon>();
+    case WeaponIntrinsicType::GoldSteal: return root.AddComponent<Weapon::GoldStealWeapon>();
+    case WeaponIntrinsicType::Bounce: return root.AddComponent<Weapon::BounceWeapon>();
+    case WeaponIntrinsicType::Split: {
+        auto* split = root.AddComponent<Weapon::SplitWeapon>();
+        split->weaponClonePrefab = SplitShardTemplate();
+        return split;
+    }
+    case WeaponIntrinsicType::CreateShield: return root.AddComponent<Weapon::CreateShieldWeapon>();
+    case WeaponIntrinsicType::StunnedWeapon: return root.AddComponent<Weapon::StunnedWeapon>();
+    case WeaponIntrinsicType::HealingWeapon: return root.AddComponent<Weapon::HealingWeapon>();
+    default: return root.AddComponent<Weapon::SpearWeapon>();
+    }
+}
+
+// What flies: body, the striking tip, the picture, the trail and the weapon's own component.
+void BuildThrown(SceneObject& root, const WeaponLook& look, int id, bool intrinsic, bool usePlayerData) {
+    root.SetTag(GameConst::WEAPON_TAG);
+    root.SetLayer(Layers::WEAPON);
+    root.AddComponent<Engine::RigidBody>(
+        Engine::RigidBodyDef{.Type = Engine::BodyType::Dynamic, .Mass = SPEAR_MASS, .Bullet = true});
+    // The tip does the striking: the collider covers the head and a little shaft.
+    root.AddComponent<Engine::BoxCollider>(
+        Vec2{1.0f, 0.3f}, Engine::ColliderDef{.IsTrigger = true, .Offset = {1.05f, 0}, .Density = 0});
+    AddArt(root, look, 1.7f, 60);
+    SceneObject* glow = intrinsic ? AddArmedGlow(root, look, id, 1.7f) : nullptr;
+    SceneObject* trail = root.GetWorld().CreateObject("Trail", &root);
+    trail->GetTransform().SetLocalPosition({0.9f, 0});
+    auto* ribbon = trail->AddComponent<Engine::TrailRenderer>();
+    ribbon->Head = look.Trail;
+    ribbon->Tail = look.Trail.WithAlpha(0);
+    ribbon->SortingOrder = 59;
+    Weapon::SpearWeapon* spear = intrinsic ? AddWeaponComponent(root, id) : root.AddComponent<Weapon::SpearWeapon>();
+    spear->id = id;
+    spear->aiming = Utilities::WeaponAiming::Left2Right;
+    spear->Trail = trail;
+    spear->haveExistingTime = true;
+    spear->timeExisting = 1.6f;
+    spear->usePlayerData = usePlayerData;
+    if (auto* armed = dynamic_cast<Weapon::IntrinsicWeapon*>(spear)) armed->effectObject = glow;
+}
+
+Engine::Template Flying(int id, bool usePlayerData) {
     const WeaponLook& look = LOOKS[id];
-    return {std::string(look.Name) + " (thrown)", [id, look](SceneObject& root) {
-                root.SetTag(GameConst::WEAPON_TAG);
-                root.SetLayer(Layers::WEAPON);
-                root.AddComponent<Engine::RigidBody>(
-                    Engine::RigidBodyDef{.Type = Engine::BodyType::Dynamic, .Mass = SPEAR_MASS, .Bullet = true});
-                // The tip does the striking: the collider covers the head and a little shaft.
-                root.AddComponent<Engine::BoxCollider>(
-                    Vec2{1.0f, 0.3f}, Engine::ColliderDef{.IsTrigger = true, .Offset = {1.05f, 0}, .Density = 0});
-                AddArt(root, look, 1.7f, 60);
-                SceneObject* trail = root.GetWorld().CreateObject("Trail", &root);
-                trail->GetTransform().SetLocalPosition({0.9f, 0});
-                auto* ribbon = trail->AddComponent<Engine::TrailRenderer>();
-                ribbon->Head = look.Trail;
-                ribbon->Tail = look.Trail.WithAlpha(0);
-                ribbon->SortingOrder = 59;
-                auto* spear = root.AddComponent<Weapon::SpearWeapon>();
-                spear->id = id;
-                spear->aiming = Utilities::WeaponAiming::Left2Right;
-                spear->Trail = trail;
-                spear->haveExistingTime = true;
-                spear->timeExisting = 1.6f;
-            }};
+    return {std::string(look.Name) + (usePlayerData ? " (thrown)" : " (enemy)"),
+            [id, look, usePlayerData](SceneObject& root) { BuildThrown(root, look, id, id != 0, usePlayerData); }};
 }
 
 Engine::Template Held(int id) {
@@ -138,11 +220,28 @@ Engine::Template Held(int id) {
 
 } // namespace
 
+Engine::Template SplitShardTemplate() {
+    static const Engine::Template shard = [] {
+        WeaponLook look = LOOKS[static_cast<int>(Utilities::WeaponIntrinsicType::Split)];
+        look.Name = "Trident Shard";
+        look.Kind = HeadKind::Leaf;
+        look.Length = 2.6f;
+        look.Thickness = 0.055f;
+        return Engine::Template{"Trident Shard (thrown)", [look](SceneObject& root) { BuildThrown(root, look, 0, false, true); }};
+    }();
+    return shard;
+}
+
+Engine::Template ThrownWeaponTemplate(int id, bool usePlayerData) {
+    if (id < 0 || id >= GameConst::NUMBER_PLAYER_WEAPON) id = 0;
+    return Flying(id, usePlayerData);
+}
+
 std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> PlayerProjectiles() {
     static const auto data = [] {
         auto d = std::make_shared<Data::Scriptable::ProjectileEquipmentData>();
         for (int id = 0; id < GameConst::NUMBER_PLAYER_WEAPON; ++id)
-            d->Projectiles.push_back({Flying(id), Held(id), {0, 0, 0}, GameConst::ANGLE_THRESHOLD});
+            d->Projectiles.push_back({Flying(id, true), Held(id), {0, 0, 0}, GameConst::ANGLE_THRESHOLD});
         return d;
     }();
     return data;

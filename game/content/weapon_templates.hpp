@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/world.hpp"
 #include "game/combat/equipment_data.hpp"
 
 #include <memory>
@@ -10,6 +11,13 @@ namespace Valdrin::Content {
 // k * force * 0.0024 along the launch direction, which is where a body of this mass pushed for
 // one 0.02 s step is after k * sqrt(0.02) seconds.
 constexpr float SPEAR_MASS = 0.02f * 0.14142136f / 0.0024f;
+
+// A thrown weapon of player weapon `id` (0 to 11, anything else is the plain spear) with its
+// effect; with usePlayerData off it is an enemy's: it arms on its thrower's fixed throw and
+// takes the enemy spear's damage.
+Engine::Template ThrownWeaponTemplate(int id, bool usePlayerData = true);
+// The small spears a splitting weapon turns into.
+Engine::Template SplitShardTemplate();
 
 // The twelve player weapons: what flies and what the hand holds, indexed by weapon id.
 std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> PlayerProjectiles();

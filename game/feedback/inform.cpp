@@ -32,7 +32,7 @@ void Inform::OnEnabled() {
     // Real time: toasts also come up over a paused game.
     _show = GetWorld()
                 .GetTweens()
-                .Value(0, TotalTime(), TotalTime(), [this](float a) { _age = a; }, this)
+                .Value(0, TotalTime(), TotalTime(), [this](float a) { _age = a; }, Engine::UseOf(*this))
                 .SetEase(Engine::Ease::Linear)
                 .SetUnscaled()
                 .OnComplete([this] { AutoPool(); });

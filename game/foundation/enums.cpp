@@ -11,6 +11,12 @@ const char* Pick(const char* const (&names)[N], int32_t value) {
 }
 } // namespace
 
+const char* ToString(WeaponIntrinsicType type) {
+    static const char* const names[] = {"None",  "Poison", "LifeSteal",    "BeFireball",    "CutHalf",      "Bigger",
+                                        "GoldSteal", "Bounce", "Split", "CreateShield", "StunnedWeapon", "HealingWeapon"};
+    return Pick(names, static_cast<int32_t>(type));
+}
+
 const char* ToString(CommonEnemyType type) {
     static const char* const names[] = {"Archer", "Caster", "Swordman", "Wizard", "Bomber"};
     return Pick(names, static_cast<int32_t>(type));

@@ -73,6 +73,7 @@ enum class AchievementType : int32_t {
 enum class LogLevelStatus : int32_t { Start = 0, Win = 1, Lose = 2 };
 
 // Names as they appear in traces and logs.
+const char* ToString(WeaponIntrinsicType type);
 const char* ToString(CommonEnemyType type);
 const char* ToString(GameplayAudioType type);
 const char* ToString(ActionAudioType type);

@@ -1,8 +1,8 @@
 #include "game/progression/config_loader.hpp"
 
+#include "engine/core/strict_json.hpp"
 #include "game/content/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/strict_json.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -267,7 +267,7 @@ LoadResult ConfigLoader::LoadFile(const std::filesystem::path& file) {
 
 LoadResult ConfigLoader::Parse(std::string_view jsonText, const std::string& sourceName) {
     AssetReader reader(sourceName);
-    if (std::string complaint = Utilities::StrictJsonComplaint(jsonText); !complaint.empty()) {
+    if (std::string complaint = Engine::StrictJsonComplaint(jsonText); !complaint.empty()) {
         reader.Fail(complaint);
         return {std::nullopt, reader.Error()};
     }

@@ -65,7 +65,7 @@ void GoldItem::Fly() {
                              }
                              GetTransform().SetPosition(Engine::Vec2::Lerp(*from, _targetPosition, t));
                          },
-                         &Object())
+                         Engine::UseOf(*this))
                   .SetDelay(_waitTime)
                   .SetUnscaled()
                   .SetEase(Engine::Ease::Linear)

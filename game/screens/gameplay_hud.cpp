@@ -8,7 +8,6 @@
 #include "game/combat/factory.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/feedback/animated_number.hpp"
 #include "game/feedback/headshot_combo.hpp"
 #include "game/feedback/scene_fader.hpp"
 #include "game/feedback/sound_manager.hpp"
@@ -19,6 +18,7 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/screen_transition.hpp"
 #include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
@@ -41,14 +41,17 @@ void Show(const Engine::Ref<Engine::SceneObject>& o, bool shown) {
 
 } // namespace
 
+void GameplayHud::OnCreate() {
+    // The home screen's back key closes its popups; in a fight it would close them mid-fight.
+    ScreenTransition::BackKeyEnabled = false;
+}
+
 void GameplayHud::OnFirstFrame() {
     GameplayUI::AllowPauseLogic = true;
     GameplayUI::AllowShowInters = true;
     _started = true;
     OnLevelChange();
-    OnGoldChange(0);
     GameData::OnLevelChange.Subscribe(this, [this] { OnLevelChange(); });
-    GameData::OnGoldChange.Subscribe(this, [this](int change) { OnGoldChange(change); });
     Show(hpBossBar, false);
     Show(panelPause, false);
     Show(panelReward, false);
@@ -63,10 +66,7 @@ void GameplayHud::OnFirstFrame() {
     Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
 }
 
-void GameplayHud::OnDestroyed() {
-    _goldTween.Kill();
-    _bossTween.Kill();
-}
+void GameplayHud::OnDestroyed() { _bossTween.Kill(); }
 
 void GameplayHud::OnLevelChange() {
     const int level = GameData::Instance().CurrentLevel();
@@ -74,16 +74,6 @@ void GameplayHud::OnLevelChange() {
     if (nextLevelText) nextLevelText->Text = std::to_string(level + 2);
     if (Role::PlayerRole* player = Role::Player::Role()) player->PrepareOnNext();
     ResetLevelStatus();
-}
-
-void GameplayHud::OnGoldChange(int valueChange) {
-    if (!goldText) return;
-    const int gold = GameData::Instance().Gold();
-    _goldTween.Kill();
-    Engine::Label* label = goldText.Get();
-    _goldTween = Extension::TweenExtension::TweenRichTextInt(
-        {[label](const std::string& text) { label->Text = text; }, &label->Object()}, gold - valueChange,
-        gold, GOLD_COUNT_SECONDS);
 }
 
 void GameplayHud::OnProgressLevelChanged(int currentDeath, int maxDeathLevel) {
@@ -246,6 +236,7 @@ void GameplayHud::NextLevel() {
     Click();
     Show(panelReward, false);
     GameplayUI::AllowPauseLogic = true;
+    ThirdSDK::FirebaseLogger::LogLevel(GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Start);
     EnemyManager::Instance().StartNextLevel();
 }
 

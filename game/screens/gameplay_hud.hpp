@@ -26,13 +26,11 @@ namespace Valdrin::UI {
 class GameplayHud : public Engine::Component {
 public:
     static constexpr int MAX_COMBO_BONUS = 8;
-    static constexpr float GOLD_COUNT_SECONDS = 0.2f;
     static constexpr float BOSS_BAR_SECONDS = 0.2f;
     static constexpr float REWARD_DELAY = 1.0f;
     // Matches the revive screen's opening delay, which will take this panel's place.
     static constexpr float RESTART_PANEL_DELAY = 0.5f;
 
-    Engine::Ref<Engine::Label> goldText;
     Engine::Ref<Engine::FilledImage> progressFillLv;
     Engine::Ref<Engine::SceneObject> progressArea;
     Engine::Ref<Engine::Label> currentLevelText;
@@ -49,7 +47,6 @@ public:
     Engine::Ref<Role::Spawner> spawner;
 
     void OnLevelChange();
-    void OnGoldChange(int valueChange);
     void OnProgressLevelChanged(int currentDeath, int maxDeathLevel);
     void OnBossAppear();
     void OnHpBossChanged(int currentHp, int maxHp);
@@ -80,6 +77,7 @@ public:
     bool HasPendingLevelEnd() const;
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override;
     void OnDestroyed() override;
     void OnAppPause(bool paused) override { OnApplicationPause(paused); }
@@ -96,7 +94,6 @@ private:
     bool _started = false;
     Engine::CallHandle _rewardCall;
     Engine::CallHandle _restartPanelCall;
-    Engine::TweenHandle _goldTween;
     Engine::TweenHandle _bossTween;
 };
 

@@ -22,6 +22,18 @@ void GoldCounter::OnCreate() {
     Layout();
 }
 
+void GoldCounter::SetLayout(const Engine::WidgetLayout& layout) {
+    _corner = layout.Position;
+    _panelHeight = layout.Value("height");
+    _panelMinWidth = layout.Value("min_width");
+    _coinRadius = layout.Value("coin_radius");
+    _textSize = layout.TextSize;
+    _fill = layout.Tint;
+    _edge = *layout.Edge;
+    _text = *layout.TextTint;
+    Layout();
+}
+
 void GoldCounter::OnEnabled() {
     _shown = static_cast<float>(Manager::GameData::Instance().Gold());
     Manager::GameData::OnGoldChange.SubscribeWhileLive(this, [this](int change) { OnGoldChange(change); });
@@ -36,20 +48,18 @@ void GoldCounter::OnDisabled() {
 void GoldCounter::OnGoldChange(int valueChange) {
     const int gold = Manager::GameData::Instance().Gold();
     _count.Kill();
-    // Real time, like the coins: the counter keeps counting over a paused fight.
+    // Game time: a paused fight holds the number where it stood.
     _count = GetWorld()
                  .GetTweens()
                  .Value(static_cast<float>(gold - valueChange), static_cast<float>(gold), COUNT_SECONDS,
                         [this](float v) { _shown = v; }, this)
-                 .SetEase(Engine::Ease::OutQuad)
-                 .SetUnscaled();
+                 .SetEase(Engine::Ease::OutQuad);
     if (valueChange > 0) {
         _punch.Kill();
         _punch = GetWorld()
                      .GetTweens()
                      .Value(1, 0, 0.25f, [this](float v) { _coinPunch = v; }, this)
-                     .SetEase(Engine::Ease::OutQuad)
-                     .SetUnscaled();
+                     .SetEase(Engine::Ease::OutQuad);
     }
 }
 
@@ -61,7 +71,7 @@ float GoldCounter::UiScale() {
 
 void GoldCounter::Layout() {
     const float s = UiScale();
-    GetTransform().SetPosition({(MARGIN + PANEL_HEIGHT / 2) * s, (MARGIN + PANEL_HEIGHT / 2) * s});
+    GetTransform().SetPosition({(_corner.x + _panelHeight / 2) * s, (_corner.y + _panelHeight / 2) * s});
 }
 
 Engine::Vec2 GoldCounter::AnchorScreenPosition() const { return GetTransform().Position(); }
@@ -77,22 +87,22 @@ void GoldCounter::Draw(const Engine::DrawContext& ctx) {
     const auto& pal = Engine::Palette::Default();
     auto& canvas = ctx.Paint;
     const float s = ctx.UiScale;
-    const int textPx = static_cast<int>(std::lround(TEXT_SIZE * s));
+    const int textPx = static_cast<int>(std::lround(static_cast<float>(_textSize) * s));
     const std::string text = std::to_string(ShownGold());
 
-    const float height = PANEL_HEIGHT * s;
-    const float left = MARGIN * s, top = MARGIN * s;
+    const float height = _panelHeight * s;
+    const float left = _corner.x * s, top = _corner.y * s;
     const Engine::Vec2 textSize = canvas.MeasureText(text, textPx, true);
-    const float width = std::max(PANEL_MIN_WIDTH * s, height + textSize.x + height * 0.45f);
+    const float width = std::max(_panelMinWidth * s, height + textSize.x + height * 0.45f);
     const float radius = height / 2;
 
     canvas.FillRoundedRect(left + 3 * s, top + 4 * s, width, height, radius, pal.Shadow);
-    canvas.FillRoundedRect(left, top, width, height, radius, pal.UiPanel);
-    canvas.OutlineRoundedRect(left, top, width, height, radius, 3 * s, pal.UiPanelEdge);
+    canvas.FillRoundedRect(left, top, width, height, radius, _fill);
+    canvas.OutlineRoundedRect(left, top, width, height, radius, 3 * s, _edge);
 
     // The coin, drawn like the ones that fly here, with a little pop as each one lands.
     const Engine::Vec2 c{left + radius, top + radius};
-    const float r = COIN_RADIUS * s * (1 + 0.18f * _coinPunch);
+    const float r = _coinRadius * s * (1 + 0.18f * _coinPunch);
     const Engine::Color rim = pal.Gold.Darker(0.35f);
     canvas.FillCircle(c, r, rim);
     canvas.FillCircle(c, r * 0.8f, pal.Gold);
@@ -102,7 +112,7 @@ void GoldCounter::Draw(const Engine::DrawContext& ctx) {
     const float textX = left + height + height * 0.1f;
     const float textY = top + (height - static_cast<float>(canvas.LineHeight(textPx, true))) / 2;
     canvas.DrawText(text, textX + 2 * s, textY + 3 * s, textPx, pal.Shadow, Engine::TextAlign::Left, true);
-    canvas.DrawText(text, textX, textY, textPx, pal.TextLight, Engine::TextAlign::Left, true);
+    canvas.DrawText(text, textX, textY, textPx, _text, Engine::TextAlign::Left, true);
 }
 
 } // namespace Valdrin::UI

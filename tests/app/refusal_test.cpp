@@ -64,11 +64,15 @@ protected:
     fs::path _dir;
 };
 
-std::string ShippedConfig() {
-    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/config.json");
+std::string ShippedFile(const std::string& name) {
+    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/" + name);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+std::string ShippedConfig() {
+    return ShippedFile("config.json");
 }
 
 } // namespace
@@ -79,6 +83,15 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     twice.replace(twice.find("\"maxHp\": 25"), 11, "\"maxHp\": 25, \"maxHp\": 26");
     Write("huge/config.json", huge);
     Write("twice/config.json", twice);
+    // The layouts beside the tables are read as strictly.
+    std::string layouts = ShippedFile("layouts.json"), hugeLayout = layouts, twiceLayout = layouts;
+    hugeLayout.replace(hugeLayout.find("\"corner\": 52"), 12, "\"corner\": 5e999");
+    twiceLayout.replace(twiceLayout.find("\"corner\": 52"), 12, "\"corner\": 52, \"corner\": 9");
+    for (const char* folder : {"huge_layout", "twice_layout", "folder_layout"})
+        Write(std::string(folder) + "/config.json", ShippedConfig());
+    Write("huge_layout/layouts.json", hugeLayout);
+    Write("twice_layout/layouts.json", twiceLayout);
+    fs::create_directories(_dir / "folder_layout/layouts.json");
     fs::create_directories(_dir / "folder/config.json");
     Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
     fs::create_directories(_dir / "input_folder");
@@ -89,9 +102,13 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     };
     const Case cases[] = {
         {"--data " + (_dir / "huge").string(), 3, "number too large at line"},
-        {"--data " + (_dir / "twice").string(), 3,
-         "key \"maxHp\" appears twice in table EnemyConfigs, row 0"},
+        {"--data " + (_dir / "twice").string(), 3, "key \"maxHp\" appears twice in EnemyConfigs[0]"},
         {"--data " + (_dir / "folder").string(), 3, "config.json: is a folder, not a file"},
+        {"--data " + (_dir / "huge_layout").string(), 3,
+         "layouts.json: not valid JSON (number too large at line 3"},
+        {"--data " + (_dir / "twice_layout").string(), 3,
+         "layouts.json: key \"corner\" appears twice in home.Gold"},
+        {"--data " + (_dir / "folder_layout").string(), 3, "layouts.json: is a folder, not a file"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
     };

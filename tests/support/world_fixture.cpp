@@ -34,7 +34,8 @@ void WorldTest::CloseWorld() {
 }
 
 void WorldTest::Frames(int n) {
-    for (int i = 0; i < n; ++i) _world->Frame(1.0f / 60);
+    for (int i = 0; i < n; ++i)
+        _world->Frame(1.0f / 60);
 }
 
 } // namespace Valdrin::Testing

@@ -146,7 +146,7 @@ TEST(ConfigLoaderTest, RefusesTextThatIsNotJson) {
         {"{\"Achievements\": [], \"PowerUps\": [], \"Achievements\": []}",
          "config.json: key \"Achievements\" appears twice in the top level"},
         {"{\"PowerUps\": [{\"id\": 0}, {\"id\": 1, \"goldToBuy\": 5, \"goldToBuy\": 9}]}",
-         "config.json: key \"goldToBuy\" appears twice in table PowerUps, row 1"},
+         "config.json: key \"goldToBuy\" appears twice in PowerUps[1]"},
     };
     for (const Case& c : cases) {
         const LoadResult result = ConfigLoader::Parse(c.Text, "config.json");

@@ -4,6 +4,7 @@
 #include "engine/render/canvas.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/services/recording_analytics.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/filled_image.hpp"
@@ -21,12 +22,15 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/gold_counter.hpp"
+#include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -58,6 +62,7 @@ protected:
         Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
         GameplayUI::OnNewGameplay.Unsubscribe(this);
         CloseWorld();
+        Engine::Analytics::Use(nullptr);
     }
 
     std::vector<Role::EnemyRole*> Alive() { return Testing::LiveEnemies(*_world); }
@@ -87,6 +92,7 @@ protected:
     static bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); }
     int Level() { return Manager::GameData::Instance().CurrentLevel(); }
 
+    Engine::RecordingAnalytics _analytics;
     GameplayHud* hud = nullptr;
     int _spawned = 0;
     int _newGameplays = 0;
@@ -163,6 +169,38 @@ TEST_F(HudTest, PauseFreezesTheFightAndResumeContinuesIt) {
     EXPECT_EQ(_spawned, 2) << "the pending spawn ran out the rest of its pause";
 }
 
+// The fight shows the player's gold on one counter, and a pause stops it counting: it takes up
+// where it was once the fight resumes.
+TEST_F(HudTest, OneGoldCounterThatAPauseFreezes) {
+    Start(0);
+    std::vector<UI::GoldCounter*> counters;
+    for (const auto& o : _world->Objects())
+        if (auto* c = o->GetComponent<UI::GoldCounter>()) counters.push_back(c);
+    ASSERT_EQ(counters.size(), 1u);
+    UI::GoldCounter* counter = counters.front();
+    const int before = Manager::GameData::Instance().Gold();
+    EXPECT_EQ(counter->ShownGold(), before);
+
+    hud->Pause(true);
+    Manager::GameData::Instance().AddGold(100);
+    Seconds(1);
+    EXPECT_EQ(counter->ShownGold(), before) << "frozen while paused";
+    Press(hud->panelPause, "Resume");
+    Frames(6);
+    EXPECT_GT(counter->ShownGold(), before);
+    EXPECT_LT(counter->ShownGold(), before + 100) << "counts on from where it stood";
+    Seconds(0.5f);
+    EXPECT_EQ(counter->ShownGold(), before + 100);
+}
+
+// The home screen turns the back key on for its popups; a fight must not inherit it, or the key
+// would close the fight's popups under the player.
+TEST_F(HudTest, TheFightTurnsOffTheBackKeyTheHomeScreenLeftOn) {
+    UI::ScreenTransition::BackKeyEnabled = true;
+    Start(0);
+    EXPECT_FALSE(UI::ScreenTransition::BackKeyEnabled);
+}
+
 TEST_F(HudTest, FocusLossPausesUnlessAnotherScreenIsUp) {
     Start(0);
     Seconds(1);
@@ -229,6 +267,21 @@ TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
     EXPECT_EQ(_spawned, before + 1) << "the next level's first enemy";
     EXPECT_EQ(hud->progressFillLv->Amount(), 0);
     EXPECT_TRUE(Shown(hud->progressArea));
+}
+
+TEST_F(HudTest, TheNextLevelFromTheWinPanelReportsItsStart) {
+    Engine::Analytics::Use(&_analytics);
+    Start(0);
+    Role::EnemyRole* boss = PlayToBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->TakeDamage(nullptr, 100000, 1);
+    Seconds(1.5f);
+    ASSERT_TRUE(Shown(hud->panelReward));
+    const Engine::RecordingAnalytics::Event start{"level_status", {{"1", "Start"}}};
+    auto& events = _analytics.Events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), start), 0);
+    Press(hud->panelReward, "NextLevel");
+    EXPECT_EQ(std::count(events.begin(), events.end(), start), 1) << "level 1 (shown as 2) starts";
 }
 
 // A restart or the way home in the second after the boss fell: the win stays, stored once, and

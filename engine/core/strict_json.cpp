@@ -1,4 +1,4 @@
-#include "game/foundation/strict_json.hpp"
+#include "engine/core/strict_json.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -6,7 +6,7 @@
 #include <set>
 #include <vector>
 
-namespace Valdrin::Utilities {
+namespace Engine {
 
 namespace {
 
@@ -82,11 +82,17 @@ private:
         return true;
     }
 
+    // Where the object being read sits, as a path: PowerUps[1], HomeScreen.PlayButton.
     std::string Where() const {
         if (_open.size() == 1) return "the top level";
-        if (_open.size() == 3 && _open[1].IsArray)
-            return "table " + _open[0].Key + ", row " + std::to_string(_open[1].Index - 1);
-        return "an object of " + (_open[0].Key.empty() ? std::string("the asset") : "table " + _open[0].Key);
+        std::string path;
+        for (size_t i = 0; i + 1 < _open.size(); ++i) {
+            if (_open[i].IsArray)
+                path += "[" + std::to_string(_open[i].Index - 1) + "]";
+            else
+                path += (path.empty() ? "" : ".") + _open[i].Key;
+        }
+        return path;
     }
 
     std::string_view _text;
@@ -102,4 +108,4 @@ std::string StrictJsonComplaint(std::string_view text) {
     return reader.Complaint();
 }
 
-} // namespace Valdrin::Utilities
+} // namespace Engine

@@ -1,0 +1,44 @@
+#include "game/content/layouts.hpp"
+
+#include "game/content/gameplay_hud_layout.hpp"
+#include "game/content/home_screen_layout.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace Valdrin::Content {
+
+namespace {
+
+const Engine::LayoutSheet* g_sheet = nullptr;
+
+} // namespace
+
+std::span<const Engine::ScreenSpec> LayoutSpecs() {
+    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec()};
+    return specs;
+}
+
+const Engine::LayoutSheet& Layouts() {
+    if (g_sheet) return *g_sheet;
+    static const std::optional<Engine::LayoutSheet> shipped = [] {
+        auto result = Engine::LayoutSheet::LoadFile(std::filesystem::path(VALDRIN_DATA_DIR) / LAYOUTS_FILE,
+                                                    LayoutSpecs());
+        // The shipped file is checked by a test; this only stops a broken checkout early.
+        if (!result.Sheet) {
+            std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
+            std::abort();
+        }
+        return result.Sheet;
+    }();
+    return *shipped;
+}
+
+void UseLayouts(const Engine::LayoutSheet* sheet) {
+    g_sheet = sheet;
+}
+
+} // namespace Valdrin::Content
