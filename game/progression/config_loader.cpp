@@ -52,6 +52,31 @@ template <class Row> constexpr IdRule RequiredIds() {
         return {};
 }
 
+// Columns the equipment rules take prices and counts from: a negative one would pay the player
+// for a purchase or make an upgrade free of crafts.
+constexpr std::string_view LEVEL_COUNTS[] = {"craft", "goldUpgrade"};
+constexpr std::string_view WEAPON_COUNTS[] = {"goldToUnlock", "numberOfAdsToUnlock"};
+constexpr std::string_view HELMET_COUNTS[] = {"goldToUnlock", "numberEnemyKilledToOpen", "numberEnemyHeadshotToOpen"};
+constexpr std::string_view SHIELD_COUNTS[] = {"goldToUnlock", "numberOfAdsToUnlock"};
+
+template <class Row> constexpr std::span<const std::string_view> NonNegativeColumns() {
+    if constexpr (std::is_base_of_v<WeaponLevelSheet<Row>, Row>)
+        return LEVEL_COUNTS;
+    else if constexpr (std::is_same_v<Row, PlayerWeaponInfoSheet>)
+        return WEAPON_COUNTS;
+    else if constexpr (std::is_same_v<Row, HelmetInfoSheet>)
+        return HELMET_COUNTS;
+    else if constexpr (std::is_same_v<Row, ShieldInfoSheet>)
+        return SHIELD_COUNTS;
+    else
+        return {};
+}
+
+template <class Row> bool MustNotBeNegative(std::string_view column) {
+    const auto columns = NonNegativeColumns<Row>();
+    return std::find(columns.begin(), columns.end(), column) != columns.end();
+}
+
 // Checks one value against the column's type and stores it; returns the complaint otherwise.
 template <class T> const char* Store(const Json& value, T& target) {
     if constexpr (std::is_same_v<T, int>) {
@@ -118,6 +143,8 @@ public:
                 const char* complaint =
                     std::visit([&](auto member) { return Store(*value, row.*member); }, fields[f].Target);
                 if (complaint) return fail(complaint);
+                if (MustNotBeNegative<Row>(fields[f].Name) && value->is_number_integer() && value->template get<std::int64_t>() < 0)
+                    return fail("must be 0 or more");
                 if (f == 0) where += " (id " + std::to_string(row.id) + ")";
             }
 

@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"IntBelow32Bits", [](Json& a) { a["ShieldInfos"][1]["goldToUnlock"] = -2147483649LL; },
                    "config.json: table ShieldInfos, row 1 (id 1): field \"goldToUnlock\" must be an integer "
                    "that fits 32 bits"},
+        // What the equipment rules take as prices and counts.
+        BrokenCase{"NegativeUpgradePrice", [](Json& a) { a["PoisonWeapons"][2]["goldUpgrade"] = -1; },
+                   "config.json: table PoisonWeapons, row 2 (id 2): field \"goldUpgrade\" must be 0 or more"},
+        BrokenCase{"NegativeCrafts", [](Json& a) { a["DefaultWeapons"][4]["craft"] = -3; },
+                   "config.json: table DefaultWeapons, row 4 (id 4): field \"craft\" must be 0 or more"},
+        BrokenCase{"NegativeWeaponPrice", [](Json& a) { a["PlayerWeaponInfos"][3]["goldToUnlock"] = -300; },
+                   "config.json: table PlayerWeaponInfos, row 3 (id 3): field \"goldToUnlock\" must be 0 or more"},
+        BrokenCase{"NegativeKills", [](Json& a) { a["HelmetInfos"][5]["numberEnemyKilledToOpen"] = -1; },
+                   "config.json: table HelmetInfos, row 5 (id 5): field \"numberEnemyKilledToOpen\" must be 0 or "
+                   "more"},
+        BrokenCase{"NegativeShieldVideos", [](Json& a) { a["ShieldInfos"][6]["numberOfAdsToUnlock"] = -2; },
+                   "config.json: table ShieldInfos, row 6 (id 6): field \"numberOfAdsToUnlock\" must be 0 or more"},
         BrokenCase{
             "IdAbove32Bits", [](Json& a) { a["ChestConfigs"][0]["id"] = 4294967296ULL; },
             "config.json: table ChestConfigs, row 0: field \"id\" must be an integer that fits 32 bits"},
@@ -126,7 +138,8 @@ TEST(ConfigLoaderTest, IgnoresUnknownFieldsAndTakesWholeNumbersForFloats) {
     asset["PowerUps"][0]["timeCoolDown"] = 12;
     asset["PowerUps"][0]["designerNote"] = "tune after playtest";
     asset["ShieldInfos"][0]["goldToUnlock"] = 2147483647LL;
-    asset["ShieldInfos"][1]["goldToUnlock"] = -2147483648LL;
+    // No rule reads the chest table, so any whole number that fits is taken.
+    asset["ChestConfigs"][1]["min"] = -2147483648LL;
     asset["Credits"] = "not a table";
 
     const LoadResult result = ConfigLoader::Parse(asset.dump(), "config.json");
@@ -134,7 +147,7 @@ TEST(ConfigLoaderTest, IgnoresUnknownFieldsAndTakesWholeNumbersForFloats) {
     ASSERT_TRUE(result.Ok()) << result.Error;
     EXPECT_EQ(result.Set->PowerUps[0].timeCoolDown, 12.0f);
     EXPECT_EQ(result.Set->ShieldInfos[0].goldToUnlock, 2147483647);
-    EXPECT_EQ(result.Set->ShieldInfos[1].goldToUnlock, -2147483647 - 1);
+    EXPECT_EQ(result.Set->ChestConfigs[1].min, -2147483647 - 1);
 }
 
 TEST(ConfigLoaderTest, LoadFileNamesTheFileItCannotOpen) {
