@@ -19,6 +19,7 @@ struct Options {
     std::string TracePath;
     std::string InputPath;
     std::string OutPath;
+    std::string Open;        // shot: a panel or popup to open first
     int Width = 1280;
     int Height = 720;
     bool Log = false;
