@@ -231,6 +231,7 @@ void GameplayHud::NextLevel() {
     Click();
     Show(panelReward, false);
     GameplayUI::AllowPauseLogic = true;
+    ThirdSDK::FirebaseLogger::LogLevel(GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Start);
     EnemyManager::Instance().StartNextLevel();
 }
 

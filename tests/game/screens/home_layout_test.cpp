@@ -4,7 +4,6 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/render_target.hpp"
-#include "engine/storage/save_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -22,6 +21,7 @@
 #include "game/screens/screen_transition.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -39,16 +39,13 @@ struct ScreenSize {
 };
 
 // The home screen laid out on the three screen shapes it must suit: 16:9, 4:3 and a 20:9 phone.
-class HomeLayoutTest : public ::testing::TestWithParam<ScreenSize> {
+class HomeLayoutTest : public Valdrin::Testing::WorldTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     void SetUp() override {
-        Valdrin::Testing::EnsureShippedConfigLoaded();
+        WorldTest::SetUp();
         Engine::Screen::Width = GetParam().Width;
         Engine::Screen::Height = GetParam().Height;
-        store = Engine::SaveStore::OpenInMemory();
-        Valdrin::Utilities::GameSaver::Use(store.get());
-        world = std::make_unique<Engine::World>();
-        world->RegisterScene("MainMenu", [](Engine::World& w) {
+        _world->RegisterScene("MainMenu", [](Engine::World& w) {
             w.CreateObject("GameData")->AddComponent<Valdrin::Manager::GameData>();
             Engine::PoolManager::Create(w);
             Engine::SceneObject* eye = w.CreateObject("MainCamera");
@@ -64,15 +61,8 @@ protected:
             view->SetPicture(Valdrin::Content::Backgrounds().front());
             Valdrin::Content::BuildHomeScreen(w);
         });
-        world->LoadScene("MainMenu");
-        for (int i = 0; i < 3; ++i)
-            world->Frame(1.0f / 60);
-    }
-    void TearDown() override {
-        world.reset();
-        Valdrin::Utilities::GameSaver::Use(nullptr);
-        Engine::Screen::Width = 1280;
-        Engine::Screen::Height = 720;
+        _world->LoadScene("MainMenu");
+        Frames(3);
     }
 
     struct Shown {
@@ -84,7 +74,7 @@ protected:
     // and none under an open popup (its backdrop swallows the taps) or under the open sheet.
     std::vector<Shown> VisibleButtons(const char* under = nullptr) {
         std::vector<Shown> out;
-        for (const auto& o : world->Objects()) {
+        for (const auto& o : _world->Objects()) {
             if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
             auto* b = o->GetComponent<Engine::Button>();
             if (!b) continue;
@@ -110,14 +100,12 @@ protected:
     }
     // The sheet covers the inventory button while it is in.
     bool SheetOpen() {
-        auto* inventory = world->FindComponent<Valdrin::UI::InventoryUI>();
+        auto* inventory = _world->FindComponent<Valdrin::UI::InventoryUI>();
         return inventory && inventory->Object().ActiveInHierarchy() &&
                inventory->GetComponent<Engine::RectTransform>()->ScreenRect().X >= 0;
     }
 
     static inline Engine::Camera* camera = nullptr;
-    std::unique_ptr<Engine::SaveStore> store;
-    std::unique_ptr<Engine::World> world;
 };
 
 bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
@@ -129,7 +117,7 @@ bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
 
 TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
     const auto [w, h] = GetParam();
-    auto* canvas = world->FindComponent<Engine::UiCanvas>();
+    auto* canvas = _world->FindComponent<Engine::UiCanvas>();
     const float scale = canvas->ScaleFor(w, h);
     auto check = [&](const std::string& state, const char* under = nullptr, size_t least = 5) {
         const auto buttons = VisibleButtons(under);
@@ -148,35 +136,31 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
                     << state << ": " << name << " and " << buttons[j].Button->Object().Name();
         }
     };
-    auto frames = [&](int n) {
-        for (int i = 0; i < n; ++i)
-            world->Frame(1.0f / 60);
-    };
     check("at rest");
 
-    auto* home = world->FindComponent<Valdrin::UI::UIManager>();
+    auto* home = _world->FindComponent<Valdrin::UI::UIManager>();
     home->OnInventoryOpen();
-    frames(90);
+    Frames(90);
     check("inventory open");
-    auto* inventory = world->FindComponent<Valdrin::UI::InventoryUI>();
+    auto* inventory = _world->FindComponent<Valdrin::UI::InventoryUI>();
     for (int tab : {1, 2}) {
         inventory->SelectTab(tab);
-        frames(2);
+        Frames(2);
         check("tab " + std::to_string(tab));
         // The end of the list shows whole cards too.
         inventory->tabs[static_cast<size_t>(tab)].scroll->SetNormalizedPosition(1);
-        frames(2);
+        Frames(2);
         check("tab " + std::to_string(tab) + " scrolled to its end");
     }
     inventory->SelectTab(0);
     // Every popup of the inventory, alone over the screen.
     for (const char* name :
          {"PopUpUpgrade", "PopUpWeaponInfo", "PopUpHelmetInfo", "PopUpShieldInfo", "PopUpNotEnoughGold"}) {
-        ASSERT_TRUE(Valdrin::UI::OpenByName(*world, name)) << name;
-        frames(30);
+        ASSERT_TRUE(Valdrin::UI::OpenByName(*_world, name)) << name;
+        Frames(30);
         check(name, name, 1);
         Valdrin::UI::ScreenTransition::Instance().Back();
-        frames(30);
+        Frames(30);
     }
 
     // Screenshots for a look by eye: VALDRIN_HOME_SHOTS=<folder>.
@@ -186,7 +170,7 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
         auto shot = [&](const std::string& tag) {
             Engine::Canvas& paint = target->GetCanvas();
             paint.Clear({0, 0, 0});
-            Engine::DrawWorld(*world, paint, *camera, scale);
+            Engine::DrawWorld(*_world, paint, *camera, scale);
             paint.Flush();
             target->SavePng(std::filesystem::path(dir) /
                             ("home_" + std::to_string(w) + "x" + std::to_string(h) + "_" + tag + ".png"));
@@ -194,24 +178,22 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
         shot("inventory");
         for (int tab : {1, 2}) {
             inventory->SelectTab(tab);
-            frames(2);
+            Frames(2);
             shot("inventory_tab" + std::to_string(tab));
         }
         inventory->SelectTab(0);
         for (const char* name : {"PopUpUpgrade", "PopUpHelmetInfo"}) {
-            Valdrin::UI::OpenByName(*world, name);
-            frames(30);
+            Valdrin::UI::OpenByName(*_world, name);
+            Frames(30);
             shot(name);
             Valdrin::UI::ScreenTransition::Instance().Back();
-            frames(30);
+            Frames(30);
         }
         home->OnInventoryClose();
-        for (int i = 0; i < 90; ++i)
-            world->Frame(1.0f / 60);
+        Frames(90);
         shot("rest");
         home->OpenShop();
-        for (int i = 0; i < 30; ++i)
-            world->Frame(1.0f / 60);
+        Frames(30);
         shot("shop");
     }
 }
