@@ -236,6 +236,13 @@ TEST_F(EquipmentTest, OnlyOwnedGearIsEquippedAndAHelmetOrShieldComesOffAgain) {
     EXPECT_EQ(GameData::Instance().CurrentHelmetId(), -1);
 }
 
+TEST_F(EquipmentTest, ADescriptionShowsTheLevelsChanceAndExtraValue) {
+    EXPECT_EQ(EquipmentRules::WeaponDescription(6, 1), "24% chance to steal 3 gold from the enemy it hits.");
+    EXPECT_EQ(EquipmentRules::WeaponDescription(1, 0), "20% chance to poison the enemy it hits.");
+    EXPECT_EQ(EquipmentRules::WeaponDescription(0, 3), Records().GetWeaponData(0)->instrinsicDescription);
+    EXPECT_EQ(EquipmentRules::WeaponDescription(12, 0), "");
+}
+
 TEST(TextFormatTest, FillsWhatHasAValueAndLeavesTheRest) {
     using Valdrin::Utilities::FormatText;
     EXPECT_EQ(FormatText("{0}% chance to steal {1} gold", {20, 5}), "20% chance to steal 5 gold");

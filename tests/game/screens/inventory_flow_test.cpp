@@ -1,5 +1,6 @@
 #include "engine/core/trace.hpp"
 #include "engine/input/pointer.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/player_equipment.hpp"
@@ -14,6 +15,7 @@
 #include "game/screens/item_card.hpp"
 #include "game/screens/popup.hpp"
 #include "game/screens/screen_transition.hpp"
+#include "game/screens/stuff_info.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "game/screens/upgrade_weapon_ui.hpp"
 #include "tests/support/config_fixture.hpp"
@@ -204,6 +206,41 @@ TEST_F(InventoryFlowTest, ARefusedUpgradeOpensTheGoldNoticeOnlyWhileItsPopupStay
     Seconds(0.5f);
     EXPECT_FALSE(notice->IsVisible()) << "the upgrade popup was closed during the shake";
     EXPECT_EQ(GameData::Instance().Gold(), 50);
+}
+
+TEST_F(InventoryFlowTest, APopupAskedForAnItemOutOfRangeKeepsWhatItShowed) {
+    OpenHome();
+    auto& transition = ScreenTransition::Instance();
+    auto* upgrade = transition.FindPopup(GameConst::POP_UP_UPGRADE);
+    auto* screen = upgrade->GetComponent<Valdrin::UI::UpgradeWeaponUI>();
+    Valdrin::UI::UpgradeWeaponUI::CurrentWeaponID = 3;
+    transition.OpenPopup(*upgrade);
+    Frames(20);
+    EXPECT_EQ(screen->Current(), 3);
+    EXPECT_EQ(screen->nameText->Text, "Ember Spear");
+    transition.Back();
+    Frames(20);
+    // A picture list one short: the last weapon opens without one.
+    screen->weaponArtworks.pop_back();
+    for (int id : {12, -1, 11}) {
+        Valdrin::UI::UpgradeWeaponUI::CurrentWeaponID = id;
+        transition.OpenPopup(*upgrade);
+        Frames(20);
+        transition.Back();
+        Frames(20);
+    }
+    EXPECT_EQ(screen->Current(), 11);
+
+    auto* info = transition.FindPopup(GameConst::POP_UP_SHIELD_INFO)->GetComponent<Valdrin::UI::StuffInfo>();
+    Valdrin::UI::StuffInfo::CurrentID = 7;
+    transition.OpenPopup(*transition.FindPopup(GameConst::POP_UP_SHIELD_INFO));
+    Frames(20);
+    transition.Back();
+    Frames(20);
+    Valdrin::UI::StuffInfo::CurrentID = 8; // shields run 0 to 7
+    transition.OpenPopup(*transition.FindPopup(GameConst::POP_UP_SHIELD_INFO));
+    Frames(20);
+    EXPECT_EQ(info->Shown(), 7);
 }
 
 // The dots over every item of a tab, on a table of saved states.
