@@ -59,7 +59,7 @@ std::string UsageText() {
            " - a rag-doll spear combat game\n"
            "\n"
            "usage: valdrin [options]\n"
-           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
+           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [--open NAME[:ID]] [options]\n"
            "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
            "                   [--aim-noise DEG] [--power-noise PCT] [--think S] [--weapon ID [--weapon-level L]]\n"
            "\n"
@@ -79,6 +79,8 @@ std::string UsageText() {
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
            "\n"
+           "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
+           "PopUpWeaponInfo, PopUpHelmetInfo:2, ...), then runs the N frames; give it about 40 to settle.\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
            "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
@@ -154,6 +156,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--weapon-level") {
             if (!value(v) || !ParseNumber(v, o.WeaponLevel) || o.WeaponLevel < 0 || o.WeaponLevel > 5)
                 return Fail("--weapon-level needs a level from 0 to 5");
+        } else if (a == "--open" && o.RunMode == Mode::Shot) {
+            if (!value(o.Open)) return Fail("--open needs a panel or popup name");
         } else if (a == "--out" && o.RunMode == Mode::Shot) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {

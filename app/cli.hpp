@@ -19,6 +19,7 @@ struct Options {
     std::string TracePath;
     std::string InputPath;
     std::string OutPath;
+    std::string Open;        // shot: a panel or popup to open first
     // Headless frame lengths in milliseconds, used in turn and repeated; empty: 1/60 s each.
     std::vector<float> FrameMs;
     int Width = 1280;

@@ -27,6 +27,7 @@
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
@@ -41,6 +42,8 @@ namespace Valdrin::App {
 namespace {
 
 constexpr float FIXED_FRAME = 1.0f / 60;
+// Frames a scene runs before shot --open opens anything in it.
+constexpr int SETTLE_FRAMES = 10;
 
 void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
     Engine::Screen::Width = target.Width();
@@ -70,6 +73,14 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     if (!target) {
         std::fprintf(stderr, "valdrin: cannot create a %dx%d picture: %s\n", o.Width, o.Height, SDL_GetError());
         return 1;
+    }
+    if (!o.Open.empty()) {
+        // The home screen shows its inventory sheet a moment after it starts.
+        for (int f = 0; f < SETTLE_FRAMES; ++f) world.Frame(FIXED_FRAME);
+        if (!UI::OpenByName(world, o.Open)) {
+            std::fprintf(stderr, "valdrin: nothing named %s to open in this scene\n", o.Open.c_str());
+            return 2;
+        }
     }
     RunHeadless(world, o, replay);
     DrawFrame(world, *target);

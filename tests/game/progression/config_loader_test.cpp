@@ -109,6 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{
             "NegativePrice", [](Json& a) { a["PlayerWeaponInfos"][4]["goldToUnlock"] = -2147483648LL; },
             "config.json: table PlayerWeaponInfos, row 4 (id 4): field \"goldToUnlock\" must be 0 or more"},
+        // What the equipment rules take as prices and counts.
+        BrokenCase{"NegativeUpgradePrice", [](Json& a) { a["PoisonWeapons"][2]["goldUpgrade"] = -1; },
+                   "config.json: table PoisonWeapons, row 2 (id 2): field \"goldUpgrade\" must be 0 or more"},
+        BrokenCase{"NegativeCrafts", [](Json& a) { a["DefaultWeapons"][4]["craft"] = -3; },
+                   "config.json: table DefaultWeapons, row 4 (id 4): field \"craft\" must be 0 or more"},
+        BrokenCase{"NegativeKills", [](Json& a) { a["HelmetInfos"][5]["numberEnemyKilledToOpen"] = -1; },
+                   "config.json: table HelmetInfos, row 5 (id 5): field \"numberEnemyKilledToOpen\" must be 0 or "
+                   "more"},
+        BrokenCase{"NegativeShieldVideos", [](Json& a) { a["ShieldInfos"][6]["numberOfAdsToUnlock"] = -2; },
+                   "config.json: table ShieldInfos, row 6 (id 6): field \"numberOfAdsToUnlock\" must be 0 or more"},
         BrokenCase{"NegativeDamage", [](Json& a) { a["EnemyWeaponConfigs"][0]["damage"] = -2147483648LL; },
                    "config.json: table EnemyWeaponConfigs, row 0 (id 0): field \"damage\" must be 0 or more"},
         BrokenCase{"ZeroScale", [](Json& a) { a["BecomeBiggerWeapons"][0]["scale"] = 0; },
