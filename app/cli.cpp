@@ -52,6 +52,7 @@ std::string UsageText() {
            "  --log              diagnostic log to standard error\n"
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
+           "  --offline          the network counts as unreachable (videos cannot be watched)\n"
            "\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
@@ -89,6 +90,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--offline") {
+            o.Offline = true;
         } else if (a == "--log") {
             o.Log = true;
         } else if (a == "--frames") {

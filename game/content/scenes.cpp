@@ -17,6 +17,7 @@
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/content/home_screen_layout.hpp"
+#include "game/content/house_ad_layout.hpp"
 #include "game/content/ground_view.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/pickup_templates.hpp"
@@ -51,6 +52,7 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     Engine::SceneObject* sdk = w.CreateObject("InitFirebase");
     sdk->AddComponent<ThirdSDK::InitFirebase>();
     sdk->AddComponent<ThirdSDK::InitFacebook>();
+    BuildHouseAdOverlay(w);
 
     Engine::SceneObject* camera = w.CreateObject("MainCamera");
     camera->SetTag("MainCamera");
