@@ -34,6 +34,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/services/ads_manager.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
 
@@ -52,6 +53,7 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     Engine::SceneObject* sdk = w.CreateObject("InitFirebase");
     sdk->AddComponent<ThirdSDK::InitFirebase>();
     sdk->AddComponent<ThirdSDK::InitFacebook>();
+    sdk->AddComponent<ThirdSDK::AdsManager>();
     BuildHouseAdOverlay(w);
 
     Engine::SceneObject* camera = w.CreateObject("MainCamera");

@@ -18,6 +18,7 @@
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/screen_transition.hpp"
+#include "game/services/ads_manager.hpp"
 #include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ void GameplayHud::OnFirstFrame() {
     GameplayUI::OnBossDie.Subscribe(this, [this] { OnBossDead(); });
     Misc::HeadshotCombo::OnCombo.Subscribe(this, [this](int value) { OnHeadshotCombo(value); });
     Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
+    ThirdSDK::AdsManager::Instance().ShowBanner();
 }
 
 void GameplayHud::OnDestroyed() { _bossTween.Kill(); }
@@ -120,6 +122,7 @@ void GameplayHud::OnHpBossChanged(int currentHp, int maxHp) {
 void GameplayHud::OnBossDead() {
     Logger::ExtendLog::Log("Reward Time");
     if (_bossDead) return;
+    ThirdSDK::AdsManager::Instance().HideBanner();
     _bossDead = true;
     GameplayUI::AllowPauseLogic = false;
     const int level = GameData::Instance().CurrentLevel();
@@ -231,16 +234,20 @@ void GameplayHud::NextLevel() {
     Click();
     Show(panelReward, false);
     GameplayUI::AllowPauseLogic = true;
+    GameplayUI::AllowShowInters = true;
+    ThirdSDK::AdsManager::Instance().ShowBanner();
     EnemyManager::Instance().StartNextLevel();
 }
 
 void GameplayHud::GoHome() {
+    ThirdSDK::AdsManager::Instance().HideBanner();
     SetTimeScale(1);
     Click();
     CancelLevelEnd();
     EnemyManager::Instance().StopSpawning(false);
     GameplayUI::AllowPauseLogic = false;
     GameplayUI::AllowShowInters = false;
+    ThirdSDK::AdsManager::Instance().ShowInterstitial();
     Manager::SoundManager::Instance().FadeOffGameplayBGM();
     Utilities::SceneFader::Instance().LoadScene(Utilities::GameConst::MAIN_MENU_SCENE);
 }
@@ -252,8 +259,8 @@ void GameplayHud::OnApplicationPause(bool pauseStatus) {
         return;
     }
     if (GameplayUI::AllowShowInters) {
-        // The advert manager shows its interstitial here once it exists.
         if (Engine::Trace::On()) Engine::Trace::Emit("hud.interstitial_request");
+        ThirdSDK::AdsManager::Instance().ShowInterstitial();
     } else {
         GameplayUI::AllowShowInters = true;
     }
