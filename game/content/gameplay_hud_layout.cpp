@@ -11,7 +11,9 @@
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/revive_layout.hpp"
 #include "game/screens/gameplay_hud.hpp"
+#include "game/screens/revive_ui.hpp"
 
 #include <functional>
 #include <string>
@@ -200,9 +202,10 @@ void BuildGameplayHud(Engine::World& w) {
     AddButton(w, "PanelReward", "NextLevel", body, "Next level", hud, &UI::GameplayHud::NextLevel);
     AddButton(w, "PanelReward", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
 
-    hud->panelRestart = AddPanelScreen(w, "PanelRestart", root, "You fell!", body);
+    SceneObject* restart = AddPanelScreen(w, "PanelRestart", root, "You fell!", body);
     AddButton(w, "PanelRestart", "Restart", body, "Restart", hud, &UI::GameplayHud::Restart);
     AddButton(w, "PanelRestart", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
+    hud->reviveUI = BuildReviveScreen(w, root, restart);
 }
 
 } // namespace Valdrin::Content

@@ -17,6 +17,7 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/services/firebase_logger.hpp"
@@ -55,7 +56,6 @@ void GameplayHud::OnFirstFrame() {
     Show(hpBossBar, false);
     Show(panelPause, false);
     Show(panelReward, false);
-    Show(panelRestart, false);
     Manager::SoundManager::Instance().PlayGameplayBGM(false);
     GameplayUI::OnProgressLevelChange.Subscribe(
         this, [this](int dead, int total) { OnProgressLevelChanged(dead, total); });
@@ -63,7 +63,6 @@ void GameplayHud::OnFirstFrame() {
     GameplayUI::OnHpBossChange.Subscribe(this, [this](int hp, int maxHp) { OnHpBossChanged(hp, maxHp); });
     GameplayUI::OnBossDie.Subscribe(this, [this] { OnBossDead(); });
     Misc::HeadshotCombo::OnCombo.Subscribe(this, [this](int value) { OnHeadshotCombo(value); });
-    Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
     ThirdSDK::AdsManager::Instance().ShowBanner();
 }
 
@@ -152,22 +151,8 @@ void GameplayHud::OnHeadshotCombo(int value) {
     GameData::Instance().AddGold(bonus);
 }
 
-void GameplayHud::OnPlayerDie() {
-    if (!panelRestart) return;
-    GetWorld().GetScheduler().Cancel(_restartPanelCall);
-    _restartPanelCall = GetWorld().GetScheduler().After(
-        RESTART_PANEL_DELAY,
-        [this] {
-            Show(panelPause, false);
-            Show(panelRestart, true);
-        },
-        this);
-}
-
 bool GameplayHud::InBusiness() const {
-    // From the death on, not only once the panel is up: a pause in between would hold the panel
-    // back and offer the pause panel's replay to a dead player.
-    return Shown(panelRestart) || GetWorld().GetScheduler().IsPending(_restartPanelCall);
+    return reviveUI && reviveUI->InBusiness();
 }
 
 bool GameplayHud::IsPaused() const {
@@ -176,7 +161,7 @@ bool GameplayHud::IsPaused() const {
 
 bool GameplayHud::HasPendingLevelEnd() const {
     const auto& scheduler = GetWorld().GetScheduler();
-    return scheduler.IsPending(_rewardCall) || scheduler.IsPending(_restartPanelCall);
+    return scheduler.IsPending(_rewardCall);
 }
 
 void GameplayHud::Pause(bool includeSound) {
@@ -197,7 +182,6 @@ void GameplayHud::Continue() {
 void GameplayHud::CancelLevelEnd() {
     auto& scheduler = GetWorld().GetScheduler();
     scheduler.Cancel(_rewardCall);
-    scheduler.Cancel(_restartPanelCall);
 }
 
 void GameplayHud::ResetPlay() {
@@ -220,12 +204,12 @@ void GameplayHud::ResetPlay() {
 void GameplayHud::Restart() {
     Click();
     CancelLevelEnd();
-    Show(panelRestart, false);
+    if (reviveUI) reviveUI->ResetRevive();
     Show(panelPause, false);
     GameplayUI::AllowPauseLogic = true;
     EnemyManager::Instance().StopSpawning(false);
     ResetLevelStatus();
-    if (Role::Spawner* s = TheSpawner()) s->SpawnPlayer();
+    if (reviveUI) reviveUI->SpawnPlayer();
     EnemyManager::Instance().StartSpawning();
     GameplayUI::OnNewGameplay.Invoke();
 }
@@ -272,11 +256,6 @@ void GameplayHud::SetTimeScale(float scale) {
 
 void GameplayHud::Click() {
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
-}
-
-Role::Spawner* GameplayHud::TheSpawner() {
-    if (!spawner) spawner = GetWorld().FindComponent<Role::Spawner>();
-    return spawner.Get();
 }
 
 } // namespace Valdrin::UI
