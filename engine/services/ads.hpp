@@ -37,6 +37,12 @@ public:
     Event<> OnRewardedCompleted;
     Event<> OnRewardedSkipped;
 
+    // The adaptive banner's height in pixels on a screen `screenHeight` pixels high: 90, 50 or 32
+    // density-independent pixels for screens above 720, above 400, and below.
+    static int BannerHeightPixels(int screenHeight, float dpi = DEFAULT_DPI);
+    // What a desktop screen counts as: one pixel per density-independent pixel.
+    static constexpr float DEFAULT_DPI = 160;
+
     static Ads& Current();
     // Null goes back to the empty one. The caller keeps ownership and must unbind before the
     // object goes.

@@ -4,6 +4,9 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "engine/core/screen.hpp"
 
 namespace Engine {
 
@@ -59,6 +62,14 @@ void HouseAdOverlay::OnFrame() {
 void HouseAdOverlay::Sync(const HouseAds* ads) {
     const HouseAds::Showing showing = ads ? ads->Current() : HouseAds::Showing::Nothing;
     Show(banner, ads && ads->BannerVisible());
+    // The strip is as tall as the adaptive banner the game makes room for.
+    if (banner && banner->ActiveSelf()) {
+        auto* rect = banner->GetComponent<RectTransform>();
+        auto* canvas = GetComponent<UiCanvas>();
+        if (rect && canvas)
+            rect->SizeDelta.y = static_cast<float>(Ads::BannerHeightPixels(Screen::Height)) /
+                                canvas->ScaleFor(Screen::Width, Screen::Height);
+    }
     Show(interstitial, showing == HouseAds::Showing::Interstitial);
     Show(video, showing == HouseAds::Showing::Video);
     if (ads && showing == HouseAds::Showing::Interstitial) {

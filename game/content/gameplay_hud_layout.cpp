@@ -11,6 +11,7 @@
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/revive_ui.hpp"
@@ -190,6 +191,8 @@ void BuildGameplayHud(Engine::World& w) {
         bar->Shadow = false;
     }
     pause->OnClick.Subscribe(pause, [hud] { hud->Pause(true); });
+
+    BuildPowerUpBar(w, root);
 
     // Buttons in a column under each panel's title.
     SceneObject* body = nullptr;

@@ -3,6 +3,7 @@
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/content/house_ad_layout.hpp"
+#include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
 
 #include <cstdio>
@@ -20,7 +21,7 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 } // namespace
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
-    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec(), HouseAdSpec(), ReviveSpec()};
+    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
     return specs;
 }
 

@@ -34,6 +34,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/progression/power_up_data.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
@@ -50,6 +51,7 @@ namespace {
 void PlaceManagers(World& w, const Data::SerializableSet* set) {
     w.CreateObject("GameInit")->AddComponent<Manager::GameInit>()->set = set;
     w.CreateObject("GameData")->AddComponent<Manager::GameData>();
+    w.CreateObject("PowerUpData")->AddComponent<Data::PowerUpData>();
     Engine::SceneObject* sdk = w.CreateObject("InitFirebase");
     sdk->AddComponent<ThirdSDK::InitFirebase>();
     sdk->AddComponent<ThirdSDK::InitFacebook>();

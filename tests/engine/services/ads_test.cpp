@@ -95,3 +95,15 @@ TEST(NetworkTest, LocalIsOnlineUnlessToldOffline) {
     EXPECT_FALSE(Engine::LocalNetwork(true).IsReachable());
     EXPECT_TRUE(Engine::Network::Current().IsReachable()) << "the default counts as online";
 }
+
+TEST(AdsTest, BannerHeightFollowsTheScreenHeightAndDensity) {
+    struct Case {
+        int Height;
+        float Dpi;
+        int Pixels;
+    };
+    for (const Case c : {Case{2000, 320, 180}, Case{1000, 320, 100}, Case{700, 320, 64}, Case{720, 160, 50},
+                         Case{1080, 160, 90}, Case{400, 160, 32}, Case{1081, 240, 135}, Case{600, 200, 62}}) {
+        EXPECT_EQ(Engine::Ads::BannerHeightPixels(c.Height, c.Dpi), c.Pixels) << c.Height << " px at " << c.Dpi;
+    }
+}
