@@ -28,6 +28,22 @@ bool ParseSize(const std::string& text, int& w, int& h) {
     return w >= 64 && h >= 64 && w <= 8192 && h <= 8192;
 }
 
+// One length or a comma list of lengths, each more than 0 and at most 1000 ms.
+bool ParseFrameMs(const std::string& text, std::vector<float>& out) {
+    out.clear();
+    size_t start = 0;
+    while (true) {
+        const size_t comma = text.find(',', start);
+        float ms = 0;
+        if (!ParseNumber(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start), ms) ||
+            !(ms > 0 && ms <= 1000))
+            return false;
+        out.push_back(ms);
+        if (comma == std::string::npos) return true;
+        start = comma + 1;
+    }
+}
+
 } // namespace
 
 std::string UsageText() {
@@ -42,6 +58,8 @@ std::string UsageText() {
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
            "  --frames N         stop after N frames (required with --headless)\n"
+           "  --frame-ms MS      headless and shot: frames of MS milliseconds, not 1/60 s; a comma\n"
+           "                     list (e.g. 7,16.7,33) is used in turn and repeats\n"
            "  --scene NAME       start in this scene (MainMenu, Gameplay)\n"
            "  --size WxH         window or picture size in pixels (default 1280x720)\n"
            "  --seed S           seed of the game's random source (same seed, same fight)\n"
@@ -97,6 +115,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.Frames) || o.Frames < 0)
                 return Fail("--frames needs a whole number of frames, 0 or more");
+        } else if (a == "--frame-ms") {
+            if (!value(v) || !ParseFrameMs(v, o.FrameMs))
+                return Fail("--frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them");
         } else if (a == "--seed") {
             uint64_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed)) return Fail("--seed needs a whole number");
@@ -140,6 +161,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.RunMode = Mode::Headless;
         if (o.Frames < 0) return Fail("--headless needs --frames N");
     }
+    // A window runs at the display's pace and sim at a fixed 1/60 s.
+    if (!o.FrameMs.empty() && o.RunMode != Mode::Headless && o.RunMode != Mode::Shot)
+        return Fail("--frame-ms needs --headless or shot");
     return r;
 }
 

@@ -19,6 +19,8 @@ struct Options {
     std::string TracePath;
     std::string InputPath;
     std::string OutPath;
+    // Headless frame lengths in milliseconds, used in turn and repeated; empty: 1/60 s each.
+    std::vector<float> FrameMs;
     int Width = 1280;
     int Height = 720;
     bool Log = false;

@@ -58,7 +58,9 @@ void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
 int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
     for (long long f = 0; f < o.Frames && !world.QuitRequested(); ++f) {
         if (replay) replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared());
-        world.Frame(FIXED_FRAME);
+        const float frame = o.FrameMs.empty() ? FIXED_FRAME
+                                              : o.FrameMs[static_cast<size_t>(f) % o.FrameMs.size()] / 1000;
+        world.Frame(frame);
     }
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "app/sim.hpp"
 
 #include "engine/core/world.hpp"
+#include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
 #include "game/combat/player_role.hpp"
+#include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
@@ -77,6 +80,11 @@ int RunSim(Engine::World& world, const Options& o) {
         line["sim_seconds"] = world.GetClock().GameTime() - simStart;
         line["frames"] = frames;
         line["wall_ms"] = wallMs;
+        // Weapons and gear out of the weapon pool as the level ends: it stays bounded when
+        // whatever leaves the fight comes back.
+        Engine::PoolManager* pools = Engine::PoolManager::Current();
+        Engine::Pool* weapons = pools ? pools->Find(Utilities::GameConst::WEAPON_POOL) : nullptr;
+        line["weapons_out"] = weapons ? weapons->SpawnedCount() : 0;
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
         if (record.Outcome == "win") ++level;

@@ -13,6 +13,7 @@ void Pointer::Poll() {
     for (const PointerEvent& e : _queued) {
         _position = e.Pixel;
         if (e.Type == PointerEventType::Down) {
+            _downPosition = e.Pixel;
             _down = true;
             _wentDown = true;
         } else if (e.Type == PointerEventType::Up) {

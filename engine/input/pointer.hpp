@@ -16,6 +16,8 @@ struct PointerEvent {
 
 // The single pointer (mouse or first finger). The host queues events as they arrive; each frame
 // the world polls them in, after the physics steps, so game code sees one consistent state.
+// Position is where the pointer was last; a press and the moves after it can arrive in the same
+// frame, so the press keeps its own point (DownPosition).
 class Pointer : public FramePoller {
 public:
     static Pointer& Shared();
@@ -28,10 +30,13 @@ public:
     bool WentDown() const { return _wentDown; }
     bool WentUp() const { return _wentUp; }
     Vec2 Position() const { return _position; }
+    // Where the latest press touched down (this frame's when WentDown).
+    Vec2 DownPosition() const { return _downPosition; }
 
 private:
     std::vector<PointerEvent> _queued;
     Vec2 _position;
+    Vec2 _downPosition;
     bool _down = false;
     bool _wentDown = false;
     bool _wentUp = false;

@@ -380,13 +380,36 @@ void Animator::WritePose() {
     _hasPose = true;
 }
 
+bool Animator::WritePoseAt(const AnimationEvent& e) {
+    const StateRuntime& s = _states[static_cast<size_t>(_current)];
+    // Only the current state's own events: one of a clip left within this evaluation has no
+    // pose to go back to.
+    if (std::find(s.Events.begin(), s.Events.end(), &e) == s.Events.end()) return false;
+    float back = _time - e.Time;
+    if (back < 0) back += s.Duration; // passed before a loop wrap
+    if (back <= 0) return false;
+    const float time = _time, fadeElapsed = _fadeElapsed;
+    _time = e.Time;
+    if (_fadeDuration > 0 && s.Speed > 0) _fadeElapsed = std::max(0.0f, _fadeElapsed - back / s.Speed);
+    WritePose();
+    _time = time;
+    _fadeElapsed = fadeElapsed;
+    return true;
+}
+
 void Animator::Dispatch() {
     if (_fired.empty() || _listeners.empty()) return;
     const AnimatorController* controller = _bound.get();
+    const int state = _current;
+    const float time = _time;
+    bool moved = false;
     ++_dispatchDepth;
     bool stop = false;
     for (size_t i = 0; i < _fired.size() && !stop; ++i) {
         const std::string_view name = _fired[i]->Name;
+        // A listener sees the pose of its event's own time, not of the frame that passed it: a
+        // release key throws from the keyed pose at any frame rate.
+        if (_current == state) moved = WritePoseAt(*_fired[i]) || moved;
         // Listeners added meanwhile first hear the next event; the deque keeps the running one in place.
         const size_t count = _listeners.size();
         for (size_t j = 0; j < count; ++j) {
@@ -401,6 +424,8 @@ void Animator::Dispatch() {
     }
     --_dispatchDepth;
     if (_dispatchDepth == 0) std::erase_if(_listeners, [](const Listener& l) { return l.Removed; });
+    // Back to the frame's pose, unless a listener stopped or restarted the animator meanwhile.
+    if (moved && Running() && _bound.get() == controller && _current == state && _time == time) WritePose();
 }
 
 void Animator::OnFrame() {

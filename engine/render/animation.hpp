@@ -97,7 +97,9 @@ struct AnimatorController {
 // Events: each time playback passes an event's time it is reported once, in time order, across
 // loop wraps and when one frame passes several. Passing means the time was reached: an event at 0
 // fires on entering the state, one at the end of a non-looping clip fires when the clip ends.
-// Listeners hear the frame's events after the frame's pose is written; a trigger set by a listener
+// Listeners hear the frame's events after the frame's pose is written, each with the parts in the
+// pose of its event's own time (the frame's pose is written back after the last one), so what a
+// listener reads off the parts does not depend on the frame rate; a trigger set by a listener
 // is consumed in the next evaluation, and a listener that switches the animator off or destroys
 // it cancels the rest of that frame's events. Events of a state being faded out are not reported.
 //
@@ -195,6 +197,9 @@ private:
     void ComputeOutput();
     void CaptureSourceFromParts();
     void WritePose();
+    // Writes the pose of the current state at the time of `e`, one of its events this frame
+    // passed; false when it had nothing to write.
+    bool WritePoseAt(const AnimationEvent& e);
     void Dispatch();
 
     std::shared_ptr<const AnimatorController> _bound;

@@ -178,12 +178,13 @@ void UiCanvas::Route() {
     if (pointer.WentDown()) {
         if (Widget* stale = _pressed.Get()) stale->OnPointerCancel();
         EndPress();
-        if (Widget* w = WidgetAt(pos)) {
+        const Vec2 down = pointer.DownPosition();
+        if (Widget* w = WidgetAt(down)) {
             _pressed.Reset(w);
             _capturing = true;
             _took = true;
-            _pressStart = _lastPointer = pos;
-            w->OnPointerDown(pos);
+            _pressStart = _lastPointer = down;
+            w->OnPointerDown(down);
         }
     }
 

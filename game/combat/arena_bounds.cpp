@@ -5,9 +5,12 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
+#include "game/combat/base_weapon.hpp"
 #include "game/combat/factory.hpp"
 #include "game/feedback/camera_adjustment.hpp"
 #include "game/foundation/game_const.hpp"
+
+#include <vector>
 
 namespace Valdrin::Misc {
 
@@ -28,20 +31,53 @@ void Wall::OnFirstFrame() {
     GetTransform().SetPosition(p);
 }
 
+namespace {
+
+enum class Loose { Nothing, Weapon, Gear };
+
+Loose KindOf(const Engine::SceneObject& o) {
+    if (o.CompareTag(GameConst::WEAPON_TAG)) return Loose::Weapon;
+    if (o.CompareTag(GameConst::SHIELD_TAG) || o.CompareTag(GameConst::HELMET_TAG)) return Loose::Gear;
+    return Loose::Nothing;
+}
+
+void Take(Engine::SceneObject& o, Loose kind) {
+    if (kind == Loose::Nothing) return;
+    Engine::PoolManager* pools = Engine::PoolManager::Current();
+    Engine::Pool* pool = pools ? pools->Find(GameConst::WEAPON_POOL) : nullptr;
+    // Weapons stuck in it go back too: a pool parks what it takes back, stuck weapons and all,
+    // and those would stay out of their pool for good.
+    std::vector<Weapon::BaseWeapon*> stuck;
+    o.GetComponentsInChildren(stuck);
+    for (Weapon::BaseWeapon* w : stuck)
+        if (&w->Object() != &o && pool && pool->IsSpawned(&w->Object())) pool->Despawn(&w->Object());
+    if (kind == Loose::Weapon) {
+        if (pool && pool->IsSpawned(&o)) pool->Despawn(&o);
+    } else {
+        Manager::Factory::Instance().DestroyItem(&o, GameConst::WEAPON_POOL);
+    }
+}
+
+} // namespace
+
+bool DeadZone::LeftTheArena(Engine::Vec2 p) {
+    const float w = Utilities::CameraAdjustment::TrueWidth() / 2 + LOST_MARGIN;
+    const float h = Utilities::CameraAdjustment::TrueHeight() / 2 + LOST_MARGIN;
+    return p.x < -w || p.x > w || p.y < -h || p.y > h;
+}
+
+void DeadZone::Collect(Engine::SceneObject& object) { Take(object, KindOf(object)); }
+
 void DeadZone::OnTriggerEnter(const Engine::Contact& contact) {
     if (!contact.Other) return;
-    // The collider may sit on a child of the pooled object: return the object that owns the body.
-    Engine::SceneObject* o = &contact.Other->Object();
+    // The collider may sit on a child of the pooled object: take the object that owns the body,
+    // known by its own tag or by the collider's.
+    Engine::SceneObject& hit = contact.Other->Object();
+    Engine::SceneObject* o = &hit;
     if (auto* body = contact.Other->AttachedBody()) o = &body->Object();
-    if (o->CompareTag(GameConst::WEAPON_TAG) || contact.Other->Object().CompareTag(GameConst::WEAPON_TAG)) {
-        Engine::PoolManager* pools = Engine::PoolManager::Current();
-        Engine::Pool* pool = pools ? pools->Find(GameConst::WEAPON_POOL) : nullptr;
-        if (pool && pool->IsSpawned(o)) pool->Despawn(o);
-    } else if (o->CompareTag(GameConst::SHIELD_TAG) || o->CompareTag(GameConst::HELMET_TAG) ||
-               contact.Other->Object().CompareTag(GameConst::SHIELD_TAG) ||
-               contact.Other->Object().CompareTag(GameConst::HELMET_TAG)) {
-        Manager::Factory::Instance().DestroyItem(o, GameConst::WEAPON_POOL);
-    }
+    Loose kind = KindOf(*o);
+    if (kind == Loose::Nothing) kind = KindOf(hit);
+    Take(*o, kind);
 }
 
 } // namespace Valdrin::Misc

@@ -6,6 +6,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "game/combat/arena_bounds.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_role.hpp"
@@ -76,6 +77,12 @@ void BaseWeapon::OnFirstFrame() {
     }
 }
 
+void BaseWeapon::OnLateFrame() {
+    // Loose (flying or tumbling, not stuck in something) and gone from the arena for good.
+    if (!GetTransform().Parent() && Misc::DeadZone::LeftTheArena(GetTransform().Position()))
+        Misc::DeadZone::Collect(Object());
+}
+
 void BaseWeapon::SetOwner(Role::BaseRole* role) { owner = role; }
 
 bool BaseWeapon::CheckOwner(const Role::BaseRole* roleToCheck) const { return owner.Get() == roleToCheck; }
@@ -130,7 +137,17 @@ bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact
         SelfDestroy();
         return false;
     }
-    if (!owner || !owner->IsAlive()) return false;
+    // Harmless from here on: a thrower gone or dead, or a body that is dead already (struck, not
+    // hit: no damage, no blood, no hit to report). It still fades, or one stuck in a fighter
+    // who lives on would stay out of its pool for good.
+    if (!owner || !owner->IsAlive()) {
+        SelfDestroy();
+        return false;
+    }
+    if (const auto* struck = other.GetComponentInParent<Role::BaseRole>(); struck && !struck->IsAlive()) {
+        SelfDestroy();
+        return false;
+    }
 
     auto* target = other.GetComponentInParent<Interface::ICanTakeDamage>();
     if (target && !other.CompareTag(GameConst::HELMET_TAG) && !other.CompareTag(GameConst::SHIELD_TAG)) {

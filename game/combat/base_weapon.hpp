@@ -54,6 +54,7 @@ protected:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnFirstFrame() override;
+    void OnLateFrame() override;
     void SetHitAndNormalize();
     void SetArtOpacity(float opacity);
     // The strike rules every thrown or shot weapon shares, once the contact is known not to be

@@ -3,6 +3,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "game/combat/arena_bounds.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/factory.hpp"
@@ -32,6 +33,12 @@ void Gear::OnEnabled() {
 }
 
 void Gear::OnDisabled() { _owner.Reset(); }
+
+void Gear::OnLateFrame() {
+    // Knocked off and flown out of the arena.
+    if (!GetTransform().Parent() && Misc::DeadZone::LeftTheArena(GetTransform().Position()))
+        Misc::DeadZone::Collect(Object());
+}
 
 bool Gear::IsWornBy(const Role::BaseRole* role) const { return role && _owner.Get() == role && !_broken; }
 

@@ -39,6 +39,7 @@ protected:
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnLateFrame() override;
     void Mirror(bool flip);
     virtual void OnConfigured() {}
     virtual void OnBreak() {}

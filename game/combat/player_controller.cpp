@@ -28,8 +28,7 @@ void PlayerController::OnFirstFrame() {
     }
 }
 
-Engine::Vec2 PlayerController::TouchPoint() {
-    Engine::Vec2 pixel = Engine::Pointer::Shared().Position();
+Engine::Vec2 PlayerController::TouchPoint(Engine::Vec2 pixel) {
     Engine::Camera* cam = Engine::Camera::Main();
     Engine::Vec2 world = cam ? cam->ScreenToWorld(pixel) : pixel;
     _mousePosition = {world.x, world.y, 0};
@@ -38,7 +37,9 @@ Engine::Vec2 PlayerController::TouchPoint() {
 
 void PlayerController::OnFrame() {
     Role::PlayerRole* player = _player.Get();
-    if (_isPlayCastAnim || !player || !player->IsAlive()) return;
+    // Input waits for the ordered spear to leave, not only for the short lock after the order:
+    // a drag taken up before the release moment would cost the first spear.
+    if (_isPlayCastAnim || !player || !player->IsAlive() || player->AttackPending()) return;
     // A tap on the interface (pause, power-ups) never also throws.
     if (Engine::UiCanvas::PointerTaken(GetWorld())) return;
     auto& pointer = Engine::Pointer::Shared();
@@ -50,11 +51,12 @@ void PlayerController::OnFrame() {
         _timeCounter = 0;
         _startingShoot = true;
         _currentForce = _originForce;
-        _firstPosition = TouchPoint();
+        // Not the frame's last position: a flick's first move can arrive with its press.
+        _firstPosition = TouchPoint(pointer.DownPosition());
     }
     bool insideDeadZone = false;
     if ((pointer.IsDown() || pointer.WentDown()) && _startingShoot) {
-        _currentPosition = TouchPoint();
+        _currentPosition = TouchPoint(pointer.Position());
         _distanceBetween = Engine::Vec2::Distance(_currentPosition, _firstPosition);
         if (_distanceBetween <= GameConst::MINIMUM_DISTANCE_TO_SHOOT) {
             _currentForce = -1;

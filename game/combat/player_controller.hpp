@@ -29,7 +29,7 @@ protected:
     void OnFrame() override;
 
 private:
-    Engine::Vec2 TouchPoint();
+    Engine::Vec2 TouchPoint(Engine::Vec2 pixel);
     void DrawTrailLine();
 
     Engine::Ref<Role::PlayerRole> _player;

@@ -3,12 +3,14 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/gear.hpp"
 #include "game/combat/player_role.hpp"
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
@@ -42,8 +44,21 @@ void ReturnGear(Item::Gear* worn) {
 } // namespace
 
 void PlayerEquipment::ChangeWeapon(int id) {
-    if (id == _currentWeaponIndex || !_projectileData) return;
-    if (id < 0 || static_cast<size_t>(id) >= _projectileData->Projectiles.size()) return;
+    if (!_projectileData) return;
+    const auto& weapons = _projectileData->Projectiles;
+    const auto known = [&weapons](int i) {
+        return i >= 0 && static_cast<size_t>(i) < weapons.size() && weapons[static_cast<size_t>(i)].Prefab.Build &&
+               weapons[static_cast<size_t>(i)].PrefabTemp.Build;
+    };
+    // A save from another version may name a weapon this one cannot build: fight with the
+    // starting weapon rather than with empty hands.
+    if (!known(id)) {
+        Logger::ExtendLog::LogWarning("no weapon template for weapon " + std::to_string(id) +
+                                      "; the starting weapon is used");
+        id = STARTING_WEAPON_ID;
+        if (!known(id)) return;
+    }
+    if (id == _currentWeaponIndex) return;
     _currentWeaponIndex = id;
     auto& world = GetWorld();
     if (_weaponTemp) world.Destroy(_weaponTemp.Get());
@@ -52,6 +67,23 @@ void PlayerEquipment::ChangeWeapon(int id) {
     held->GetTransform().SetLocalPosition(entry.Position.XY());
     held->GetTransform().SetRotation(entry.AngleZRoation);
     _weaponTemp = held;
+}
+
+void PlayerEquipment::DropWeapon(Engine::Vec2 velocity) {
+    Engine::SceneObject* held = _weaponTemp.Get();
+    Engine::Pool* pool = WeaponPool();
+    if (!held || !pool || _currentWeaponIndex < 0) return;
+    // Between a throw and the rearm the hand is empty: nothing to drop.
+    if (held->ActiveSelf()) {
+        const auto& entry = _projectileData->Projectiles[static_cast<size_t>(_currentWeaponIndex)];
+        const Engine::Transform& t = held->GetTransform();
+        if (Engine::SceneObject* o = pool->Spawn(entry.Prefab, t.Position(), t.Rotation())) {
+            if (auto* weapon = o->GetComponent<Weapon::BaseWeapon>()) weapon->SetOwner(_player.Get());
+            if (auto* body = o->GetComponent<Engine::RigidBody>()) body->SetVelocity(velocity);
+        }
+    }
+    GetWorld().Destroy(held);
+    _weaponTemp.Reset();
 }
 
 Engine::SceneObject* PlayerEquipment::CreateWeapon(float force) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/combat/equipment_data.hpp"
 
@@ -19,6 +20,9 @@ class PlayerRole;
 // flying weapon of a throw.
 class PlayerEquipment : public Engine::Component {
 public:
+    // What a new player holds, and what a saved weapon this build has no template for becomes.
+    static constexpr int STARTING_WEAPON_ID = 0;
+
     std::shared_ptr<const Data::Scriptable::StuffPrefabData> _stuffData;
     std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> _projectileData;
     Engine::Ref<PlayerRole> _player;
@@ -28,6 +32,9 @@ public:
 
     void ChangeWeapon(int id);
     Engine::SceneObject* CreateWeapon(float force);
+    // Lets go of the held weapon (the fighter died): it falls from the hand as a weapon of the
+    // pool, with `velocity`, and goes back to the pool like any thrown one.
+    void DropWeapon(Engine::Vec2 velocity);
     void ChangeHelmet(int id);
     void ChangeShield(int id);
     void RemoveHelmet();

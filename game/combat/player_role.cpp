@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
 #include "engine/render/animation.hpp"
 #include "engine/services/haptics.hpp"
 #include "game/combat/line_controller.hpp"
@@ -52,12 +51,21 @@ Engine::Routine PlayerRole::DelayEquip() {
 }
 
 void PlayerRole::Attack(float force) {
-    if (!IsAlive()) return;
+    // A new attack before the last one's release moment would restart the animation, and the
+    // spear already ordered would never leave.
+    if (!IsAlive() || _attackPending || !Anim) return;
     _force = force;
-    if (Anim) Anim->SetTrigger(GameConst::ATTACK_TRIGGER);
+    _attackPending = true;
+    Anim->SetTrigger(GameConst::ATTACK_TRIGGER);
+}
+
+void PlayerRole::OnDisabled() {
+    // A restarted animator never reaches the release moment of the attack it dropped.
+    _attackPending = false;
 }
 
 void PlayerRole::DelayAttack() {
+    _attackPending = false;
     if (!IsAlive()) return;
     Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::SpearCreated);
     if (_equipment) _equipment->CreateWeapon(_force);
@@ -86,13 +94,10 @@ void PlayerRole::SetStartAngle() {
 }
 
 void PlayerRole::ReleaseWeapon() {
-    Engine::SceneObject* weapon = WeaponTrans.Get();
-    if (!weapon) return;
-    weapon->GetTransform().SetParent(nullptr);
-    if (auto* body = weapon->GetComponent<Engine::RigidBody>()) {
-        body->SetType(Engine::BodyType::Dynamic);
-        if (PartHolderWeapon) body->SetVelocity(PartHolderWeapon->GetBodyVelocity());
-    }
+    if (!WeaponTrans) return;
+    // The hand is a point of the arm and stays with the body (which goes after a while, or at a
+    // restart); what falls is the weapon it held.
+    if (_equipment) _equipment->DropWeapon(PartHolderWeapon ? PartHolderWeapon->GetBodyVelocity() : Engine::Vec2{});
     if (Line) Line->SetLineActive(false);
     WeaponTrans.Reset();
 }

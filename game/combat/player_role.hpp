@@ -46,11 +46,14 @@ public:
     void TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rate) override;
     PlayerEquipment* Equipment() const { return _equipment.Get(); }
     float PendingForce() const { return _force; }
+    // Between an attack and its release moment; a new attack waits until it is over.
+    bool AttackPending() const { return _attackPending; }
 
 protected:
     void OnCreate() override;
     void OnFirstFrame() override;
     void OnDestroyed() override;
+    void OnDisabled() override;
     Engine::Routine DeathDelay() override;
     void ReportExplosionDeath() override;
 
@@ -60,6 +63,7 @@ private:
 
     Engine::Ref<PlayerEquipment> _equipment;
     float _force = 0;
+    bool _attackPending = false;
 };
 
 // Finds the current player object by its tag and caches it. Every reader must test for absence:

@@ -25,4 +25,13 @@ bool Deserializer::IsLoaded() {
     return _loaded;
 }
 
+void Deserializer::Clear() {
+    const SerializableSet none;
+    ForEachTable(none, [](std::string_view, const auto& rows) {
+        std::decay_t<decltype(rows)>::value_type::GetDictionary().clear();
+        return true;
+    });
+    _loaded = false;
+}
+
 } // namespace Valdrin::Data

@@ -15,6 +15,10 @@ public:
     // True once a Deserialize call has completed.
     static bool IsLoaded();
 
+    // Empties every map, so the next Deserialize starts from nothing (a start-up that must be
+    // seen filling the tables itself).
+    static void Clear();
+
 private:
     static bool _loaded;
 };

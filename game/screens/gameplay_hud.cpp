@@ -220,6 +220,7 @@ void GameplayHud::NextLevel() {
     GameplayUI::AllowPauseLogic = true;
     GameplayUI::AllowShowInters = true;
     ThirdSDK::AdsManager::Instance().ShowBanner();
+    ThirdSDK::FirebaseLogger::LogLevel(GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Start);
     EnemyManager::Instance().StartNextLevel();
 }
 

@@ -78,6 +78,9 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
         {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
+        {{"--frame-ms", "16,0"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
+        {{"--frame-ms", "7,,16"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
+        {{"--frame-ms", "7"}, "valdrin: --frame-ms needs --headless or shot (see --help)"},
         {{"--weapon", "12"}, "valdrin: --weapon needs a weapon id from 0 to 11 (see --help)"},
         {{"--weapon", "3", "--weapon-level", "6"}, "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
         {{"--weapon-level", "2"}, "valdrin: --weapon-level needs --weapon ID (see --help)"},
@@ -93,6 +96,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
     EXPECT_EQ(ok.Opts.Width, 960);
     EXPECT_EQ(ParseCommandLine({"--help"}).ExitCode, 0);
+    EXPECT_EQ(ParseCommandLine({"--headless", "--frames", "9", "--frame-ms", "7,16.5,33"}).Opts.FrameMs,
+              (std::vector<float>{7, 16.5f, 33}));
     auto weapon = ParseCommandLine({"sim", "--level", "0", "--weapon", "8", "--weapon-level", "4"});
     EXPECT_FALSE(weapon.ExitCode.has_value());
     EXPECT_EQ(weapon.Opts.Weapon, 8);
@@ -233,6 +238,22 @@ TEST_F(ProgramTest, SimWinsTheFirstLevelAndReplaysByteForByte) {
     EXPECT_EQ(lineA.find("\"boss\":\"\""), std::string::npos) << "a named boss came: " << lineA;
 }
 
+TEST_F(ProgramTest, OtherFrameLengthsThrowTheSameDragAlongTheSameLine) {
+    std::vector<std::string> throws;
+    for (const char* frames : {"", "--frame-ms 33.333", "--frame-ms 6.944", "--frame-ms 7,16,33,12"}) {
+        fs::path trace = _dir / "t.jsonl";
+        Outcome r = Valdrin("--headless --scene Gameplay --frames 400 --input " + std::string(VALDRIN_FIXTURES_DIR) +
+                            "/drag_torso.jsonl --trace " + trace.string() + " " + frames);
+        ASSERT_EQ(r.Code, 0) << frames << ": " << r.Err;
+        std::ifstream in(trace);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.find(R"("ev":"throw")") != std::string::npos) throws.push_back(line.substr(line.find("\"weapon\"")));
+    }
+    ASSERT_EQ(throws.size(), 4u);
+    for (const std::string& t : throws) EXPECT_EQ(t, throws[0]) << "weapon, force and angle as at 60 Hz";
+}
+
 TEST_F(ProgramTest, TappingPlayReportsTheStartAndFadesIntoTheFight) {
     fs::path trace = _dir / "t.jsonl";
     Outcome r = Valdrin("--headless --frames 120 --input " + std::string(VALDRIN_FIXTURES_DIR) + "/tap_play.jsonl --trace " +
@@ -249,6 +270,20 @@ TEST_F(ProgramTest, TappingPlayReportsTheStartAndFadesIntoTheFight) {
         if (line.find(R"("ev":"level_start")") != std::string::npos) seen += "level ";
     }
     EXPECT_EQ(seen, "start fade level ");
+}
+
+TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
+    // The auto-aim throws hard enough to send spears far out of the arena; they, and arrows left
+    // in a fighter who lives on, must all come back.
+    fs::path out = _dir / "sim.jsonl";
+    std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 0 --levels 6 --seed 1 --bot >" + out.string() + " 2>/dev/null";
+    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+    std::ifstream in(out);
+    std::vector<int> weaponsOut;
+    for (std::string line; std::getline(in, line);) weaponsOut.push_back(nlohmann::json::parse(line)["weapons_out"].get<int>());
+    ASSERT_EQ(weaponsOut.size(), 6u);
+    for (size_t level = 0; level < weaponsOut.size(); ++level)
+        EXPECT_LE(weaponsOut[level], 12) << "level " << level << ": spears stuck in the last enemies, nothing lost";
 }
 
 TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {

@@ -255,6 +255,44 @@ TEST_F(AnimatorTest, LoopingClipFiresItsEventsEveryCycleAcrossTheWrap) {
     EXPECT_EQ(events, (std::vector<std::string>{"start", "late", "start", "late", "start"}));
 }
 
+TEST_F(AnimatorTest, AListenerSeesThePoseOfItsEventsTimeWhateverTheFrameLength) {
+    // The arm swings through 0 degrees at the release key and on to 40; a listener reading the
+    // hand there (a throw) must find the keyed pose, not the one of the frame that passed the key.
+    auto swing = std::make_shared<AnimationClip>();
+    swing->Duration = 0.5f;
+    swing->Tracks.push_back({.Part = "Arm", .Rotation = {{0, -40}, {0.2f, 0, Ease::OutQuad}, {0.5f, 40}}});
+    swing->Events = {{0.2f, "release"}, {0.45f, "rearm"}};
+    auto c = std::make_shared<AnimatorController>();
+    c->States = {{.Name = "swing", .Clip = swing}};
+    const auto pose = [](float t) {
+        return t <= 0.2f ? -40 + 40 * t / 0.2f : 40 * Evaluate(Ease::OutQuad, (t - 0.2f) / 0.3f);
+    };
+    const std::vector<std::vector<float>> frameLengths = {
+        {1 / 30.0f}, {1 / 60.0f}, {1 / 120.0f}, {1 / 144.0f}, {0.007f, 0.016f, 0.033f, 0.012f}, {0.09f}};
+    for (const auto& lengths : frameLengths) {
+        Animator* anim = Attach(c);
+        std::vector<float> atRelease, atRearm;
+        anim->OnEvent("release", [&] { atRelease.push_back(hand->GetTransform().Rotation()); });
+        anim->OnEvent("rearm", [&] { atRearm.push_back(ArmRotation()); });
+        float t = 0;
+        for (size_t i = 0; t < 0.5f; ++i) {
+            const float dt = lengths[i % lengths.size()];
+            world.Frame(dt);
+            t += dt;
+            if (t < 0.5f) {
+                EXPECT_NEAR(ArmRotation(), pose(t), 0.01f) << "the frame's own pose after the listeners";
+            }
+        }
+        SCOPED_TRACE("first frame " + std::to_string(lengths[0]));
+        ASSERT_EQ(atRelease.size(), 1u);
+        EXPECT_NEAR(atRelease[0], 0, 1e-3f);
+        ASSERT_EQ(atRearm.size(), 1u);
+        EXPECT_NEAR(atRearm[0], pose(0.45f), 1e-3f);
+        world.Destroy(anim);
+        world.Frame(QUARTER);
+    }
+}
+
 TEST_F(AnimatorTest, NamedListenersHearTheirOwnEventsAndAnOffSwitchCancelsTheRest) {
     auto c = std::make_shared<AnimatorController>();
     c->States = {{.Name = "attack", .Clip = Empty(1, false, {{0.1f, "release"}, {0.2f, "rearm"}})}};

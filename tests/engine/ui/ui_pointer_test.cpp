@@ -115,6 +115,16 @@ TEST_F(UiPointerTest, ClickNeedsPressAndReleaseOverTheSameInteractableButton) {
     Up({410, 390});
     EXPECT_EQ(clicks, (std::vector<std::string>{"ok"})) << "slid out and back in";
 
+    // A quick slide whose first move arrives in the press's frame still pressed the button.
+    clicks.clear();
+    Pointer::Shared().Queue({PointerEventType::Down, {400, 400}});
+    Move({1200, 900});
+    EXPECT_TRUE(ok->IsHeld()) << "pressed where it touched down";
+    EXPECT_TRUE(probe->Taken.back());
+    Move({410, 390});
+    Up({410, 390});
+    EXPECT_EQ(clicks, (std::vector<std::string>{"ok"}));
+
     clicks.clear();
     ok->Interactable = false;
     Tap({400, 400});

@@ -1,4 +1,5 @@
 #include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/pool/pool.hpp"
@@ -11,7 +12,14 @@
 #include "game/foundation/game_const.hpp"
 #include "tests/support/arena_fixture.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 using Engine::Vec2;
 using Valdrin::Control::PlayerController;
@@ -22,9 +30,31 @@ namespace {
 class AimingTest : public Valdrin::Testing::ArenaTest {
 protected:
     void SetUp() override {
+        _tracePath = std::filesystem::temp_directory_path() /
+                     ("valdrin_aiming_" + std::to_string(::getpid()) + "_" +
+                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
+        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         ArenaTest::SetUp();
         _controller = ThePlayer()->GetComponent<PlayerController>();
         _origin = ThePlayer()->GetTransform().Position() + Vec2{6, 6};
+    }
+    void TearDown() override {
+        ArenaTest::TearDown();
+        Engine::Trace::Close();
+        std::filesystem::remove(_tracePath);
+    }
+    // The launch angles of the throws traced since the last call.
+    std::vector<float> Throws() {
+        std::vector<float> angles;
+        std::ifstream in(_tracePath);
+        size_t line = 0;
+        for (std::string text; std::getline(in, text); ++line) {
+            if (line < _traceRead) continue;
+            auto j = nlohmann::json::parse(text);
+            if (j["ev"] == "throw") angles.push_back(j["angle"].get<float>());
+        }
+        _traceRead = line;
+        return angles;
     }
     void Pointer(Engine::PointerEventType type, Vec2 world) {
         Engine::Pointer::Shared().Queue({type, Engine::Camera::Main()->WorldToScreen(world)});
@@ -46,6 +76,8 @@ protected:
 
     PlayerController* _controller = nullptr;
     Vec2 _origin;
+    std::filesystem::path _tracePath;
+    size_t _traceRead = 0;
 };
 
 } // namespace
@@ -76,6 +108,22 @@ TEST_F(AimingTest, ForceGrowsWithTheDragAndIsClamped) {
         Drag({-c.length, 0});
         EXPECT_NEAR(_controller->CurrentForce(), c.force, 0.5f) << c.length;
         Pointer(Engine::PointerEventType::Up, _origin);
+        Frames(40);
+    }
+}
+
+TEST_F(AimingTest, AFlickWhosePressAndFirstMoveShareAFrameKeepsItsTouchDownPoint) {
+    // The same drag, its first move in the press's frame or in the next one.
+    for (bool sameFrame : {false, true}) {
+        Pointer(Engine::PointerEventType::Down, _origin);
+        if (!sameFrame) Frames(1);
+        Pointer(Engine::PointerEventType::Move, _origin + Vec2{-1, -1});
+        Frames(1);
+        Pointer(Engine::PointerEventType::Move, _origin + Vec2{-3, 0});
+        Frames(1);
+        EXPECT_NEAR(_controller->CurrentForce(), 700 + (3 - 0.35f) * 200, 0.5f) << "same frame: " << sameFrame;
+        EXPECT_NEAR(_controller->Angle(), 0, 0.01f) << "same frame: " << sameFrame;
+        Release({-3, 0});
         Frames(40);
     }
 }
@@ -133,5 +181,79 @@ TEST_F(AimingTest, TheDottedLineIsTheSpearsFlight) {
         Vec2 at = Vec2::Lerp(path[i], path[i + 1], t - static_cast<float>(i));
         EXPECT_NEAR(at.x, line[k - 1].x, 0.25f) << "point " << k;
         EXPECT_NEAR(at.y, line[k - 1].y, 0.25f) << "point " << k;
+    }
+}
+
+TEST_F(AimingTest, EveryTakenFlickThrowsOnceWhateverTheIntervalToTheNext) {
+    // Two quick flicks aimed apart; the second starts `gap` frames after the first one's release.
+    // Input stays locked until the first spear has left: a flick inside that window is not taken
+    // up at all, and it never costs the first spear.
+    struct Case {
+        int gap;
+        int throws;
+    };
+    const Case cases[] = {{1, 1}, {4, 1}, {7, 1}, {9, 1}, {11, 1}, {18, 2}, {30, 2}};
+    const Vec2 first{-3, -1}, second{-3, -3};
+    const float firstAngle = std::atan2(1.0f, 3.0f) * Engine::RAD_TO_DEG, secondAngle = 45;
+    auto flick = [this](Vec2 drag) {
+        Pointer(Engine::PointerEventType::Down, _origin);
+        Frames(1);
+        Pointer(Engine::PointerEventType::Move, _origin + drag * 0.5f);
+        Frames(1);
+        Pointer(Engine::PointerEventType::Move, _origin + drag);
+        Frames(1);
+        Release(drag);
+    };
+    Throws();
+    for (const Case& c : cases) {
+        flick(first);
+        Frames(c.gap - 1);
+        flick(second);
+        Frames(60);
+        const std::vector<float> thrown = Throws();
+        ASSERT_EQ(thrown.size(), static_cast<size_t>(c.throws)) << "gap " << c.gap;
+        EXPECT_NEAR(thrown[0], firstAngle, 0.01f) << "gap " << c.gap << ": the first flick's spear";
+        if (c.throws == 2) {
+            EXPECT_NEAR(thrown[1], secondAngle, 0.01f) << "gap " << c.gap;
+        }
+    }
+}
+
+TEST_F(AimingTest, TheSpearLeavesAlongTheDragAtAnyFrameRateWithinTheArmsLimits) {
+    struct Case {
+        Vec2 drag;
+        float angle;
+    };
+    const Case cases[] = {
+        {{-3, -1}, 18.435f}, {{-3, -3}, 45}, {{-3, -1.9f}, 32.347f},
+        {{-3, 1}, 5},   // aimed below the arm's lowest: its limit
+        {{-1, -3}, 60}, // aimed above its highest
+    };
+    const std::vector<std::vector<float>> frameLengths = {
+        {1 / 30.0f}, {1 / 60.0f}, {1 / 120.0f}, {1 / 144.0f}, {0.007f, 0.016f, 0.033f, 0.012f}, {0.021f, 0.005f}};
+    for (const auto& lengths : frameLengths) {
+        size_t next = 0;
+        auto seconds = [&](float s) {
+            for (float t = 0; t < s;) {
+                const float dt = lengths[next++ % lengths.size()];
+                _world->Frame(dt);
+                t += dt;
+            }
+        };
+        Throws();
+        for (const Case& c : cases) {
+            Pointer(Engine::PointerEventType::Down, _origin);
+            seconds(0.02f);
+            Pointer(Engine::PointerEventType::Move, _origin + c.drag * 0.5f);
+            seconds(0.02f);
+            Pointer(Engine::PointerEventType::Move, _origin + c.drag);
+            seconds(0.05f);
+            Pointer(Engine::PointerEventType::Up, _origin + c.drag);
+            seconds(0.7f);
+        }
+        const std::vector<float> thrown = Throws();
+        ASSERT_EQ(thrown.size(), std::size(cases)) << "frames of " << lengths[0] << " s";
+        for (size_t i = 0; i < thrown.size(); ++i)
+            EXPECT_NEAR(thrown[i], cases[i].angle, 0.01f) << "frames of " << lengths[0] << " s, drag " << i;
     }
 }

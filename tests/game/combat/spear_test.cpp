@@ -137,6 +137,29 @@ TEST_F(SpearTest, AHelmetTakesItsHitsAndFallsWithTheSpearsInIt) {
     EXPECT_LT(helmet->GetTransform().Position().y, fallFrom.y - 1);
 }
 
+TEST_F(SpearTest, WhateverLeavesTheArenaInAnyDirectionGoesBackToItsPool) {
+    auto& pool = Engine::PoolManager::Current()->Get(GameConst::WEAPON_POOL);
+    const int before = pool.SpawnedCount();
+    // As hard as the auto-aim throws, high above the fighters: out past either wall, the top,
+    // or falling far beyond the end of the dead zone.
+    const Vec2 directions[] = {{-1, 0}, {1, 0}, {0, 1}, {-1, 1.7f}, {1, 0.6f}, {1, -0.02f}, {-1, -0.05f}};
+    for (Vec2 d : directions) Throw(0, {0, 12}, d, 100000, TheDummy());
+    // A helmet knocked off hard enough to fly over the wall (and into some of the spears).
+    int id = HelmetInfoSheet::GetDictionary().begin()->first;
+    ThePlayer()->Equipment()->ChangeHelmet(id);
+    Valdrin::Item::Helmet* helmet = ThePlayer()->Equipment()->WornHelmet();
+    ASSERT_NE(helmet, nullptr);
+    Frames(1);
+    helmet->GetTransform().SetParent(nullptr);
+    helmet->GetTransform().SetPosition({0, 2});
+    auto* body = helmet->GetComponent<Engine::RigidBody>();
+    body->SetType(Engine::BodyType::Dynamic);
+    body->SetVelocity({-400, 30});
+    ASSERT_EQ(pool.SpawnedCount(), before + static_cast<int>(std::size(directions)) + 1);
+    Frames(60 * 3);
+    EXPECT_EQ(pool.SpawnedCount(), before) << "every spear and the helmet are back";
+}
+
 TEST_F(SpearTest, DeathCollapsesTheRagDollAndExplosionUnchainsStruckParts) {
     BaseRole* dummy = TheDummy();
     dummy->TakeDamage(nullptr, 1000, 1);

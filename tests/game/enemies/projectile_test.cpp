@@ -86,6 +86,14 @@ protected:
             if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->Name() == "Explosion") ++n;
         return n;
     }
+    int EventsNamed(const std::string& name) {
+        int n = 0;
+        std::ifstream in(_tracePath);
+        for (std::string line; std::getline(in, line);)
+            if (nlohmann::json::parse(line)["ev"] == name) ++n;
+        return n;
+    }
+    int LiveEffects() { return Engine::PoolManager::Current()->Get(GameConst::EFFECT_POOL).SpawnedCount(); }
     int SoundsNamed(const std::string& name) {
         int n = 0;
         std::ifstream in(_tracePath);
@@ -154,6 +162,26 @@ TEST_F(ProjectileTest, AnArrowOfADeadShooterSticksHarmlessly) {
     EXPECT_EQ(player->Hp, player->MaxHp);
     EXPECT_TRUE(arrow->GetComponent<BaseWeapon>()->Hit());
     EXPECT_EQ(arrow->GetTransform().Parent(), &PartNamed(*player, "Torso")->GetTransform());
+    Frames(60 * 3);
+    EXPECT_FALSE(InWeaponPool(arrow)) << "it still fades from the living player and goes back";
+}
+
+TEST_F(ProjectileTest, ArrowsInFlightWhenThePlayerDiesHurtNothing) {
+    auto* player = ThePlayer();
+    const Vec2 torso = PartPosition(*player, "Torso");
+    player->TakeDamage(nullptr, 1000000, 1);
+    ASSERT_FALSE(player->IsAlive());
+    Frames(1);
+    const int hp = player->Hp;
+    const int hitsBefore = EventsNamed("hit");
+    const int bloodBefore = LiveEffects();
+    // A volley at where the body falls: head height, chest height and the ground.
+    for (float dy : {1.0f, 0.0f, -1.0f, -1.8f})
+        Arrow(torso + Vec2{3, dy}, {-1, 0}, 1500, TheDummy());
+    Frames(30);
+    EXPECT_EQ(EventsNamed("hit"), hitsBefore) << "a dead body is struck, not hit";
+    EXPECT_EQ(LiveEffects(), bloodBefore) << "and does not bleed";
+    EXPECT_EQ(player->Hp, hp);
 }
 
 TEST_F(ProjectileTest, AnArrowTiltsUpWhileRisingAndDownWhileFalling) {

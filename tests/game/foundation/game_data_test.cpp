@@ -1,3 +1,4 @@
+#include "engine/core/component.hpp"
 #include "engine/core/world.hpp"
 #include "engine/storage/save_store.hpp"
 #include "game/foundation/game_data.hpp"
@@ -5,6 +6,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/deserializer.hpp"
 #include "tests/support/config_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -135,13 +137,30 @@ TEST_F(GameDataTest, ACopyInALaterSceneNeverWritesItsDefaultsOverProgress) {
 }
 
 TEST_F(GameDataTest, GameInitLoadsTablesBeforeAnyoneReadsThemAndCountsGames) {
-    Valdrin::Testing::EnsureShippedConfigLoaded();
+    // A component placed after start-up that reads a table as soon as it exists.
+    struct Reader : Engine::Component {
+        size_t RowsAtCreation = 0;
+        void OnCreate() override { RowsAtCreation = AchievementSheet::GetDictionary().size(); }
+    };
+    // Other tests of this process filled the tables already; here only GameInit may fill them.
+    Valdrin::Data::Deserializer::Clear();
+    ASSERT_TRUE(AchievementSheet::GetDictionary().empty());
+    GameSaver::SetInt(GameKey::KEY_PLAYED_TIMES, 3);
     Engine::World world;
-    auto* init = world.CreateObject("GameInit")->AddComponent<Valdrin::Manager::GameInit>();
+    Valdrin::Manager::GameInit* init = nullptr;
+    Reader* reader = nullptr;
+    world.RegisterScene("First", [&](Engine::World& w) {
+        init = w.CreateObject("GameInit")->AddComponent<Valdrin::Manager::GameInit>();
+        init->set = &Valdrin::Testing::ShippedConfig();
+        reader = w.CreateObject("Reader")->AddComponent<Reader>();
+    });
+    world.LoadScene("First");
+    EXPECT_TRUE(Valdrin::Data::Deserializer::IsLoaded());
+    EXPECT_EQ(reader->RowsAtCreation, Valdrin::Testing::ShippedConfig().Achievements.size());
+    EXPECT_GT(reader->RowsAtCreation, 0u);
     world.Frame(1.0f / 60);
-    EXPECT_EQ(AchievementSheet::GetDictionary().size(), 10u);
-    EXPECT_EQ(init->NumberPlayed(), 0);
+    EXPECT_EQ(init->NumberPlayed(), 3) << "read from the save at the first frame";
     init->IncreasePlayedTimes();
     init->IncreasePlayedTimes();
-    EXPECT_EQ(GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0), 2);
+    EXPECT_EQ(GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0), 5);
 }

@@ -4,6 +4,7 @@
 #include "engine/render/canvas.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/services/recording_analytics.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/filled_image.hpp"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -61,6 +63,7 @@ protected:
         Manager::EnemyManager::OnEnemySpawned.Unsubscribe(this);
         GameplayUI::OnNewGameplay.Unsubscribe(this);
         CloseWorld();
+        Engine::Analytics::Use(nullptr);
     }
 
     std::vector<Role::EnemyRole*> Alive() { return Testing::LiveEnemies(*_world); }
@@ -90,6 +93,7 @@ protected:
     static bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveInHierarchy(); }
     int Level() { return Manager::GameData::Instance().CurrentLevel(); }
 
+    Engine::RecordingAnalytics _analytics;
     GameplayHud* hud = nullptr;
     int _spawned = 0;
     int _newGameplays = 0;
@@ -265,6 +269,21 @@ TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
     EXPECT_EQ(_spawned, before + 1) << "the next level's first enemy";
     EXPECT_EQ(hud->progressFillLv->Amount(), 0);
     EXPECT_TRUE(Shown(hud->progressArea));
+}
+
+TEST_F(HudTest, TheNextLevelFromTheWinPanelReportsItsStart) {
+    Engine::Analytics::Use(&_analytics);
+    Start(0);
+    Role::EnemyRole* boss = PlayToBoss();
+    ASSERT_NE(boss, nullptr);
+    boss->TakeDamage(nullptr, 100000, 1);
+    Seconds(1.5f);
+    ASSERT_TRUE(Shown(hud->panelReward));
+    const Engine::RecordingAnalytics::Event start{"level_status", {{"1", "Start"}}};
+    auto& events = _analytics.Events;
+    EXPECT_EQ(std::count(events.begin(), events.end(), start), 0);
+    Press(hud->panelReward, "NextLevel");
+    EXPECT_EQ(std::count(events.begin(), events.end(), start), 1) << "level 1 (shown as 2) starts";
 }
 
 // A restart or the way home in the second after the boss fell: the level must not rise later.
