@@ -42,6 +42,8 @@ void HouseAdOverlay::OnCreate() {
 
 void HouseAdOverlay::OnFirstFrame() {
     if (_duplicate) return;
+    // Set here: a canvas takes its default order at its own creation.
+    if (auto* canvas = GetComponent<UiCanvas>()) canvas->SortingOrder = CanvasOrder;
     if (closeButton)
         closeButton->OnClick.Subscribe(this, [] {
             if (HouseAds* ads = Service()) ads->Close();

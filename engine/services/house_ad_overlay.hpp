@@ -30,6 +30,8 @@ public:
     Ref<Label> countdownText;
     Ref<Button> skipButton;
     bool PausesApplication = true;
+    // Drawing order of the overlay's canvas: above the interface and the scene fade.
+    int CanvasOrder = 5000;
 
     // "Close" once it may; before that the wait, e.g. "Close in 2".
     static std::string CloseCaption(const HouseAds& ads);

@@ -17,8 +17,6 @@ using Engine::SceneObject;
 namespace {
 
 const char* const SCREEN = "ads";
-// Above the interface and the scene fade: an advert covers everything.
-constexpr int OVERLAY_SORTING_ORDER = 5000;
 
 } // namespace
 
@@ -45,7 +43,7 @@ const Engine::ScreenSpec& HouseAdSpec() {
 void BuildHouseAdOverlay(Engine::World& w) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
     SceneObject* root = w.CreateObject("HouseAdOverlay");
-    root->AddComponent<Engine::UiCanvas>()->SortingOrder = OVERLAY_SORTING_ORDER;
+    root->AddComponent<Engine::UiCanvas>();
     auto* overlay = root->AddComponent<Engine::HouseAdOverlay>();
 
     Engine::Panel* banner = LayoutPanel(w, "Banner", root, L["Banner"]);
@@ -61,14 +59,14 @@ void BuildHouseAdOverlay(Engine::World& w) {
         return std::pair{screen, &panel->Object()};
     };
 
-    auto [interstitial, iBody] = card("Interstitial", "House advert", "Twelve spears, one hero.");
+    auto [interstitial, iBody] = card("AdInterstitial", "House advert", "Twelve spears, one hero.");
     Engine::Label* closeText = nullptr;
     overlay->closeButton =
         LayoutButton(w, "Close", iBody, L["Interstitial.Close"], L["ButtonText"], "Close", {}, &closeText);
     overlay->closeText = closeText;
     overlay->interstitial = interstitial;
 
-    auto [video, vBody] = card("Video", "Rewarded video", "Watch to the end for your reward.");
+    auto [video, vBody] = card("AdVideo", "Rewarded video", "Watch to the end for your reward.");
     overlay->countdownText = LayoutLabel(w, "Countdown", vBody, L["Video.Countdown"], "");
     overlay->skipButton =
         LayoutButton(w, "Skip", vBody, L["Video.Skip"], L["ButtonText"], "Skip (no reward)", {});
