@@ -102,6 +102,7 @@ void PlaceArena(World& w, const SceneOptions& options) {
     spawner->StartsLevel = !options.PracticeRange;
     w.Instantiate(player, playerSpot);
     PlaceGoldTransfer(w);
+    PlacePowerUpTransfer(w);
     PlaceHeadshotCombo(w);
 
     if (options.PracticeRange) {

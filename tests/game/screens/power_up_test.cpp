@@ -8,7 +8,10 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/combat/factory.hpp"
 #include "game/progression/power_up_data.hpp"
+#include "game/progression/power_up_item.hpp"
+#include "game/progression/power_up_transfer.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/power_up_collection.hpp"
@@ -181,4 +184,40 @@ TEST_F(PowerUpTest, TheBarStandsAboveTheLoadedBanner) {
     // 50 px of banner on a 720 px screen, in reference units of the 1920-wide canvas.
     const float designed = -16;
     EXPECT_NEAR(bar->powerBaseTransform->AnchoredPosition.y, designed - 50 / (1280.0f / 1920), 0.01f);
+}
+
+// A pickup's grow, wait and flight belong to its trip out of the pool: sent back mid-flight, it
+// adds nothing later, and taken out again it drifts afresh instead of finishing the old flight.
+TEST_F(PowerUpTest, APickupsWorkEndsWithItsTripOutOfThePool) {
+    auto* transfer = Utilities::PowerUpTransfer::Instance();
+    ASSERT_NE(transfer, nullptr);
+    auto pickups = [this] {
+        std::vector<Item::PowerUpItem*> out;
+        for (const auto& o : _world->Objects())
+            if (auto* p = o->GetComponent<Item::PowerUpItem>(); p && !o->IsDestroyed() && o->ActiveInHierarchy()) out.push_back(p);
+        return out;
+    };
+    transfer->Spawn(2, {0, 0}, 1);
+    transfer->Spawn(HEALING, {0, 0}, 0);
+    EXPECT_TRUE(pickups().empty()) << "a bad index or count makes nothing";
+
+    auto& data = PowerUpData::Instance();
+    transfer->Spawn(HEALING, {0, 2}, 1);
+    ASSERT_EQ(pickups().size(), 1u);
+    pickups()[0]->Collect();
+    Seconds(1.2f);
+    EXPECT_EQ(data.GetPowerUpAt(HEALING), 4) << "a collected pickup adds one use on arrival";
+    EXPECT_TRUE(pickups().empty());
+
+    transfer->Spawn(PROTECTION, {0, 2}, 1);
+    Item::PowerUpItem* p = pickups().at(0);
+    p->Collect();
+    Seconds(0.3f);
+    Manager::Factory::Instance().DestroyItem(&p->Object(), Utilities::GameConst::EFFECT_POOL);
+    transfer->Spawn(PROTECTION, {5, 2}, 1);
+    Seconds(1.5f);
+    EXPECT_EQ(data.GetPowerUpAt(PROTECTION), 2) << "the first trip's flight never lands";
+    ASSERT_EQ(pickups().size(), 1u);
+    EXPECT_FALSE(pickups()[0]->Triggered());
+    EXPECT_NEAR(pickups()[0]->GetTransform().LocalScale().x, 1, 1e-4f);
 }
