@@ -13,6 +13,7 @@
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
 
@@ -161,7 +162,11 @@ void ReviveUI::AdsClose() {
     if (Engine::Trace::On()) Engine::Trace::Emit("revive_offer", {{"result", "skipped"}});
 }
 
-void ReviveUI::ShowRestart() { Show(panelRestart, true); }
+void ReviveUI::ShowRestart() {
+    // A quiet moment: what the fight left unsaved is written now.
+    Utilities::GameSaver::Flush();
+    Show(panelRestart, true);
+}
 
 void ReviveUI::ShowNotice(const char* popupName, const char* text) {
     _notice = popupName;
