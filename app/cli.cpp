@@ -78,6 +78,7 @@ std::string UsageText() {
            "  --log              diagnostic log to standard error\n"
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
+           "  --offline          the network counts as unreachable (videos cannot be watched)\n"
            "\n"
            "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
            "PopUpWeaponInfo, PopUpHelmetInfo:2, ...), then runs the N frames; give it about 40 to settle.\n"
@@ -122,6 +123,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--offline") {
+            o.Offline = true;
         } else if (a == "--log") {
             o.Log = true;
         } else if (o.RunMode == Mode::Sim && (a == "--scene" || a == "--frames" || a == "--input")) {

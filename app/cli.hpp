@@ -39,6 +39,8 @@ struct Options {
     // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
     int Weapon = -1;
     int WeaponLevel = -1;
+    // The network counts as unreachable (to try the offline paths).
+    bool Offline = false;
 };
 
 struct ParseResult {

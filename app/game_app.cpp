@@ -14,6 +14,8 @@
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/services/analytics.hpp"
+#include "engine/services/house_ads.hpp"
+#include "engine/services/network.hpp"
 #include "engine/services/sdl_haptics.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
@@ -276,6 +278,11 @@ int Run(const Options& o) {
     int code = 0;
     WindowHost host;
     if (o.RunMode == Mode::Window && !host.Open(o)) return 1;
+    // The house adverts: seen working on this machine, nothing sent anywhere.
+    Engine::HouseAds ads;
+    Engine::Ads::Use(&ads);
+    Engine::LocalNetwork network(o.Offline);
+    Engine::Network::Use(&network);
     {
         Engine::World world;
         Engine::PhysicsWorld physics;
@@ -320,6 +327,8 @@ int Run(const Options& o) {
         }
     }
     Engine::Analytics::Use(nullptr);
+    Engine::Ads::Use(nullptr);
+    Engine::Network::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
     Content::UseLayouts(nullptr);
     Engine::Trace::Close();

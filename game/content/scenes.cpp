@@ -19,6 +19,7 @@
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/content/home_screen_layout.hpp"
+#include "game/content/house_ad_layout.hpp"
 #include "game/content/ground_view.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/pickup_templates.hpp"
@@ -36,6 +37,8 @@
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/progression/power_up_data.hpp"
+#include "game/services/ads_manager.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
 
@@ -52,9 +55,12 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     w.CreateObject("GameInit")->AddComponent<Manager::GameInit>()->set = set;
     w.CreateObject("GameData")->AddComponent<Manager::GameData>();
     w.CreateObject("WeaponDataHandler")->AddComponent<Manager::WeaponDataHandler>();
+    w.CreateObject("PowerUpData")->AddComponent<Data::PowerUpData>();
     Engine::SceneObject* sdk = w.CreateObject("InitFirebase");
     sdk->AddComponent<ThirdSDK::InitFirebase>();
     sdk->AddComponent<ThirdSDK::InitFacebook>();
+    sdk->AddComponent<ThirdSDK::AdsManager>();
+    BuildHouseAdOverlay(w);
 
     Engine::SceneObject* camera = w.CreateObject("MainCamera");
     camera->SetTag("MainCamera");
@@ -102,6 +108,7 @@ void PlaceArena(World& w, const SceneOptions& options) {
     spawner->StartsLevel = !options.PracticeRange;
     w.Instantiate(player, playerSpot);
     PlaceGoldTransfer(w);
+    PlacePowerUpTransfer(w);
     PlaceHeadshotCombo(w);
 
     if (options.PracticeRange) {

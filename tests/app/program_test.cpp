@@ -327,7 +327,13 @@ TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {
     std::ifstream in(saves / "analytics.jsonl");
     std::string line;
     std::vector<std::string> events;
-    while (std::getline(in, line)) events.push_back(line);
+    int adverts = 0;
+    while (std::getline(in, line)) {
+        if (line.find(R"("name":"level_status")") != std::string::npos) events.push_back(line);
+        // The fight's banner is an advert shown, logged with its kind and result.
+        if (line.find(R"("kind":"banner","result":"shown")") != std::string::npos) ++adverts;
+    }
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find(R"("name":"level_status","params":{"0":"Win"})"), std::string::npos) << events[0];
+    EXPECT_GE(adverts, 1);
 }

@@ -23,6 +23,7 @@
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/gold_counter.hpp"
+#include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
@@ -211,23 +212,25 @@ TEST_F(HudTest, FocusLossPausesUnlessAnotherScreenIsUp) {
     EXPECT_TRUE(hud->IsPaused()) << "the player resumes, not the focus";
     Press(hud->panelPause, "Resume");
 
-    // The player dies: the restart panel comes, and a focus loss must not cover it.
+    // The player dies: the revive offer comes, and a focus loss must not cover it.
     Role::Player::Role()->IsInvulnerable = false;
     Role::Player::Role()->TakeDamage(nullptr, 100000, 1);
     Seconds(0.4f);
-    EXPECT_FALSE(Shown(hud->panelRestart));
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRevive));
     Seconds(0.2f);
-    ASSERT_TRUE(Shown(hud->panelRestart));
+    ASSERT_TRUE(Shown(hud->reviveUI->panelRevive));
     _world->SetApplicationPaused(true);
     EXPECT_FALSE(hud->IsPaused());
     EXPECT_EQ(_world->GetClock().TimeScale(), 1);
     _world->SetApplicationPaused(false);
+    Press(hud->reviveUI->panelRevive, "Cancel");
+    ASSERT_TRUE(Shown(hud->reviveUI->panelRestart));
 
     // The restart panel's restart: a new player, the level from its first enemy.
     Role::PlayerRole* dead = Role::Player::Role();
     const int before = _spawned;
-    Press(hud->panelRestart, "Restart");
-    EXPECT_FALSE(Shown(hud->panelRestart));
+    Press(hud->reviveUI->panelRestart, "Restart");
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRestart));
     EXPECT_NE(Role::Player::Role(), dead);
     EXPECT_EQ(_newGameplays, 1);
     Seconds(1);
@@ -342,7 +345,8 @@ TEST_F(HudTest, AfterADeathThePauseIsRefusedAndARestartKeepsTheRestartPanelClose
     EXPECT_EQ(_world->GetClock().TimeScale(), 1);
     hud->Restart();
     Seconds(1);
-    EXPECT_FALSE(Shown(hud->panelRestart));
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRestart));
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRevive)) << "the offer's call went with the restart";
     ASSERT_NE(Role::Player::Role(), nullptr);
     EXPECT_TRUE(Role::Player::Role()->IsAlive());
 }
