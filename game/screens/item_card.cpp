@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/services/rewarded_video.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -18,6 +17,7 @@
 #include "game/screens/screen_transition.hpp"
 #include "game/screens/stuff_info.hpp"
 #include "game/screens/upgrade_weapon_ui.hpp"
+#include "game/services/ads_manager.hpp"
 
 namespace Valdrin::UI {
 
@@ -201,18 +201,16 @@ void ItemCard::UnlockByGold() {
 
 void ItemCard::WatchAds() {
     Click();
-    auto& videos = Engine::RewardedVideos::Current();
-    if (!videos.IsRewardedVidReady()) {
+    auto& ads = ThirdSDK::AdsManager::Instance();
+    if (!ads.IsRewardedVidReady()) {
         Manager::InformManager::Instance().CreateInform(Utilities::InformType::Information,
                                                         "Ads is not ready. Try later.");
         return;
     }
     Engine::Ref<ItemCard> self = this;
-    videos.ShowRewardedVid(
-        [self] {
-            if (self) self->OnViewedAds();
-        },
-        nullptr);
+    ads.ShowRewardedVid([self] {
+        if (self) self->OnViewedAds();
+    });
 }
 
 void ItemCard::OnViewedAds() {
