@@ -65,6 +65,9 @@ std::string UsageText() {
            "  --seed S           seed of the game's random source (same seed, same fight)\n"
            "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
            "  --trace FILE       write the game's events as JSON lines\n"
+           "  --record FILE      window: write the session (seed, save, every event and frame length)\n"
+           "  --replay FILE      with --headless: play a recorded session again, frame for frame; it\n"
+           "                     starts from the recorded save, kept in memory, and runs all its frames\n"
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
            "  --data DIR         load config.json and layouts.json from this folder\n"
            "  --log              diagnostic log to standard error\n"
@@ -126,6 +129,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.Scene)) return Fail("--scene needs a scene name");
         } else if (a == "--input") {
             if (!value(o.InputPath)) return Fail("--input needs a file");
+        } else if (a == "--record") {
+            if (!value(o.RecordPath)) return Fail("--record needs a file");
+        } else if (a == "--replay") {
+            if (!value(o.ReplayPath)) return Fail("--replay needs a recorded file");
         } else if (a == "--trace") {
             if (!value(o.TracePath)) return Fail("--trace needs a file");
         } else if (a == "--save-dir") {
@@ -156,8 +163,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         if (o.Frames < 0) o.Frames = 1;
     } else if (headless) {
         o.RunMode = Mode::Headless;
-        if (o.Frames < 0) return Fail("--headless needs --frames N");
+        if (o.Frames < 0 && o.ReplayPath.empty()) return Fail("--headless needs --frames N");
     }
+    if (!o.RecordPath.empty() && (o.RunMode != Mode::Window || !o.InputPath.empty()))
+        return Fail("--record records a window session played by hand: no --headless, shot, sim or --input");
+    if (!o.ReplayPath.empty() &&
+        (o.RunMode != Mode::Headless || !o.InputPath.empty() || !o.FrameMs.empty() || o.Seed))
+        return Fail("--replay needs --headless and takes its input, frame lengths and seed from the recording");
     // A window runs at the display's pace and sim at a fixed 1/60 s.
     if (!o.FrameMs.empty() && o.RunMode != Mode::Headless && o.RunMode != Mode::Shot)
         return Fail("--frame-ms needs --headless or shot");

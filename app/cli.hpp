@@ -19,6 +19,9 @@ struct Options {
     std::string TracePath;
     std::string InputPath;
     std::string OutPath;
+    // Window: write the session as a replay here. Headless: play this recorded session.
+    std::string RecordPath;
+    std::string ReplayPath;
     // Headless frame lengths in milliseconds, used in turn and repeated; empty: 1/60 s each.
     std::vector<float> FrameMs;
     int Width = 1280;

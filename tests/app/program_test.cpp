@@ -84,6 +84,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--weapon", "12"}, "valdrin: --weapon needs a weapon id from 0 to 11 (see --help)"},
         {{"--weapon", "3", "--weapon-level", "6"}, "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
         {{"--weapon-level", "2"}, "valdrin: --weapon-level needs --weapon ID (see --help)"},
+        {{"--headless", "--frames", "3", "--record", "r.jsonl"},
+         "valdrin: --record records a window session played by hand: no --headless, shot, sim or --input (see --help)"},
+        {{"--replay", "r.jsonl"},
+         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording (see --help)"},
+        {{"--replay", "r.jsonl", "--headless", "--seed", "4"},
+         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -194,6 +200,54 @@ TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
         if (line.find("\"ev\":\"stick\"") != std::string::npos) events += "stick ";
     }
     EXPECT_EQ(events.substr(0, 12), "throw stick ");
+}
+
+// The fixture is a window session recorded by hand under a virtual display, with two stalls of
+// the process in it: its frames run from under 1 ms to over 250 ms.
+TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
+    const std::string session = std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session.jsonl";
+    std::vector<double> lengths;
+    std::ifstream recorded(session);
+    std::string text;
+    for (std::string line; std::getline(recorded, line);) {
+        text += line + "\n";
+        auto j = nlohmann::json::parse(line);
+        if (j.contains("dt")) lengths.push_back(j["dt"]);
+    }
+    ASSERT_GT(lengths.size(), 300u);
+    EXPECT_GT(*std::max_element(lengths.begin(), lengths.end()), 0.2);
+    EXPECT_LT(*std::min_element(lengths.begin() + 1, lengths.end()), 0.016);
+
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream t;
+        t << in.rdbuf();
+        return t.str();
+    };
+    fs::path trace = _dir / "replay.jsonl";
+    Outcome r = Valdrin("--replay " + session + " --headless --trace " + trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(read(trace), read(std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session_trace.jsonl"));
+
+    // The replay starts from the recorded save, and leaves the one on disk alone.
+    const std::string header = text.substr(0, text.find('\n'));
+    auto patched = nlohmann::json::parse(header);
+    patched["save"]["weapon_id"] = {1, 3};
+    fs::path withWeapon = Write("weapon.jsonl", patched.dump() + text.substr(header.size()));
+    r = Valdrin("--replay " + withWeapon.string() + " --headless --trace " + trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(read(trace).find("\"ev\":\"throw\",\"frame\":107,\"weapon\":3"), std::string::npos);
+    EXPECT_FALSE(fs::exists(_dir / "save" / "save.db"));
+
+    fs::path plain = Write("plain.jsonl", text.substr(header.size() + 1));
+    r = Valdrin("--replay " + plain.string() + " --headless");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_NE(r.Err.find("is not a recorded session"), std::string::npos) << r.Err;
+    patched["scene"] = 5;
+    fs::path badScene = Write("bad.jsonl", patched.dump() + text.substr(header.size()));
+    r = Valdrin("--replay " + badScene.string() + " --headless");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_NE(r.Err.find("the header needs"), std::string::npos) << r.Err;
 }
 
 TEST_F(ProgramTest, AWeaponTriedForTheRunIsThrownAndNeverSaved) {
