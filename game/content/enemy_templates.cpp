@@ -13,6 +13,7 @@
 #include "game/content/layers.hpp"
 #include "game/enemies/archer.hpp"
 #include "game/enemies/archer_role.hpp"
+#include "game/feedback/hit_feedback.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
@@ -93,6 +94,7 @@ R* Enemy(SceneObject& root, const FighterStyle& style, int id, CommonEnemyType t
     auto* hp = root.AddComponent<UI::HpBarManager>();
     hp->_hpCanvas = holder;
     hp->_barHp = bar;
+    root.AddComponent<Feedback::HitFeedback>();
     return role;
 }
 
