@@ -21,6 +21,32 @@ bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && end == text.data() + text.size();
 }
 
+bool ParseRange(const std::string& text, float low, float high, std::optional<float>& out) {
+    float value = 0;
+    if (!ParseNumber(text, value) || !(value >= low && value <= high)) return false;
+    out = value;
+    return true;
+}
+
+// A level range as the player numbers levels: "A-B" or one level "A", from 1.
+bool ParseLevels(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!ParseNumber(text, first)) return false;
+        last = first;
+    } else if (!ParseNumber(text.substr(0, dash), first) || !ParseNumber(text.substr(dash + 1), last)) {
+        return false;
+    }
+    return first >= 1 && last >= first && last <= 10000;
+}
+
+bool BalanceTakes(const std::string& option) {
+    for (const char* o : {"--help", "-h", "--version", "--levels", "--seeds", "--out", "--spend", "--jobs", "--aim-noise",
+                          "--power-noise", "--think", "--data"})
+        if (option == o) return true;
+    return false;
+}
+
 bool ParseSize(const std::string& text, int& w, int& h) {
     auto x = text.find('x');
     if (x == std::string::npos) return false;
@@ -54,6 +80,8 @@ std::string UsageText() {
            "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
            "       valdrin sim --level N [--levels K] [--bot] [--seed S] [--trace FILE] [--save-dir DIR]\n"
            "                   [--weapon ID [--weapon-level L]]\n"
+           "       valdrin balance --levels A-B --seeds N --out DIR [--spend none|greedy] [--jobs J]\n"
+           "                   [--aim-noise DEG] [--power-noise PCT] [--think S]\n"
            "\n"
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
@@ -77,6 +105,14 @@ std::string UsageText() {
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
            "--save-dir it keeps its save in memory and leaves yours alone.\n"
+           "\n"
+           "balance plays every level from A to B (1 = the first level) with N seeds each, one sim\n"
+           "process per level and seed, --jobs at once (default: one per core; the figures do not\n"
+           "depend on it), and writes DIR/balance.csv (one row per level) and DIR/balance.png (win\n"
+           "rate and time to win against level). Each level starts from a fresh save. --spend greedy\n"
+           "is accepted but plays as none until equipment can be bought and upgraded between levels.\n"
+           "The noise flags are checked and kept for the skilled bot; until it exists the sims play\n"
+           "the auto-aiming bot, which does not use them.\n"
            "  --help, --version\n";
 }
 
@@ -90,6 +126,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!args.empty() && args[0] == "sim") {
         o.RunMode = Mode::Sim;
         i = 1;
+    } else if (!args.empty() && args[0] == "balance") {
+        o.RunMode = Mode::Balance;
+        i = 1;
     }
     bool headless = false;
     for (; i < args.size(); ++i) {
@@ -100,6 +139,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
+        if (o.RunMode == Mode::Balance && !BalanceTakes(a))
+            return Fail("balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, --power-noise, --think and "
+                        "--data, not " + a);
         if (a == "--help" || a == "-h") {
             r.ExitCode = 0;
             r.Message = UsageText();
@@ -145,7 +187,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--weapon-level") {
             if (!value(v) || !ParseNumber(v, o.WeaponLevel) || o.WeaponLevel < 0 || o.WeaponLevel > 5)
                 return Fail("--weapon-level needs a level from 0 to 5");
-        } else if (a == "--out" && o.RunMode == Mode::Shot) {
+        } else if (a == "--levels" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseLevels(v, o.FirstLevel, o.LastLevel))
+                return Fail("--levels needs A-B, levels from 1 with A at most B, e.g. 1-50");
+        } else if (a == "--seeds" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseNumber(v, o.Seeds) || o.Seeds < 1 || o.Seeds > 100000)
+                return Fail("--seeds needs a count from 1 to 100000");
+        } else if (a == "--spend" && o.RunMode == Mode::Balance) {
+            if (!value(o.Spend) || (o.Spend != "none" && o.Spend != "greedy")) return Fail("--spend needs none or greedy");
+        } else if (a == "--jobs" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseNumber(v, o.Jobs) || o.Jobs < 1 || o.Jobs > 1024)
+                return Fail("--jobs needs a count from 1 to 1024");
+        } else if (a == "--aim-noise" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise)) return Fail("--aim-noise needs degrees from 0 to 90");
+        } else if (a == "--power-noise" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseRange(v, 0, 100, o.PowerNoise))
+                return Fail("--power-noise needs a percentage from 0 to 100");
+        } else if (a == "--think" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseRange(v, 0, 60, o.Think)) return Fail("--think needs seconds from 0 to 60");
+        } else if (a == "--out" && (o.RunMode == Mode::Shot || o.RunMode == Mode::Balance)) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0) return Fail("--level needs a level number, 0 or more");
@@ -158,6 +218,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         }
     }
     if (o.WeaponLevel >= 0 && o.Weapon < 0) return Fail("--weapon-level needs --weapon ID");
+    if (o.RunMode == Mode::Balance && (o.FirstLevel < 1 || o.Seeds < 1 || o.OutPath.empty()))
+        return Fail("balance needs --levels A-B, --seeds N and --out DIR");
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
         if (o.Frames < 0) o.Frames = 1;

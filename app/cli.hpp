@@ -7,7 +7,7 @@
 
 namespace Valdrin::App {
 
-enum class Mode { Window, Headless, Shot, Sim };
+enum class Mode { Window, Headless, Shot, Sim, Balance };
 
 struct Options {
     Mode RunMode = Mode::Window;
@@ -32,6 +32,20 @@ struct Options {
     int Level = 0;
     int Levels = 1;
     bool Bot = false;
+    // sim --bot skilled: a player that aims like a person and can lose. Its errors when given
+    // (degrees, percent, seconds); otherwise a casual player's.
+    bool SkilledBot = false;
+    std::optional<float> AimNoise;
+    std::optional<float> PowerNoise;
+    std::optional<float> Think;
+    // balance: the levels as the player numbers them (1 = the first), the seeds per level, how the
+    // bot spends between levels, and how many sims run at once (0: one per core). The folder
+    // for the files is OutPath.
+    int FirstLevel = 0;
+    int LastLevel = 0;
+    int Seeds = 0;
+    std::string Spend = "none";
+    int Jobs = 0;
     // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
     int Weapon = -1;
     int WeaponLevel = -1;

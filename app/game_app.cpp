@@ -1,5 +1,6 @@
 #include "app/game_app.hpp"
 
+#include "app/balance.hpp"
 #include "app/input_replay.hpp"
 #include "app/session_record.hpp"
 #include "app/sim.hpp"
@@ -241,6 +242,8 @@ bool ApplyRecording(const InputReplay& recording, Options& o, std::string& error
 }
 
 int Run(const Options& given) {
+    // A balance run only starts sims: each child loads the data and plays for itself.
+    if (given.RunMode == Mode::Balance) return RunBalance(given);
     Options o = given;
     std::optional<InputReplay> replay;
     if (!o.InputPath.empty() || !o.ReplayPath.empty()) {
@@ -353,6 +356,7 @@ int Run(const Options& given) {
             case Mode::Shot: code = RunShot(world, o, replay); break;
             case Mode::Window: code = RunWindow(world, host.Target.get(), replay, recorder.get()); break;
             case Mode::Sim: code = RunSim(world, o); break;
+            case Mode::Balance: break; // handled before any world exists
             }
             if (!world.QuitRequested()) world.Quit();
         }
