@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include <unistd.h>
+
 namespace Valdrin::App {
 
 namespace fs = std::filesystem;
@@ -37,8 +39,11 @@ std::string Number(double v, int decimals) {
 // full health, and so do hits on a player who cannot be hurt (the auto-aiming bot).
 constexpr int PLAYER_FULL_HEALTH = 100;
 
+// For the shell: in single quotes, each single quote closed, escaped and reopened.
 std::string Quote(const std::string& s) {
-    return "'" + s + "'";
+    std::string quoted = "'";
+    for (char ch : s) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    return quoted + "'";
 }
 
 // The sim's own command line for one level and seed. The skilled bot's flags go through once
@@ -144,10 +149,10 @@ std::string BalanceCsv(const std::vector<LevelFigures>& rows) {
 
 int RunBalance(const Options& o) {
     std::error_code ec;
-    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        std::fprintf(stderr, "valdrin: cannot find this program to start the sims: %s\n",
-                     ec.message().c_str());
+    // The sims run this very program, even when the file is rebuilt while they run.
+    const fs::path program = "/proc/" + std::to_string(::getpid()) + "/exe";
+    if (!fs::exists(program, ec)) {
+        std::fprintf(stderr, "valdrin: cannot find this program to start the sims (%s)\n", program.string().c_str());
         return 1;
     }
     const fs::path out = o.OutPath;

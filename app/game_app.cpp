@@ -64,8 +64,8 @@ void ApplyAppEvent(Engine::World& world, AppEvent event) {
 }
 
 int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
-    // A recorded session brings the length of each of its frames.
-    const std::vector<float>* recorded = replay && !replay->FrameLengths().empty() ? &replay->FrameLengths() : nullptr;
+    // A replayed session brings the length of each of its frames.
+    const std::vector<float>* recorded = replay && !o.ReplayPath.empty() ? &replay->FrameLengths() : nullptr;
     for (long long f = 0; f < o.Frames && !world.QuitRequested(); ++f) {
         if (replay)
             replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared(),
