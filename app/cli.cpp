@@ -1,6 +1,7 @@
 #include "app/cli.hpp"
 
 #include "engine/core/application.hpp"
+#include "game/foundation/game_const.hpp"
 
 #include <charconv>
 
@@ -103,8 +104,9 @@ std::string UsageText() {
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
            "\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
-           "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
-           "--save-dir it keeps its save in memory and leaves yours alone.\n"
+           "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
+           "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
+           "--save-dir or VALDRIN_SAVE_DIR names one.\n"
            "\n"
            "balance plays every level from A to B (1 = the first level) with N seeds each, one sim\n"
            "process per level and seed, --jobs at once (default: one per core; the figures do not\n"
@@ -133,8 +135,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     bool headless = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is refused too: `--save-dir ""` must never fall back to the real save.
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
         };
@@ -154,6 +157,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             headless = true;
         } else if (a == "--log") {
             o.Log = true;
+        } else if (o.RunMode == Mode::Sim && (a == "--scene" || a == "--frames" || a == "--input")) {
+            // Said here rather than ignored: sim always plays the fight, level by level, by itself.
+            return Fail("sim does not take " + a);
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.Frames) || o.Frames < 0)
                 return Fail("--frames needs a whole number of frames, 0 or more");
@@ -208,7 +214,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--out" && (o.RunMode == Mode::Shot || o.RunMode == Mode::Balance)) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
-            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0) return Fail("--level needs a level number, 0 or more");
+            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0 ||
+                o.Level > Utilities::GameConst::MAX_LEVEL)
+                return Fail("--level needs a level number from 0 to " +
+                            std::to_string(Utilities::GameConst::MAX_LEVEL));
         } else if (a == "--levels" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
         } else if (a == "--bot" && o.RunMode == Mode::Sim) {

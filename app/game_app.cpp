@@ -21,8 +21,9 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/extend_log.hpp"
+#include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_library.hpp"
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -34,6 +35,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace Valdrin::App {
@@ -192,7 +194,7 @@ public:
         Engine::AudioDevice::Open(false);
         _haptics = Engine::SdlHaptics::Open();
         if (_haptics) Engine::Haptics::Use(_haptics.get());
-        Valdrin::Manager::SoundLibrary::Shared();
+        Valdrin::Manager::SoundLibrary::MakeInBackground();
         return true;
     }
     ~WindowHost() {
@@ -279,27 +281,45 @@ int Run(const Options& given) {
         return 2;
     }
 
-    const std::filesystem::path saveDir = o.SaveDir.empty() ? Engine::SaveStore::DefaultDir() : std::filesystem::path(o.SaveDir);
-    // A simulation never touches the player's own save unless told where to keep one.
+    // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
     // A replay starts from the save it recorded and leaves every save on disk alone.
-    const bool inMemory = (o.RunMode == Mode::Sim && o.SaveDir.empty()) || !o.ReplayPath.empty();
-    auto store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir);
+    const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
+    const bool inMemory = !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
+    // Asked only when needed: the platform's answer creates the folder.
+    const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
+                                          : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
+                                                              : std::filesystem::path(o.SaveDir);
+    std::string why;
+    auto store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!store) {
-        std::fprintf(stderr, "valdrin: cannot open the save in %s\n", saveDir.string().c_str());
+        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
+                     why.c_str());
         return 1;
     }
     if (!o.ReplayPath.empty() && !RestoreSave(*store, replay->Header()["save"])) {
         std::fprintf(stderr, "valdrin: %s: the recorded save is malformed\n", o.ReplayPath.c_str());
         return 2;
     }
-    if (!store->RecoveryNotice().empty()) std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
+    if (!store->RecoveryNotice().empty()) {
+        std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
+        Manager::InformManager::Post(Utilities::InformType::Alert, store->RecoveryNotice());
+    }
     store->SetWriteListener([](const std::string& key) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
     });
+    // Told once a session: the writes are kept and retried, so the first refusal says it all.
+    bool toldUnsaved = false;
+    store->SetFailureListener([&toldUnsaved](const std::string& reason) {
+        if (toldUnsaved) return;
+        toldUnsaved = true;
+        const std::string text = "Progress cannot be saved: " + reason + ".";
+        std::fprintf(stderr, "valdrin: %s\n", text.c_str());
+        Manager::InformManager::Post(Utilities::InformType::Alert, text);
+    });
     Utilities::GameSaver::Use(store.get());
-    // The analytics log lives beside the save; a simulation without a save folder stays offline.
+    // The analytics log lives beside the save; a tool without a save folder stays offline.
     std::unique_ptr<Engine::LocalAnalytics> analytics;
-    if (!(inMemory && o.SaveDir.empty())) {
+    if (!inMemory) {
         analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
         Engine::Analytics::Use(analytics.get());
     }
@@ -365,6 +385,11 @@ int Run(const Options& given) {
     Utilities::GameSaver::Use(nullptr);
     Content::UseLayouts(nullptr);
     Engine::Trace::Close();
+    // A tool's run that could not keep its progress must not look like a success.
+    if (!store->Flush() && o.RunMode != Mode::Window) {
+        std::fprintf(stderr, "valdrin: some progress could not be saved: %s\n", store->SaveProblem().c_str());
+        if (code == 0) code = 1;
+    }
     return code;
 }
 
