@@ -200,8 +200,9 @@ int RunBalance(const Options& o) {
 
     const auto failed = std::count(ok.begin(), ok.end(), 0);
     if (failed > 0) {
-        std::fprintf(stderr, "valdrin: %ld of %d sims failed to report a level\n", static_cast<long>(failed),
-                     total);
+        const auto first = static_cast<int>(std::find(ok.begin(), ok.end(), 0) - ok.begin());
+        std::fprintf(stderr, "valdrin: %ld of %d sims failed to report a level, the first at level %d seed %d\n",
+                     static_cast<long>(failed), total, o.FirstLevel + first / o.Seeds, 1 + first % o.Seeds);
         return 1;
     }
     std::vector<LevelFigures> rows;
