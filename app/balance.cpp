@@ -42,7 +42,8 @@ constexpr int PLAYER_FULL_HEALTH = 100;
 // For the shell: in single quotes, each single quote closed, escaped and reopened.
 std::string Quote(const std::string& s) {
     std::string quoted = "'";
-    for (char ch : s) quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
+    for (char ch : s)
+        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
     return quoted + "'";
 }
 
@@ -152,7 +153,8 @@ int RunBalance(const Options& o) {
     // The sims run this very program, even when the file is rebuilt while they run.
     const fs::path program = "/proc/" + std::to_string(::getpid()) + "/exe";
     if (!fs::exists(program, ec)) {
-        std::fprintf(stderr, "valdrin: cannot find this program to start the sims (%s)\n", program.string().c_str());
+        std::fprintf(stderr, "valdrin: cannot find this program to start the sims (%s)\n",
+                     program.string().c_str());
         return 1;
     }
     const fs::path out = o.OutPath;
@@ -201,7 +203,8 @@ int RunBalance(const Options& o) {
     const auto failed = std::count(ok.begin(), ok.end(), 0);
     if (failed > 0) {
         const auto first = static_cast<int>(std::find(ok.begin(), ok.end(), 0) - ok.begin());
-        std::fprintf(stderr, "valdrin: %ld of %d sims failed to report a level, the first at level %d seed %d\n",
+        std::fprintf(stderr,
+                     "valdrin: %ld of %d sims failed to report a level, the first at level %d seed %d\n",
                      static_cast<long>(failed), total, o.FirstLevel + first / o.Seeds, 1 + first % o.Seeds);
         return 1;
     }

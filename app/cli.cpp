@@ -42,8 +42,8 @@ bool ParseLevels(const std::string& text, int& first, int& last) {
 }
 
 bool BalanceTakes(const std::string& option) {
-    for (const char* o : {"--help", "-h", "--version", "--levels", "--seeds", "--out", "--spend", "--jobs", "--aim-noise",
-                          "--power-noise", "--think", "--data"})
+    for (const char* o : {"--help", "-h", "--version", "--levels", "--seeds", "--out", "--spend", "--jobs",
+                          "--aim-noise", "--power-noise", "--think", "--data"})
         if (option == o) return true;
     return false;
 }
@@ -143,8 +143,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         };
         std::string v;
         if (o.RunMode == Mode::Balance && !BalanceTakes(a))
-            return Fail("balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, --power-noise, --think and "
-                        "--data, not " + a);
+            return Fail("balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, "
+                        "--power-noise, --think and "
+                        "--data, not " +
+                        a);
         if (a == "--help" || a == "-h") {
             r.ExitCode = 0;
             r.Message = UsageText();
@@ -200,17 +202,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, o.Seeds) || o.Seeds < 1 || o.Seeds > 100000)
                 return Fail("--seeds needs a count from 1 to 100000");
         } else if (a == "--spend" && o.RunMode == Mode::Balance) {
-            if (!value(o.Spend) || (o.Spend != "none" && o.Spend != "greedy")) return Fail("--spend needs none or greedy");
+            if (!value(o.Spend) || (o.Spend != "none" && o.Spend != "greedy"))
+                return Fail("--spend needs none or greedy");
         } else if (a == "--jobs" && o.RunMode == Mode::Balance) {
             if (!value(v) || !ParseNumber(v, o.Jobs) || o.Jobs < 1 || o.Jobs > 1024)
                 return Fail("--jobs needs a count from 1 to 1024");
         } else if (a == "--aim-noise" && o.RunMode == Mode::Balance) {
-            if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise)) return Fail("--aim-noise needs degrees from 0 to 90");
+            if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise))
+                return Fail("--aim-noise needs degrees from 0 to 90");
         } else if (a == "--power-noise" && o.RunMode == Mode::Balance) {
             if (!value(v) || !ParseRange(v, 0, 100, o.PowerNoise))
                 return Fail("--power-noise needs a percentage from 0 to 100");
         } else if (a == "--think" && o.RunMode == Mode::Balance) {
-            if (!value(v) || !ParseRange(v, 0, 60, o.Think)) return Fail("--think needs seconds from 0 to 60");
+            if (!value(v) || !ParseRange(v, 0, 60, o.Think))
+                return Fail("--think needs seconds from 0 to 60");
         } else if (a == "--out" && (o.RunMode == Mode::Shot || o.RunMode == Mode::Balance)) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
@@ -240,7 +245,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return Fail("--record records a window session played by hand: no --headless, shot, sim or --input");
     if (!o.ReplayPath.empty() &&
         (o.RunMode != Mode::Headless || !o.InputPath.empty() || !o.FrameMs.empty() || o.Seed))
-        return Fail("--replay needs --headless and takes its input, frame lengths and seed from the recording");
+        return Fail(
+            "--replay needs --headless and takes its input, frame lengths and seed from the recording");
     // A window runs at the display's pace and sim at a fixed 1/60 s.
     if (!o.FrameMs.empty() && o.RunMode != Mode::Headless && o.RunMode != Mode::Shot)
         return Fail("--frame-ms needs --headless or shot");

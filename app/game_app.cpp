@@ -59,9 +59,15 @@ void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
 
 void ApplyAppEvent(Engine::World& world, AppEvent event) {
     switch (event) {
-    case AppEvent::Pause: world.SetApplicationPaused(true); break;
-    case AppEvent::Resume: world.SetApplicationPaused(false); break;
-    case AppEvent::Back: UI::ScreenTransition::PressBackKey(); break;
+    case AppEvent::Pause:
+        world.SetApplicationPaused(true);
+        break;
+    case AppEvent::Resume:
+        world.SetApplicationPaused(false);
+        break;
+    case AppEvent::Back:
+        UI::ScreenTransition::PressBackKey();
+        break;
     }
 }
 
@@ -143,8 +149,7 @@ int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown)
-                    queue(Engine::PointerEventType::Move, e.motion.x, e.motion.y);
+                if (mouseDown) queue(Engine::PointerEventType::Move, e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
@@ -227,10 +232,12 @@ bool ApplyRecording(const InputReplay& recording, Options& o, std::string& error
         return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
     };
     const nlohmann::json& size = field("size");
-    if (!field("seed").is_number_unsigned() || !size.is_array() || size.size() != 2 || !whole(size[0], 64, 8192) ||
-        !whole(size[1], 64, 8192) || !field("save").is_object() || !field("scene").is_string() ||
-        !whole(field("weapon"), -1, 11) || !whole(field("weapon_level"), -1, 5)) {
-        error = o.ReplayPath + ": the header needs \"seed\", \"size\", \"scene\", \"weapon\", \"weapon_level\" and \"save\"";
+    if (!field("seed").is_number_unsigned() || !size.is_array() || size.size() != 2 ||
+        !whole(size[0], 64, 8192) || !whole(size[1], 64, 8192) || !field("save").is_object() ||
+        !field("scene").is_string() || !whole(field("weapon"), -1, 11) ||
+        !whole(field("weapon_level"), -1, 5)) {
+        error = o.ReplayPath +
+                ": the header needs \"seed\", \"size\", \"scene\", \"weapon\", \"weapon_level\" and \"save\"";
         return false;
     }
     o.Seed = h["seed"].get<uint64_t>();
@@ -284,7 +291,8 @@ int Run(const Options& given) {
     // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
     // A replay starts from the save it recorded and leaves every save on disk alone.
     const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
-    const bool inMemory = !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
+    const bool inMemory =
+        !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
     // Asked only when needed: the platform's answer creates the folder.
     const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
                                           : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
@@ -374,9 +382,12 @@ int Run(const Options& given) {
             switch (o.RunMode) {
             case Mode::Headless: code = RunHeadless(world, o, replay); break;
             case Mode::Shot: code = RunShot(world, o, replay); break;
-            case Mode::Window: code = RunWindow(world, host.Target.get(), replay, recorder.get()); break;
+            case Mode::Window:
+                code = RunWindow(world, host.Target.get(), replay, recorder.get());
+                break;
             case Mode::Sim: code = RunSim(world, o); break;
-            case Mode::Balance: break; // handled before any world exists
+            case Mode::Balance:
+                break; // handled before any world exists
             }
             if (!world.QuitRequested()) world.Quit();
         }

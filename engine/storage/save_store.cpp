@@ -438,7 +438,8 @@ bool SaveStore::Exists(std::string_view key) const {
 std::vector<std::string> SaveStore::Keys() const {
     std::vector<std::string> keys;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key FROM save_entries ORDER BY key", -1, &statement, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(_db, "SELECT key FROM save_entries ORDER BY key", -1, &statement, nullptr) !=
+        SQLITE_OK) {
         Report("cannot list the keys", sqlite3_errmsg(_db));
         return keys;
     }

@@ -86,30 +86,40 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"sim", "--input", "drag.jsonl"}, "valdrin: sim does not take --input (see --help)"},
         {{"sim", "--level", "1000000000"},
          "valdrin: --level needs a level number from 0 to 9999 (see --help)"},
-        {{"--frame-ms", "16,0"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
-        {{"--frame-ms", "7,,16"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
+        {{"--frame-ms", "16,0"},
+         "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of "
+         "them (see --help)"},
+        {{"--frame-ms", "7,,16"},
+         "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of "
+         "them (see --help)"},
         {{"--frame-ms", "7"}, "valdrin: --frame-ms needs --headless or shot (see --help)"},
         {{"--weapon", "12"}, "valdrin: --weapon needs a weapon id from 0 to 11 (see --help)"},
-        {{"--weapon", "3", "--weapon-level", "6"}, "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
+        {{"--weapon", "3", "--weapon-level", "6"},
+         "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
         {{"--weapon-level", "2"}, "valdrin: --weapon-level needs --weapon ID (see --help)"},
         {{"--headless", "--frames", "3", "--record", "r.jsonl"},
-         "valdrin: --record records a window session played by hand: no --headless, shot, sim or --input (see --help)"},
+         "valdrin: --record records a window session played by hand: no --headless, shot, sim or --input "
+         "(see --help)"},
         {{"balance", "--levels", "3-1", "--seeds", "2", "--out", "d"},
          "valdrin: --levels needs A-B, levels from 1 with A at most B, e.g. 1-50 (see --help)"},
         {{"balance", "--levels", "0-4", "--seeds", "2", "--out", "d"},
          "valdrin: --levels needs A-B, levels from 1 with A at most B, e.g. 1-50 (see --help)"},
-        {{"balance", "--levels", "1-3", "--out", "d"}, "valdrin: balance needs --levels A-B, --seeds N and --out DIR (see --help)"},
+        {{"balance", "--levels", "1-3", "--out", "d"},
+         "valdrin: balance needs --levels A-B, --seeds N and --out DIR (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--spend", "all"},
          "valdrin: --spend needs none or greedy (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--aim-noise", "95"},
          "valdrin: --aim-noise needs degrees from 0 to 90 (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--seed", "4"},
-         "valdrin: balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, --power-noise, --think and "
+         "valdrin: balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, --power-noise, "
+         "--think and "
          "--data, not --seed (see --help)"},
         {{"--replay", "r.jsonl"},
-         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording (see --help)"},
+         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
+         "(see --help)"},
         {{"--replay", "r.jsonl", "--headless", "--seed", "4"},
-         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording (see --help)"},
+         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
+         "(see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -252,7 +262,8 @@ TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
         std::istringstream lines(trace);
         std::string kept;
         for (std::string line; std::getline(lines, line);)
-            if (line.find("\"ev\":\"throw\"") != std::string::npos || line.find("\"ev\":\"level_start\"") != std::string::npos ||
+            if (line.find("\"ev\":\"throw\"") != std::string::npos ||
+                line.find("\"ev\":\"level_start\"") != std::string::npos ||
                 line.find("\"ev\":\"scene_load\"") != std::string::npos)
                 kept += line + "\n";
         return kept;
@@ -260,7 +271,8 @@ TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
     fs::path trace = _dir / "replay.jsonl";
     Outcome r = Valdrin("--replay " + session + " --headless --trace " + trace.string());
     ASSERT_EQ(r.Code, 0) << r.Err;
-    const std::string window = decided(read(std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session_trace.jsonl"));
+    const std::string window =
+        decided(read(std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session_trace.jsonl"));
     EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 4);
     EXPECT_EQ(decided(read(trace)), window);
 
@@ -406,21 +418,24 @@ TEST(Balance, ALevelsFiguresComeFromItsSims) {
     EXPECT_EQ(f.P90TimeToWin, 40);
     EXPECT_DOUBLE_EQ(f.HitShare, 10.0 / 50);
     EXPECT_DOUBLE_EQ(f.Throws, 10);
-    for (auto& s : sims) s.Win = false;
+    for (auto& s : sims)
+        s.Win = false;
     f = Valdrin::App::Summarise(4, sims);
     EXPECT_FALSE(f.MedianTimeToWin);
-    EXPECT_EQ(Valdrin::App::BalanceCsv({f}).substr(Valdrin::App::BalanceCsv({}).size()), "4,0.000,,,20.0,10.0,0.200,0.00,0.0,0.00\n");
+    EXPECT_EQ(Valdrin::App::BalanceCsv({f}).substr(Valdrin::App::BalanceCsv({}).size()),
+              "4,0.000,,,20.0,10.0,0.200,0.00,0.0,0.00\n");
 
     // From a sim's line and trace: the player's throws, its hits on enemies (not a bomb's blast),
     // and the health the hits on the player could take.
     SimResult r;
-    ASSERT_TRUE(Valdrin::App::ReadSim(R"({"outcome":"win","sim_seconds":42.5,"headshots":2,"gold":9})",
-                                      "{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n"
-                                      "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Head\",\"damage\":20}\n"
-                                      "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Blast\",\"damage\":30}\n"
-                                      "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Limb\",\"damage\":6}\n"
-                                      "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Body\",\"damage\":1000000}\n",
-                                      r));
+    ASSERT_TRUE(
+        Valdrin::App::ReadSim(R"({"outcome":"win","sim_seconds":42.5,"headshots":2,"gold":9})",
+                              "{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Head\",\"damage\":20}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Blast\",\"damage\":30}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Limb\",\"damage\":6}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Body\",\"damage\":1000000}\n",
+                              r));
     EXPECT_TRUE(r.Win);
     EXPECT_EQ(r.Seconds, 42.5);
     EXPECT_EQ(r.Throws, 2);
@@ -433,8 +448,8 @@ TEST(Balance, ALevelsFiguresComeFromItsSims) {
 TEST_F(ProgramTest, BalanceWritesOneRowPerLevelAndAPlotTheSameOnAnyNumberOfCores) {
     auto run = [&](const fs::path& out, int jobs) {
         const fs::path err = _dir / "balance_err.txt";
-        const std::string cmd = std::string(VALDRIN_BINARY) + " balance --levels 1-3 --seeds 3 --jobs " + std::to_string(jobs) +
-                                " --out " + out.string() + " 2>" + err.string();
+        const std::string cmd = std::string(VALDRIN_BINARY) + " balance --levels 1-3 --seeds 3 --jobs " +
+                                std::to_string(jobs) + " --out " + out.string() + " 2>" + err.string();
         const int status = std::system(cmd.c_str());
         std::ifstream in(err);
         std::stringstream text;
@@ -450,7 +465,8 @@ TEST_F(ProgramTest, BalanceWritesOneRowPerLevelAndAPlotTheSameOnAnyNumberOfCores
     std::istringstream lines(csv);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "level,win_rate,median_time_to_win,p90_time_to_win,damage_taken,throws,hit_share,headshots,gold,upgrades");
+    EXPECT_EQ(line, "level,win_rate,median_time_to_win,p90_time_to_win,damage_taken,throws,hit_share,"
+                    "headshots,gold,upgrades");
     int level = 0;
     while (std::getline(lines, line)) {
         ++level;
