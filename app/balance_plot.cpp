@@ -88,7 +88,7 @@ bool PlotBalance(const std::vector<LevelFigures>& rows, const std::string& title
     auto series = [&](auto value, auto y, Color color, float width) {
         std::vector<Vec2> points;
         auto flush = [&] {
-            if (points.size() > 1) c.Polyline(points, width, color);
+            for (size_t k = 1; k < points.size(); ++k) c.Line(points[k - 1], points[k], width, color);
             points.clear();
         };
         for (const auto& r : rows) {
