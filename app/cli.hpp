@@ -7,7 +7,7 @@
 
 namespace Valdrin::App {
 
-enum class Mode { Window, Headless, Shot, Sim };
+enum class Mode { Window, Headless, Shot, Sim, Balance };
 
 struct Options {
     Mode RunMode = Mode::Window;
@@ -20,6 +20,9 @@ struct Options {
     std::string InputPath;
     std::string OutPath;
     std::string Open;        // shot: a panel or popup to open first
+    // Window: write the session as a replay here. Headless: play this recorded session.
+    std::string RecordPath;
+    std::string ReplayPath;
     // Headless frame lengths in milliseconds, used in turn and repeated; empty: 1/60 s each.
     std::vector<float> FrameMs;
     int Width = 1280;
@@ -36,6 +39,14 @@ struct Options {
     std::optional<float> AimNoise;
     std::optional<float> PowerNoise;
     std::optional<float> Think;
+    // balance: the levels as the player numbers them (1 = the first), the seeds per level, how the
+    // bot spends between levels, and how many sims run at once (0: one per core). The folder
+    // for the files is OutPath.
+    int FirstLevel = 0;
+    int LastLevel = 0;
+    int Seeds = 0;
+    std::string Spend = "none";
+    int Jobs = 0;
     // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
     int Weapon = -1;
     int WeaponLevel = -1;

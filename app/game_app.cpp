@@ -1,6 +1,8 @@
 #include "app/game_app.hpp"
 
+#include "app/balance.hpp"
 #include "app/input_replay.hpp"
+#include "app/session_record.hpp"
 #include "app/sim.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/application.hpp"
@@ -60,11 +62,31 @@ void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
     }
 }
 
+void ApplyAppEvent(Engine::World& world, AppEvent event) {
+    switch (event) {
+    case AppEvent::Pause:
+        world.SetApplicationPaused(true);
+        break;
+    case AppEvent::Resume:
+        world.SetApplicationPaused(false);
+        break;
+    case AppEvent::Back:
+        UI::ScreenTransition::PressBackKey();
+        break;
+    }
+}
+
 int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
+    // A replayed session brings the length of each of its frames.
+    const std::vector<float>* recorded = replay && !o.ReplayPath.empty() ? &replay->FrameLengths() : nullptr;
     for (long long f = 0; f < o.Frames && !world.QuitRequested(); ++f) {
-        if (replay) replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared());
-        const float frame = o.FrameMs.empty() ? FIXED_FRAME
-                                              : o.FrameMs[static_cast<size_t>(f) % o.FrameMs.size()] / 1000;
+        if (replay)
+            replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared(),
+                         [&](AppEvent e) { ApplyAppEvent(world, e); });
+        const auto i = static_cast<size_t>(f);
+        const float frame = recorded && i < recorded->size() ? (*recorded)[i]
+                            : o.FrameMs.empty()              ? FIXED_FRAME
+                                                             : o.FrameMs[i % o.FrameMs.size()] / 1000;
         world.Frame(frame);
     }
     return 0;
@@ -101,8 +123,19 @@ Engine::Vec2 ToPixels(Engine::RenderTarget& target, float x, float y) {
             y * static_cast<float>(target.Height()) / static_cast<float>(wh)};
 }
 
-int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<InputReplay>& replay) {
+int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<InputReplay>& replay,
+              SessionRecorder* recorder) {
     auto& pointer = Engine::Pointer::Shared();
+    // Everything the session does to the game goes through here, so a recording misses nothing.
+    auto queue = [&](Engine::PointerEventType type, float x, float y) {
+        const Engine::PointerEvent event{type, ToPixels(*target, x, y)};
+        if (recorder) recorder->Pointer(world.GetClock().FrameCount(), event);
+        pointer.Queue(event);
+    };
+    auto app = [&](AppEvent event) {
+        if (recorder) recorder->App(world.GetClock().FrameCount(), event);
+        ApplyAppEvent(world, event);
+    };
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     uint64_t last = SDL_GetPerformanceCounter();
     bool mouseDown = false;
@@ -113,29 +146,28 @@ int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<
             case SDL_QUIT: world.Quit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (!world.ApplicationPaused()) world.SetApplicationPaused(true);
+                    if (!world.ApplicationPaused()) app(AppEvent::Pause);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    if (world.ApplicationPaused()) world.SetApplicationPaused(false);
+                    if (world.ApplicationPaused()) app(AppEvent::Resume);
                 }
                 break;
             case SDL_KEYDOWN:
                 // Escape on the desktop, the back key on a phone.
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) UI::ScreenTransition::PressBackKey();
+                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) app(AppEvent::Back);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT) {
                     mouseDown = true;
-                    pointer.Queue({Engine::PointerEventType::Down, ToPixels(*target, e.button.x, e.button.y)});
+                    queue(Engine::PointerEventType::Down, e.button.x, e.button.y);
                 }
                 break;
             case SDL_MOUSEMOTION:
-                if (mouseDown)
-                    pointer.Queue({Engine::PointerEventType::Move, ToPixels(*target, e.motion.x, e.motion.y)});
+                if (mouseDown) queue(Engine::PointerEventType::Move, e.motion.x, e.motion.y);
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
                     mouseDown = false;
-                    pointer.Queue({Engine::PointerEventType::Up, ToPixels(*target, e.button.x, e.button.y)});
+                    queue(Engine::PointerEventType::Up, e.button.x, e.button.y);
                 }
                 break;
             default: break;
@@ -145,7 +177,8 @@ int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<
         uint64_t now = SDL_GetPerformanceCounter();
         auto delta = static_cast<float>(static_cast<double>(now - last) / frequency);
         last = now;
-        if (replay) replay->Feed(world.GetClock().FrameCount(), pointer);
+        if (replay) replay->Feed(world.GetClock().FrameCount(), pointer, app);
+        if (recorder) recorder->Frame(world.GetClock().FrameCount(), delta);
         Engine::Screen::Width = target->Width();
         Engine::Screen::Height = target->Height();
         world.Frame(delta);
@@ -199,7 +232,50 @@ private:
 
 } // namespace
 
-int Run(const Options& o) {
+// A recorded session sets what it started from: seed, size, scene, weapon and frame count.
+bool ApplyRecording(const InputReplay& recording, Options& o, std::string& error) {
+    const nlohmann::json& h = recording.Header();
+    if (!h.is_object()) {
+        error = o.ReplayPath + " is not a recorded session (valdrin --record FILE writes one)";
+        return false;
+    }
+    const nlohmann::json none;
+    auto field = [&](const char* key) -> const nlohmann::json& { return h.contains(key) ? h[key] : none; };
+    auto whole = [](const nlohmann::json& v, int lo, int hi) {
+        return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
+    };
+    const nlohmann::json& size = field("size");
+    if (!field("seed").is_number_unsigned() || !size.is_array() || size.size() != 2 ||
+        !whole(size[0], 64, 8192) || !whole(size[1], 64, 8192) || !field("save").is_object() ||
+        !field("scene").is_string() || !whole(field("weapon"), -1, 11) ||
+        !whole(field("weapon_level"), -1, 5)) {
+        error = o.ReplayPath +
+                ": the header needs \"seed\", \"size\", \"scene\", \"weapon\", \"weapon_level\" and \"save\"";
+        return false;
+    }
+    o.Seed = h["seed"].get<uint64_t>();
+    o.Width = size[0].get<int>();
+    o.Height = size[1].get<int>();
+    o.Scene = h["scene"].get<std::string>();
+    o.Weapon = h["weapon"].get<int>();
+    o.WeaponLevel = h["weapon_level"].get<int>();
+    if (o.Frames < 0) o.Frames = static_cast<long long>(recording.FrameLengths().size());
+    return true;
+}
+
+int Run(const Options& given) {
+    // A balance run only starts sims: each child loads the data and plays for itself.
+    if (given.RunMode == Mode::Balance) return RunBalance(given);
+    Options o = given;
+    std::optional<InputReplay> replay;
+    if (!o.InputPath.empty() || !o.ReplayPath.empty()) {
+        std::string error;
+        replay = InputReplay::Load(o.ReplayPath.empty() ? o.InputPath : o.ReplayPath, error);
+        if (!replay || (!o.ReplayPath.empty() && !ApplyRecording(*replay, o, error))) {
+            std::fprintf(stderr, "valdrin: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (o.Log) Logger::ExtendLog::RouteToStderr();
     Engine::SaveStore::SetVerbose(o.Log);
     uint64_t seed = o.Seed.value_or(o.RunMode == Mode::Window
@@ -220,23 +296,16 @@ int Run(const Options& o) {
     }
     Content::UseLayouts(&*layouts.Sheet);
 
-    std::optional<InputReplay> replay;
-    if (!o.InputPath.empty()) {
-        std::string error;
-        replay = InputReplay::Load(o.InputPath, error);
-        if (!replay) {
-            std::fprintf(stderr, "valdrin: %s\n", error.c_str());
-            return 2;
-        }
-    }
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
         return 2;
     }
 
     // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
+    // A replay starts from the save it recorded and leaves every save on disk alone.
     const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
-    const bool inMemory = o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir);
+    const bool inMemory =
+        !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
     // Asked only when needed: the platform's answer creates the folder.
     const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
                                           : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
@@ -247,6 +316,10 @@ int Run(const Options& o) {
         std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
                      why.c_str());
         return 1;
+    }
+    if (!o.ReplayPath.empty() && !RestoreSave(*store, replay->Header()["save"])) {
+        std::fprintf(stderr, "valdrin: %s: the recorded save is malformed\n", o.ReplayPath.c_str());
+        return 2;
     }
     if (!store->RecoveryNotice().empty()) {
         std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
@@ -283,6 +356,21 @@ int Run(const Options& o) {
     Engine::Ads::Use(&ads);
     Engine::LocalNetwork network(o.Offline);
     Engine::Network::Use(&network);
+    std::unique_ptr<SessionRecorder> recorder;
+    if (!o.RecordPath.empty()) {
+        nlohmann::json header = {{"record", 1},
+                                 {"seed", seed},
+                                 {"size", {host.Target->Width(), host.Target->Height()}},
+                                 {"scene", o.Scene},
+                                 {"weapon", o.Weapon},
+                                 {"weapon_level", o.WeaponLevel},
+                                 {"save", SnapshotSave(*store)}};
+        recorder = SessionRecorder::Open(o.RecordPath, header);
+        if (!recorder) {
+            std::fprintf(stderr, "valdrin: cannot write the recording %s\n", o.RecordPath.c_str());
+            return 2;
+        }
+    }
     {
         Engine::World world;
         Engine::PhysicsWorld physics;
@@ -320,8 +408,12 @@ int Run(const Options& o) {
             switch (o.RunMode) {
             case Mode::Headless: code = RunHeadless(world, o, replay); break;
             case Mode::Shot: code = RunShot(world, o, replay); break;
-            case Mode::Window: code = RunWindow(world, host.Target.get(), replay); break;
+            case Mode::Window:
+                code = RunWindow(world, host.Target.get(), replay, recorder.get());
+                break;
             case Mode::Sim: code = RunSim(world, o); break;
+            case Mode::Balance:
+                break; // handled before any world exists
             }
             if (!world.QuitRequested()) world.Quit();
         }

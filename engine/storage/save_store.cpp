@@ -435,6 +435,22 @@ bool SaveStore::Exists(std::string_view key) const {
     return BindText(_select, 1, key) == SQLITE_OK && sqlite3_step(_select) == SQLITE_ROW;
 }
 
+std::vector<std::string> SaveStore::Keys() const {
+    std::vector<std::string> keys;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key FROM save_entries ORDER BY key", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        Report("cannot list the keys", sqlite3_errmsg(_db));
+        return keys;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return keys;
+}
+
 bool SaveStore::SetInt(std::string_view key, int32_t value) {
     return Store(key, {false, ValueType::Int, value, {}});
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -64,6 +65,8 @@ public:
     bool SetRecord(std::string_view key, std::string_view json);
 
     bool Exists(std::string_view key) const;
+    // Every stored key, in key order (a replay snapshots the whole save with it).
+    std::vector<std::string> Keys() const;
     // True once committed, whether or not the key was there.
     bool Delete(std::string_view key);
     bool Clear();

@@ -98,6 +98,16 @@ Engine::SceneObject* Factory::CreateGoldTag(Engine::Vec2 position, int value, bo
     return o;
 }
 
+Engine::SceneObject* Factory::CreateDamageTag(Engine::Vec2 position, int damage, bool onPlayer) {
+    Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
+    const Engine::Template& t = onPlayer ? playerDamageTag : damageTag;
+    if (!pool || !t.Build) return nullptr;
+    Engine::SceneObject* o = pool->Spawn(t, position + DAMAGE_TAG_OFFSET, 0);
+    if (o)
+        if (auto* tag = o->GetComponent<Misc::Tag>()) tag->SetValue(damage, false);
+    return o;
+}
+
 float Factory::AutoPoolTime() const { return GameConst::TIME_AUTO_POOL; }
 
 } // namespace Valdrin::Manager

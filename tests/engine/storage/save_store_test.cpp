@@ -259,6 +259,7 @@ TEST(SaveStoreMemory, AbsentKeysAndReplacedTypes) {
     EXPECT_EQ(store->GetInt("weapon_1"), 1);
     EXPECT_EQ(store->GetInt("weapon_10"), 10);
     EXPECT_FALSE(store->Exists("weapon_"));
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"gold", "weapon_1", "weapon_10"}));
 }
 
 TEST_F(SaveStoreFile, DeleteAndClearAreCommittedAndReported) {
