@@ -11,7 +11,9 @@
 #include "game/content/animations.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/fighter_rig.hpp"
+#include "game/content/achievements_layout.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/ui_build.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/screens/inventory_slide.hpp"
 #include "game/screens/popup.hpp"
@@ -34,54 +36,6 @@ using Engine::World;
 namespace {
 
 const char* const SCREEN = "home";
-
-RectTransform* Rect(SceneObject* o, const Engine::WidgetLayout& layout) {
-    auto* rt = o->AddComponent<RectTransform>();
-    layout.Place(*rt);
-    return rt;
-}
-
-Label* AddLabel(World& w, SceneObject* parent, const char* name, const std::string& text, int size, Color tint) {
-    SceneObject* o = w.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->Stretch();
-    auto* label = o->AddComponent<Label>();
-    label->Text = text;
-    label->SizePx = size;
-    label->Tint = tint;
-    label->Bold = true;
-    return label;
-}
-
-// A widget with a rect of its own and a label over all of it.
-Label* AddText(World& w, SceneObject* parent, const char* name, const std::string& text,
-               const Engine::WidgetLayout& layout) {
-    SceneObject* o = w.CreateObject(name, parent);
-    Rect(o, layout);
-    return AddLabel(w, o, "Text", text, layout.TextSize, layout.Tint);
-}
-
-Panel* AddPanel(SceneObject* o, const Engine::WidgetLayout& layout) {
-    auto* panel = o->AddComponent<Panel>();
-    panel->Fill = layout.Tint;
-    panel->Edge = layout.Edge.value_or(Engine::Palette::Default().UiPanelEdge);
-    if (layout.Corner) panel->CornerRadius = *layout.Corner;
-    if (layout.EdgeWidth) panel->EdgeWidth = *layout.EdgeWidth;
-    return panel;
-}
-
-Button* AddButton(World& w, SceneObject* parent, const char* name, const char* text,
-                  const Engine::WidgetLayout& layout, std::function<void()> onClick) {
-    SceneObject* o = w.CreateObject(name, parent);
-    Rect(o, layout);
-    auto* button = o->AddComponent<Button>();
-    button->Normal = layout.Tint;
-    button->Pressed = layout.Tint.Darker(0.15f);
-    button->CornerRadius = layout.Corner.value_or(layout.Size.y * 0.3f);
-    button->OnClick.Subscribe(button, std::move(onClick));
-    AddLabel(w, o, "Text", text, layout.TextSize,
-             layout.TextTint.value_or(Engine::Palette::Default().TextLight));
-    return button;
-}
 
 // A popup: a dimming backdrop that swallows taps, a rounded window with a title, a line of body
 // text and a close button. Hidden until opened.
@@ -193,8 +147,8 @@ void BuildHomeScreen(World& w) {
     // Menu buttons, top right.
     AddButton(w, canvas, "SettingsButton", "Settings", L["SettingsButton"],
               call(&UI::UIManager::OpenSettings));
-    AddButton(w, canvas, "AchievementButton", "Achievements", L["AchievementButton"],
-              call(&UI::UIManager::OpenAchievement));
+    Button* achievementButton = AddButton(w, canvas, "AchievementButton", "Achievements", L["AchievementButton"],
+                                          call(&UI::UIManager::OpenAchievement));
     AddButton(w, canvas, "ShopButton", "Shop", L["ShopButton"], call(&UI::UIManager::OpenShop));
 
     // The logo, left of centre; it swaps to the right while the inventory covers the left.
@@ -257,8 +211,7 @@ void BuildHomeScreen(World& w) {
     // Popups last, so they draw over everything else.
     auto close = call(&UI::UIManager::ClosePopUp);
     ui->SettingsPopUp = AddPopup(w, canvas, SETTINGS_POPUP_NAME, "Settings", "Music, sound and vibration switches.", close);
-    ui->AchievementPopUp = AddPopup(w, canvas, Utilities::GameConst::POP_UP_ACHIEVEMENT, "Achievements",
-                                    "Your feats and their rewards.", close);
+    ui->AchievementPopUp = BuildAchievementsPopup(w, canvas, &achievementButton->Object(), close);
     ui->ShopPopUp = AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
 }
 

@@ -1,5 +1,6 @@
 #include "game/content/layouts.hpp"
 
+#include "game/content/achievements_layout.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
 
@@ -18,7 +19,7 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 } // namespace
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
-    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec()};
+    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec(), AchievementsScreenSpec()};
     return specs;
 }
 
