@@ -8,11 +8,12 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
+#include "game/content/achievements_layout.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/fighter_rig.hpp"
-#include "game/content/achievements_layout.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/settings_layout.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/screens/inventory_slide.hpp"
@@ -147,8 +148,8 @@ void BuildHomeScreen(World& w) {
     // Menu buttons, top right.
     AddButton(w, canvas, "SettingsButton", "Settings", L["SettingsButton"],
               call(&UI::UIManager::OpenSettings));
-    Button* achievementButton = AddButton(w, canvas, "AchievementButton", "Achievements", L["AchievementButton"],
-                                          call(&UI::UIManager::OpenAchievement));
+    Button* achievementButton = AddButton(w, canvas, "AchievementButton", "Achievements",
+                                          L["AchievementButton"], call(&UI::UIManager::OpenAchievement));
     AddButton(w, canvas, "ShopButton", "Shop", L["ShopButton"], call(&UI::UIManager::OpenShop));
 
     // The logo, left of centre; it swaps to the right while the inventory covers the left.
@@ -199,8 +200,8 @@ void BuildHomeScreen(World& w) {
     // sheet and the play button, while the sheet is open.
     SceneObject* figure = w.CreateObject("HomePlayer");
     figure->GetTransform().SetPosition({L["HomePlayer"].Value("x"), Arena::GROUND_Y});
-    FighterStyle style{pal.Skin,        pal.PlayerCloth, pal.PlayerClothDark, pal.Gold, Color{58, 42, 34},
-                       pal.Outline, 1, 1.5f};
+    FighterStyle style{
+        pal.Skin, pal.PlayerCloth, pal.PlayerClothDark, pal.Gold, Color{58, 42, 34}, pal.Outline, 1, 1.5f};
     BuildFighter(*figure, style);
     figure->AddComponent<Engine::Animator>(PlayerAnimations());
     SceneObject* destination = w.CreateObject("HomePlayerDestination");
@@ -210,9 +211,10 @@ void BuildHomeScreen(World& w) {
 
     // Popups last, so they draw over everything else.
     auto close = call(&UI::UIManager::ClosePopUp);
-    ui->SettingsPopUp = AddPopup(w, canvas, SETTINGS_POPUP_NAME, "Settings", "Music, sound and vibration switches.", close);
+    ui->SettingsPopUp = BuildSettingsPopup(w, canvas, SETTINGS_POPUP_NAME);
     ui->AchievementPopUp = BuildAchievementsPopup(w, canvas, &achievementButton->Object(), close);
-    ui->ShopPopUp = AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
+    ui->ShopPopUp =
+        AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
 }
 
 } // namespace Valdrin::Content

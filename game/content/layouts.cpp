@@ -3,6 +3,7 @@
 #include "game/content/achievements_layout.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
+#include "game/content/settings_layout.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 } // namespace
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
-    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec(), AchievementsScreenSpec()};
+    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec(), AchievementsScreenSpec(), SettingsScreenSpec()};
     return specs;
 }
 

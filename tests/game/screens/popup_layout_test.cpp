@@ -89,7 +89,8 @@ bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
 TEST_P(PopupLayoutTest, EachPopupFitsTheScreenWithThumbSizedButtonsApart) {
     const auto [w, h] = GetParam();
     const float scale = _world->FindComponent<Engine::UiCanvas>()->ScaleFor(w, h);
-    for (const char* name : {Valdrin::Utilities::GameConst::POP_UP_ACHIEVEMENT}) {
+    for (const char* name :
+         {Valdrin::Utilities::GameConst::POP_UP_ACHIEVEMENT, Valdrin::Content::SETTINGS_POPUP_NAME}) {
         Engine::SceneObject* popup = Find(name);
         ASSERT_NE(popup, nullptr) << name;
         Valdrin::UI::ScreenTransition::Instance().OpenPopup(*popup->GetComponent<Valdrin::UI::Popup>());
