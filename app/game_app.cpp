@@ -15,6 +15,7 @@
 #include "engine/render/render_target.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/sdl_haptics.hpp"
+#include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
@@ -232,6 +233,12 @@ int Run(const Options& o) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
     });
     Utilities::GameSaver::Use(store.get());
+    // A set clock runs on from the given moment.
+    std::unique_ptr<Engine::SetWallClock> clock;
+    if (!o.Clock.empty()) {
+        clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
+        Engine::WallClock::Use(clock.get());
+    }
     // The analytics log lives beside the save; a simulation without a save folder stays offline.
     std::unique_ptr<Engine::LocalAnalytics> analytics;
     if (!(o.RunMode == Mode::Sim && o.SaveDir.empty())) {
@@ -282,6 +289,7 @@ int Run(const Options& o) {
     }
     Engine::Analytics::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
+    Engine::WallClock::Use(nullptr);
     Content::UseLayouts(nullptr);
     Engine::Trace::Close();
     return code;
