@@ -2,6 +2,7 @@
 
 #include "engine/core/application.hpp"
 #include "engine/services/wall_clock.hpp"
+#include "game/foundation/game_const.hpp"
 
 #include <charconv>
 
@@ -20,6 +21,13 @@ template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseRange(const std::string& text, float low, float high, std::optional<float>& out) {
+    float value = 0;
+    if (!ParseNumber(text, value) || !(value >= low && value <= high)) return false;
+    out = value;
+    return true;
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -52,9 +60,9 @@ std::string UsageText() {
            " - a rag-doll spear combat game\n"
            "\n"
            "usage: valdrin [options]\n"
-           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
-           "       valdrin sim --level N [--levels K] [--bot] [--seed S] [--trace FILE] [--save-dir DIR]\n"
-           "                   [--weapon ID [--weapon-level L]]\n"
+           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [--open NAME[:ID]] [options]\n"
+           "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
+           "                   [--aim-noise DEG] [--power-noise PCT] [--think S] [--weapon ID [--weapon-level L]]\n"
            "\n"
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
@@ -73,9 +81,15 @@ std::string UsageText() {
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
            "\n"
+           "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
+           "PopUpWeaponInfo, PopUpHelmetInfo:2, ...), then runs the N frames; give it about 40 to settle.\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
-           "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
-           "--save-dir it keeps its save in memory and leaves yours alone.\n"
+           "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
+           "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
+           "--save-dir or VALDRIN_SAVE_DIR names one. --bot skilled plays like a person who can\n"
+           "lose: it aims with the dotted line's own maths, then errs by --aim-noise degrees and\n"
+           "--power-noise percent (spreads) after --think seconds on average (a casual player:\n"
+           "1.5, 3 and 0.6).\n"
            "  --help, --version\n";
 }
 
@@ -93,8 +107,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     bool headless = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is refused too: `--save-dir ""` must never fall back to the real save.
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
         };
@@ -111,6 +126,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             headless = true;
         } else if (a == "--log") {
             o.Log = true;
+        } else if (o.RunMode == Mode::Sim && (a == "--scene" || a == "--frames" || a == "--input")) {
+            // Said here rather than ignored: sim always plays the fight, level by level, by itself.
+            return Fail("sim does not take " + a);
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.Frames) || o.Frames < 0)
                 return Fail("--frames needs a whole number of frames, 0 or more");
@@ -143,18 +161,36 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--weapon-level") {
             if (!value(v) || !ParseNumber(v, o.WeaponLevel) || o.WeaponLevel < 0 || o.WeaponLevel > 5)
                 return Fail("--weapon-level needs a level from 0 to 5");
+        } else if (a == "--open" && o.RunMode == Mode::Shot) {
+            if (!value(o.Open)) return Fail("--open needs a panel or popup name");
         } else if (a == "--out" && o.RunMode == Mode::Shot) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
-            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0) return Fail("--level needs a level number, 0 or more");
+            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0 ||
+                o.Level > Utilities::GameConst::MAX_LEVEL)
+                return Fail("--level needs a level number from 0 to " +
+                            std::to_string(Utilities::GameConst::MAX_LEVEL));
         } else if (a == "--levels" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
         } else if (a == "--bot" && o.RunMode == Mode::Sim) {
             o.Bot = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                if (args[++i] != "skilled") return Fail("--bot takes no kind or skilled, not " + args[i]);
+                o.SkilledBot = true;
+            }
+        } else if (a == "--aim-noise" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise)) return Fail("--aim-noise needs degrees from 0 to 90");
+        } else if (a == "--power-noise" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseRange(v, 0, 100, o.PowerNoise))
+                return Fail("--power-noise needs a percentage from 0 to 100");
+        } else if (a == "--think" && o.RunMode == Mode::Sim) {
+            if (!value(v) || !ParseRange(v, 0, 60, o.Think)) return Fail("--think needs seconds from 0 to 60");
         } else {
             return Fail("unknown option " + a);
         }
     }
+    if ((o.AimNoise || o.PowerNoise || o.Think) && !o.SkilledBot)
+        return Fail("--aim-noise, --power-noise and --think need --bot skilled");
     if (o.WeaponLevel >= 0 && o.Weapon < 0) return Fail("--weapon-level needs --weapon ID");
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");

@@ -21,6 +21,7 @@ struct Options {
     std::string TracePath;
     std::string InputPath;
     std::string OutPath;
+    std::string Open;        // shot: a panel or popup to open first
     // Headless frame lengths in milliseconds, used in turn and repeated; empty: 1/60 s each.
     std::vector<float> FrameMs;
     int Width = 1280;
@@ -31,6 +32,12 @@ struct Options {
     int Level = 0;
     int Levels = 1;
     bool Bot = false;
+    // sim --bot skilled: a player that aims like a person and can lose. Its errors when given
+    // (degrees, percent, seconds); otherwise a casual player's.
+    bool SkilledBot = false;
+    std::optional<float> AimNoise;
+    std::optional<float> PowerNoise;
+    std::optional<float> Think;
     // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
     int Weapon = -1;
     int WeaponLevel = -1;

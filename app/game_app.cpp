@@ -20,19 +20,22 @@
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/extend_log.hpp"
+#include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_library.hpp"
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace Valdrin::App {
@@ -40,6 +43,8 @@ namespace Valdrin::App {
 namespace {
 
 constexpr float FIXED_FRAME = 1.0f / 60;
+// Frames a scene runs before shot --open opens anything in it.
+constexpr int SETTLE_FRAMES = 10;
 
 void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
     Engine::Screen::Width = target.Width();
@@ -69,6 +74,14 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     if (!target) {
         std::fprintf(stderr, "valdrin: cannot create a %dx%d picture: %s\n", o.Width, o.Height, SDL_GetError());
         return 1;
+    }
+    if (!o.Open.empty()) {
+        // The home screen shows its inventory sheet a moment after it starts.
+        for (int f = 0; f < SETTLE_FRAMES; ++f) world.Frame(FIXED_FRAME);
+        if (!UI::OpenByName(world, o.Open)) {
+            std::fprintf(stderr, "valdrin: nothing named %s to open in this scene\n", o.Open.c_str());
+            return 2;
+        }
     }
     RunHeadless(world, o, replay);
     DrawFrame(world, *target);
@@ -165,7 +178,7 @@ public:
         Engine::AudioDevice::Open(false);
         _haptics = Engine::SdlHaptics::Open();
         if (_haptics) Engine::Haptics::Use(_haptics.get());
-        Valdrin::Manager::SoundLibrary::Shared();
+        Valdrin::Manager::SoundLibrary::MakeInBackground();
         return true;
     }
     ~WindowHost() {
@@ -220,17 +233,35 @@ int Run(const Options& o) {
         return 2;
     }
 
-    const std::filesystem::path saveDir = o.SaveDir.empty() ? Engine::SaveStore::DefaultDir() : std::filesystem::path(o.SaveDir);
-    // A simulation never touches the player's own save unless told where to keep one.
-    auto store = o.RunMode == Mode::Sim && o.SaveDir.empty() ? Engine::SaveStore::OpenInMemory()
-                                                             : Engine::SaveStore::Open(saveDir);
+    // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
+    const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
+    const bool inMemory = o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir);
+    // Asked only when needed: the platform's answer creates the folder.
+    const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
+                                          : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
+                                                              : std::filesystem::path(o.SaveDir);
+    std::string why;
+    auto store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!store) {
-        std::fprintf(stderr, "valdrin: cannot open the save in %s\n", saveDir.string().c_str());
+        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
+                     why.c_str());
         return 1;
     }
-    if (!store->RecoveryNotice().empty()) std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
+    if (!store->RecoveryNotice().empty()) {
+        std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
+        Manager::InformManager::Post(Utilities::InformType::Alert, store->RecoveryNotice());
+    }
     store->SetWriteListener([](const std::string& key) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
+    });
+    // Told once a session: the writes are kept and retried, so the first refusal says it all.
+    bool toldUnsaved = false;
+    store->SetFailureListener([&toldUnsaved](const std::string& reason) {
+        if (toldUnsaved) return;
+        toldUnsaved = true;
+        const std::string text = "Progress cannot be saved: " + reason + ".";
+        std::fprintf(stderr, "valdrin: %s\n", text.c_str());
+        Manager::InformManager::Post(Utilities::InformType::Alert, text);
     });
     Utilities::GameSaver::Use(store.get());
     // A set clock runs on from the given moment.
@@ -239,9 +270,9 @@ int Run(const Options& o) {
         clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
         Engine::WallClock::Use(clock.get());
     }
-    // The analytics log lives beside the save; a simulation without a save folder stays offline.
+        // The analytics log lives beside the save; a tool without a save folder stays offline.
     std::unique_ptr<Engine::LocalAnalytics> analytics;
-    if (!(o.RunMode == Mode::Sim && o.SaveDir.empty())) {
+    if (!inMemory) {
         analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
         Engine::Analytics::Use(analytics.get());
     }
@@ -257,7 +288,15 @@ int Run(const Options& o) {
         Engine::PhysicsWorld physics;
         world.SetFixedStepper(&physics);
         world.SetInputPoller(&Engine::Pointer::Shared());
-        Content::RegisterScenes(world, &*config.Set, {.BotPlayer = o.RunMode == Mode::Sim && o.Bot});
+        Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
+        if (o.RunMode == Mode::Sim && o.SkilledBot) {
+            Control::SkilledBotSettings skill;
+            skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
+            skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
+            skill.Think = o.Think.value_or(skill.Think);
+            scenes.SkilledBot = skill;
+        }
+        Content::RegisterScenes(world, &*config.Set, scenes);
         if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
         int traceOwner = 0;
         world.OnSceneLoaded.Subscribe(&traceOwner, [](const std::string& name) {
@@ -292,6 +331,11 @@ int Run(const Options& o) {
     Engine::WallClock::Use(nullptr);
     Content::UseLayouts(nullptr);
     Engine::Trace::Close();
+    // A tool's run that could not keep its progress must not look like a success.
+    if (!store->Flush() && o.RunMode != Mode::Window) {
+        std::fprintf(stderr, "valdrin: some progress could not be saved: %s\n", store->SaveProblem().c_str());
+        if (code == 0) code = 1;
+    }
     return code;
 }
 

@@ -9,7 +9,12 @@
 namespace Valdrin::App {
 
 std::optional<InputReplay> InputReplay::Load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = "input file " + file.string() + " is a folder";
+        return std::nullopt;
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in) {
         error = "cannot read input file " + file.string();
         return std::nullopt;
@@ -26,11 +31,13 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& text, const std
     int number = 0;
     while (std::getline(lines, line)) {
         ++number;
-        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto fail = [&](const std::string& what) {
             error = name + " line " + std::to_string(number) + ": " + what;
             return std::nullopt;
         };
+        // The JSON reader would stop at a NUL and take what came before it as the whole line.
+        if (line.find('\0') != std::string::npos) return fail("holds a NUL byte");
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
         auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) return fail("not a JSON object");
         if (!j.contains("frame") || !j["frame"].is_number_unsigned()) return fail("\"frame\" must be a whole number");

@@ -136,9 +136,16 @@ private:
     void DestroyTree(SceneObject& o);
     void OfferDescendants(SceneObject& o);
     void FlushDestroyed();
+    void FlushDestroyedWith(std::vector<Component*>& components, std::vector<SceneObject*>& roots,
+                            std::vector<SceneObject*>& stack);
     void DoLoadScene(const std::string& name);
+    static bool InFrameOrder(const Component* a, const Component* b);
+    void AddLive(Component& c);
+    void RemoveLive(Component& c);
+    // Calls f on every live component, in object then attach order; `hook` skips those known
+    // not to override that callback.
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(uint8_t hook, F&& f);
 
     Clock _clock;
     Scheduler _scheduler;
@@ -149,7 +156,15 @@ private:
     std::vector<SceneObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Component*> _createQueue;
+    // Every live component, kept in frame order as components go live and stop being live.
+    std::vector<Component*> _live;
     std::vector<Component*> _frameList;
+    // Scratch lists kept between frames so that destroying allocates nothing once warm.
+    std::vector<Transform*> _offered;
+    std::vector<Component*> _flushComponents;
+    std::vector<SceneObject*> _flushRoots;
+    std::vector<SceneObject*> _flushStack;
+    bool _flushing = false;
     int _buildDepth = 0;
     uint64_t _nextSequence = 0;
     bool _inFrame = false;

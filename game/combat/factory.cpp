@@ -70,8 +70,9 @@ Engine::SceneObject* Factory::CreateEfx(Utilities::EffectType type, Engine::Vec2
 }
 
 Engine::SceneObject* Factory::CreateHeadBlood(Engine::Vec2 position, Engine::SceneObject* parent) {
-    if (!headBloodEfx.Build) return nullptr;
-    return GetWorld().Instantiate(headBloodEfx, position, 0, parent);
+    Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
+    if (!pool || !headBloodEfx.Build) return nullptr;
+    return pool->Spawn(headBloodEfx, position, 0, parent);
 }
 
 Engine::SceneObject* Factory::CreateStunEffect(Engine::Vec2 position) {

@@ -50,7 +50,8 @@ public:
     void DestroyItem(Engine::SceneObject* item, std::string_view poolName);
 
     Engine::SceneObject* CreateEfx(Utilities::EffectType type, Engine::Vec2 position, Engine::SceneObject* parent = nullptr);
-    // A fresh head-blood effect, not pooled, riding on `parent`.
+    // A head-blood effect from the effect pool, riding on `parent`. It does not go back by
+    // itself: its holder returns it with DestroyItem (a weapon does when it is next thrown).
     Engine::SceneObject* CreateHeadBlood(Engine::Vec2 position, Engine::SceneObject* parent);
     Engine::SceneObject* CreateStunEffect(Engine::Vec2 position);
     Engine::SceneObject* CreateTag(Engine::Vec2 position, bool isDeadTag);

@@ -16,6 +16,7 @@
 #include "game/content/practice_dummy.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/player_auto_controller.hpp"
+#include "game/enemies/player_skilled_controller.hpp"
 #include "game/foundation/game_const.hpp"
 
 namespace Valdrin::Content {
@@ -68,7 +69,7 @@ const Color OUTLINE{40, 32, 40};
 } // namespace
 
 namespace {
-void BuildPlayer(SceneObject& root, bool unattended) {
+void BuildPlayer(SceneObject& root, bool unattended, const Control::SkilledBotSettings* skilled = nullptr) {
     Engine::World& w = root.GetWorld();
     root.SetTag(GameConst::PLAYER_TAG);
     const auto& pal = Engine::Palette::Default();
@@ -138,7 +139,9 @@ void BuildPlayer(SceneObject& root, bool unattended) {
     equipment->HelmetTrans = rig.HelmetHolder;
     equipment->SheildTrans = rig.ShieldHolder;
 
-    if (unattended) {
+    if (skilled) {
+        root.AddComponent<Control::PlayerSkilledController>()->Settings = *skilled;
+    } else if (unattended) {
         root.AddComponent<Control::PlayerAutoController>();
     } else {
         root.AddComponent<Control::PlayerController>();
@@ -157,6 +160,10 @@ const Engine::Template& PlayerTemplate() {
 const Engine::Template& BotPlayerTemplate() {
     static const Engine::Template t{"Player", [](SceneObject& root) { BuildPlayer(root, true); }};
     return t;
+}
+
+Engine::Template SkilledBotPlayerTemplate(const Control::SkilledBotSettings& settings) {
+    return {"Player", [settings](SceneObject& root) { BuildPlayer(root, true, &settings); }};
 }
 
 const Engine::Template& DummyTemplate() {

@@ -9,12 +9,16 @@
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/achievements_layout.hpp"
+#include "game/combat/player_equipment.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/fighter_rig.hpp"
+#include "game/content/gear_templates.hpp"
+#include "game/content/inventory_layout.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/settings_layout.hpp"
 #include "game/content/ui_build.hpp"
+#include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/screens/inventory_slide.hpp"
 #include "game/screens/popup.hpp"
@@ -97,7 +101,6 @@ const Engine::ScreenSpec& HomeScreenSpec() {
             // Slides between hidden_x and shown_x, from `top` to `bottom` units above the bottom edge.
             {"Inventory", {"width", "top", "bottom", "hidden_x", "shown_x", "color", "corner"}},
             {"Inventory.Title", TEXT},
-            {"Inventory.Empty", TEXT},
             {"Inventory.Close", BUTTON},
             // World x of the home figure at rest and while the inventory is open (the view is at
             // least 48 units wide).
@@ -162,8 +165,8 @@ void BuildHomeScreen(World& w) {
     // Play, bottom right, the largest thing on the screen.
     AddButton(w, canvas, "PlayButton", "PLAY", L["PlayButton"], call(&UI::UIManager::OnPlay));
     // Inventory, bottom left; the sheet it opens covers it.
-    AddButton(w, canvas, "InventoryButton", "Inventory", L["InventoryButton"],
-              call(&UI::UIManager::OnInventoryOpen));
+    Button* inventoryButton = AddButton(w, canvas, "InventoryButton", "Inventory", L["InventoryButton"],
+                                        call(&UI::UIManager::OnInventoryOpen));
 
     // More gold: parked past the right edge, slides in while the inventory is open.
     Button* more =
@@ -185,10 +188,6 @@ void BuildHomeScreen(World& w) {
     AddPanel(inventory, sheetLayout);
     inventory->AddComponent<Engine::TapArea>();
     AddText(w, inventory, "Title", "INVENTORY", L["Inventory.Title"]);
-    Label* empty = AddText(w, inventory, "Empty", "Your weapons, helmets and shields will be kept here.",
-                           L["Inventory.Empty"]);
-    empty->Wrap = true;
-    empty->Bold = false;
     AddButton(w, inventory, "Close", "Close", L["Inventory.Close"], call(&UI::UIManager::OnInventoryClose));
     auto* slide = inventory->AddComponent<UI::InventorySlide>();
     slide->HiddenX = sheetLayout.Value("hidden_x");
@@ -202,12 +201,24 @@ void BuildHomeScreen(World& w) {
     figure->GetTransform().SetPosition({L["HomePlayer"].Value("x"), Arena::GROUND_Y});
     FighterStyle style{
         pal.Skin, pal.PlayerCloth, pal.PlayerClothDark, pal.Gold, Color{58, 42, 34}, pal.Outline, 1, 1.5f};
-    BuildFighter(*figure, style);
+    const FighterRig rig = BuildFighter(*figure, style);
     figure->AddComponent<Engine::Animator>(PlayerAnimations());
+    // It holds and wears what is equipped, as the fighter in the arena does.
+    auto* gear = figure->AddComponent<Role::PlayerEquipment>();
+    gear->_stuffData = GearTemplates();
+    gear->_projectileData = PlayerProjectiles();
+    gear->WeaponTrans = rig.Hand;
+    gear->HelmetTrans = rig.HelmetHolder;
+    gear->SheildTrans = rig.ShieldHolder;
     SceneObject* destination = w.CreateObject("HomePlayerDestination");
     destination->GetTransform().SetPosition({L["HomePlayer"].Value("open_x"), Arena::GROUND_Y});
     ui->player = figure;
     ui->playerDestination = destination;
+
+    BuildInventory(w, {.Sheet = inventory,
+                       .Canvas = canvas,
+                       .InventoryButton = &inventoryButton->Object(),
+                       .Figure = gear});
 
     // Popups last, so they draw over everything else.
     auto close = call(&UI::UIManager::ClosePopUp);
@@ -215,6 +226,8 @@ void BuildHomeScreen(World& w) {
     ui->AchievementPopUp = BuildAchievementsPopup(w, canvas, &achievementButton->Object(), close);
     ui->ShopPopUp =
         AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
+    AddPopup(w, canvas, Utilities::GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold",
+             "Win more fights, or visit the shop, to gather the gold for it.", close);
 }
 
 } // namespace Valdrin::Content

@@ -4,6 +4,7 @@
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/content/settings_layout.hpp"
+#include "game/content/inventory_layout.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,7 +21,8 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 } // namespace
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
-    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec(), AchievementsScreenSpec(), SettingsScreenSpec()};
+    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec(), InventoryScreenSpec(),
+                                                       AchievementsScreenSpec(), SettingsScreenSpec()};
     return specs;
 }
 

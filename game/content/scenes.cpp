@@ -1,5 +1,7 @@
 #include "game/content/scenes.hpp"
 
+#include "game/progression/weapon_data_handler.hpp"
+
 #include "engine/physics/physics_world.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
@@ -33,6 +35,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
 #include "game/services/init_notification.hpp"
@@ -49,6 +52,7 @@ namespace {
 void PlaceManagers(World& w, const Data::SerializableSet* set) {
     w.CreateObject("GameInit")->AddComponent<Manager::GameInit>()->set = set;
     w.CreateObject("GameData")->AddComponent<Manager::GameData>();
+    w.CreateObject("WeaponDataHandler")->AddComponent<Manager::WeaponDataHandler>();
     Engine::SceneObject* sdk = w.CreateObject("InitFirebase");
     sdk->AddComponent<ThirdSDK::InitFirebase>();
     sdk->AddComponent<ThirdSDK::InitFacebook>();
@@ -92,7 +96,9 @@ void PlaceArena(World& w, const SceneOptions& options) {
     Engine::SceneObject* spawnPoint = w.CreateObject("SpawnPoint");
     spawnPoint->GetTransform().SetPosition(playerSpot);
     auto* spawner = w.CreateObject("Spawner")->AddComponent<Role::Spawner>();
-    const Engine::Template& player = options.BotPlayer ? BotPlayerTemplate() : PlayerTemplate();
+    const Engine::Template player = options.SkilledBot ? SkilledBotPlayerTemplate(*options.SkilledBot)
+                                    : options.BotPlayer ? BotPlayerTemplate()
+                                                        : PlayerTemplate();
     spawner->_playerPrefab = player;
     spawner->_spawnerTransform = spawnPoint;
     spawner->StartsLevel = !options.PracticeRange;
@@ -130,6 +136,8 @@ void RegisterScenes(World& world, const Data::SerializableSet* set, SceneOptions
     world.RegisterScene(GameConst::MAIN_MENU_SCENE, [set](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
+        // The home figure's helmet and shield come from the weapon pool, as in the fight.
+        Engine::PoolManager::Create(w);
         BuildHomeScreen(w);
     });
     world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set, options](World& w) {

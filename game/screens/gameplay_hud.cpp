@@ -14,6 +14,7 @@
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
@@ -123,6 +124,8 @@ void GameplayHud::OnBossDead() {
     _bossDead = true;
     GameplayUI::AllowPauseLogic = false;
     const int level = GameData::Instance().CurrentLevel();
+    // The win is stored now, not when the panel opens: a phone may kill the game in between.
+    GameData::Instance().IncreaseLevel();
     ThirdSDK::FirebaseLogger::LogLevel(level, Utilities::LogLevelStatus::Win);
     if (Engine::Trace::On()) Engine::Trace::Emit("hud.boss_dead", {{"level", level}});
     if (!panelReward) return;
@@ -134,7 +137,7 @@ void GameplayHud::OnBossDead() {
 void GameplayHud::ShowReward() {
     SetTimeScale(1);
     Manager::SoundManager::Instance().FadeOffGameplayBGM();
-    GameData::Instance().IncreaseLevel();
+    Utilities::GameSaver::Flush();
     Show(panelPause, false);
     Show(panelReward, true);
     if (Engine::Trace::On())
@@ -155,6 +158,7 @@ void GameplayHud::OnPlayerDie() {
     _restartPanelCall = GetWorld().GetScheduler().After(
         RESTART_PANEL_DELAY,
         [this] {
+            Utilities::GameSaver::Flush();
             Show(panelPause, false);
             Show(panelRestart, true);
         },
@@ -181,6 +185,7 @@ void GameplayHud::Pause(bool includeSound) {
     if (InBusiness() || Shown(panelReward)) return;
     if (includeSound) Click();
     SetTimeScale(0);
+    Utilities::GameSaver::Flush();
     Show(panelPause, true);
     if (Engine::Trace::On()) Engine::Trace::Emit("hud.pause", {{"sound", includeSound}});
 }

@@ -74,10 +74,17 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--bogus"}, "valdrin: unknown option --bogus (see --help)"},
         {{"--frames", "ten"}, "valdrin: --frames needs a whole number of frames, 0 or more (see --help)"},
         {{"--headless"}, "valdrin: --headless needs --frames N (see --help)"},
-        {{"--size", "12x"}, "valdrin: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720 (see --help)"},
+        {{"--size", "12x"},
+         "valdrin: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720 (see --help)"},
         {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
         {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
+        {{"--save-dir", ""}, "valdrin: --save-dir needs a folder (see --help)"},
+        {{"sim", "--frames", "10"}, "valdrin: sim does not take --frames (see --help)"},
+        {{"sim", "--scene", "MainMenu"}, "valdrin: sim does not take --scene (see --help)"},
+        {{"sim", "--input", "drag.jsonl"}, "valdrin: sim does not take --input (see --help)"},
+        {{"sim", "--level", "1000000000"},
+         "valdrin: --level needs a level number from 0 to 9999 (see --help)"},
         {{"--frame-ms", "16,0"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
         {{"--frame-ms", "7,,16"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
         {{"--frame-ms", "7"}, "valdrin: --frame-ms needs --headless or shot (see --help)"},
@@ -91,6 +98,32 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         EXPECT_EQ(*r.ExitCode, 2);
         EXPECT_EQ(r.Message, c.error);
     }
+    const Case sim[] = {
+        {{"sim", "--bot", "clever"}, "valdrin: --bot takes no kind or skilled, not clever (see --help)"},
+        {{"sim", "--aim-noise", "2"}, "valdrin: --aim-noise, --power-noise and --think need --bot skilled (see --help)"},
+        {{"sim", "--bot", "--think", "1"}, "valdrin: --aim-noise, --power-noise and --think need --bot skilled (see --help)"},
+        {{"sim", "--bot", "skilled", "--aim-noise", "-1"}, "valdrin: --aim-noise needs degrees from 0 to 90 (see --help)"},
+        {{"sim", "--bot", "skilled", "--power-noise", "lots"},
+         "valdrin: --power-noise needs a percentage from 0 to 100 (see --help)"},
+        {{"sim", "--bot", "skilled", "--think", "nan"}, "valdrin: --think needs seconds from 0 to 60 (see --help)"},
+        {{"--think", "1"}, "valdrin: unknown option --think (see --help)"},
+    };
+    for (const Case& c : sim) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.ExitCode.has_value()) << c.error;
+        EXPECT_EQ(*r.ExitCode, 2);
+        EXPECT_EQ(r.Message, c.error);
+    }
+    auto skilled = ParseCommandLine({"sim", "--bot", "skilled", "--aim-noise", "0", "--think", "0.25", "--seed", "3"});
+    ASSERT_FALSE(skilled.ExitCode.has_value()) << skilled.Message;
+    EXPECT_TRUE(skilled.Opts.Bot && skilled.Opts.SkilledBot);
+    EXPECT_EQ(skilled.Opts.AimNoise, 0.0f);
+    EXPECT_FALSE(skilled.Opts.PowerNoise.has_value()) << "left to the casual default";
+    EXPECT_EQ(skilled.Opts.Think, 0.25f);
+    EXPECT_EQ(skilled.Opts.Seed, 3u);
+    auto plain = ParseCommandLine({"sim", "--bot", "--level", "2"});
+    EXPECT_TRUE(plain.Opts.Bot);
+    EXPECT_FALSE(plain.Opts.SkilledBot);
     auto ok = ParseCommandLine({"shot", "--scene", "Gameplay", "--frames", "30", "--out", "g.png", "--size", "960x720"});
     EXPECT_FALSE(ok.ExitCode.has_value());
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);

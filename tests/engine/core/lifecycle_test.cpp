@@ -99,6 +99,31 @@ TEST(Lifecycle, DisabledComponentGetsNoFramesAndFirstFrameWaitsForIt) {
     EXPECT_EQ(g_log, (std::vector<std::string>{"x.enabled", "x.first", "x.frame", "x.late"}));
 }
 
+// However components come and go live (a pooled object switched off and on, a component
+// re-enabled), frames reach them in the order their objects were made, then the order each
+// object's components were added.
+TEST(Lifecycle, FrameOrderIsObjectThenAttachOrderWhateverOrderTheyWentLive) {
+    g_log.clear();
+    World world;
+    SceneObject* first = world.CreateObject("first");
+    auto* a = first->AddComponent<Recorder>("a");
+    first->AddComponent<Recorder>("b");
+    SceneObject* second = world.CreateObject("second");
+    second->AddComponent<Recorder>("c");
+    world.Frame(DT);
+    first->SetActive(false);
+    a->SetEnabled(false);
+    first->SetActive(true);
+    a->SetEnabled(true);
+    second->AddComponent<Recorder>("d");
+    first->AddComponent<Recorder>("e");
+    world.Frame(DT);
+    g_log.clear();
+    world.Frame(DT);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.frame", "b.frame", "e.frame", "c.frame", "d.frame", "a.late",
+                                                "b.late", "e.late", "c.late", "d.late"}));
+}
+
 TEST(Handles, EmptyFromTheMomentOfDestroy) {
     World world;
     SceneObject* parent = world.CreateObject("parent");

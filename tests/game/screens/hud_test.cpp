@@ -25,8 +25,8 @@
 #include "game/screens/gold_counter.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -244,8 +244,9 @@ TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
     boss->TakeDamage(nullptr, 100000, 1);
     GameplayUI::OnBossDie.Invoke(); // a second report of the same death
     EXPECT_FALSE(GameplayUI::AllowPauseLogic);
+    EXPECT_EQ(Level(), 1) << "the win is stored at the boss's death, not when the panel opens";
+    EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 1);
     Seconds(0.9f);
-    EXPECT_EQ(Level(), 0);
     EXPECT_FALSE(Shown(hud->panelReward));
     _world->SetApplicationPaused(true);
     EXPECT_FALSE(hud->IsPaused()) << "no pause between the boss's death and the next level";
@@ -283,7 +284,8 @@ TEST_F(HudTest, TheNextLevelFromTheWinPanelReportsItsStart) {
     EXPECT_EQ(std::count(events.begin(), events.end(), start), 1) << "level 1 (shown as 2) starts";
 }
 
-// A restart or the way home in the second after the boss fell: the level must not rise later.
+// A restart or the way home in the second after the boss fell: the win stays, stored once, and
+// the reward panel never opens later.
 TEST_F(HudTest, RestartAndHomeCancelThePendingLevelEnd) {
     struct Case {
         const char* Name;
@@ -314,8 +316,8 @@ TEST_F(HudTest, RestartAndHomeCancelThePendingLevelEnd) {
             EXPECT_FALSE(alive->HasPendingLevelEnd());
         }
         Seconds(3);
-        EXPECT_EQ(Level(), 0);
-        EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 0);
+        EXPECT_EQ(Level(), 1);
+        EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 1);
         if (std::string(c.Name) == "home") {
             EXPECT_EQ(_world->ActiveSceneName(), Utilities::GameConst::MAIN_MENU_SCENE);
         } else {
