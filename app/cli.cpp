@@ -1,6 +1,7 @@
 #include "app/cli.hpp"
 
 #include "engine/core/application.hpp"
+#include "engine/services/wall_clock.hpp"
 #include "game/foundation/game_const.hpp"
 
 #include <charconv>
@@ -92,6 +93,7 @@ std::string UsageText() {
            "  --scene NAME       start in this scene (MainMenu, Gameplay)\n"
            "  --size WxH         window or picture size in pixels (default 1280x720)\n"
            "  --seed S           seed of the game's random source (same seed, same fight)\n"
+           "  --clock ISO-TIME   the wall clock starts at this time, e.g. 2026-12-24T10:00:00+01:00\n"
            "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
            "  --trace FILE       write the game's events as JSON lines\n"
            "  --record FILE      window: write the session (seed, save, every event and frame length)\n"
@@ -179,6 +181,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             uint64_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed)) return Fail("--seed needs a whole number");
             o.Seed = seed;
+        } else if (a == "--clock") {
+            if (!value(o.Clock) || !Engine::WallTime::ParseIso(o.Clock))
+                return Fail("--clock needs an ISO 8601 time, e.g. 2026-12-24T10:00:00+01:00");
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.Width, o.Height))
                 return Fail("--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720");

@@ -14,6 +14,8 @@ struct Options {
     std::string Scene;       // empty: the first scene
     long long Frames = -1;   // -1: until the game quits
     std::optional<uint64_t> Seed;
+    // The wall clock's time at start (ISO 8601); empty: the machine's own.
+    std::string Clock;
     std::string SaveDir;     // empty: VALDRIN_SAVE_DIR or the platform's data folder
     std::string DataDir;     // empty: the shipped data folder
     std::string TracePath;

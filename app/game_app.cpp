@@ -19,6 +19,7 @@
 #include "engine/services/house_ads.hpp"
 #include "engine/services/network.hpp"
 #include "engine/services/sdl_haptics.hpp"
+#include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
@@ -338,7 +339,13 @@ int Run(const Options& given) {
         Manager::InformManager::Post(Utilities::InformType::Alert, text);
     });
     Utilities::GameSaver::Use(store.get());
-    // The analytics log lives beside the save; a tool without a save folder stays offline.
+    // A set clock runs on from the given moment.
+    std::unique_ptr<Engine::SetWallClock> clock;
+    if (!o.Clock.empty()) {
+        clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
+        Engine::WallClock::Use(clock.get());
+    }
+        // The analytics log lives beside the save; a tool without a save folder stays offline.
     std::unique_ptr<Engine::LocalAnalytics> analytics;
     if (!inMemory) {
         analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
@@ -422,6 +429,7 @@ int Run(const Options& given) {
     Engine::Ads::Use(nullptr);
     Engine::Network::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
+    Engine::WallClock::Use(nullptr);
     Content::UseLayouts(nullptr);
     Engine::Trace::Close();
     // A tool's run that could not keep its progress must not look like a success.

@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
+#include "game/content/achievements_layout.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/arena.hpp"
@@ -15,6 +16,7 @@
 #include "game/content/gear_templates.hpp"
 #include "game/content/inventory_layout.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/settings_layout.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
@@ -149,8 +151,8 @@ void BuildHomeScreen(World& w) {
     // Menu buttons, top right.
     AddButton(w, canvas, "SettingsButton", "Settings", L["SettingsButton"],
               call(&UI::UIManager::OpenSettings));
-    AddButton(w, canvas, "AchievementButton", "Achievements", L["AchievementButton"],
-              call(&UI::UIManager::OpenAchievement));
+    Button* achievementButton = AddButton(w, canvas, "AchievementButton", "Achievements",
+                                          L["AchievementButton"], call(&UI::UIManager::OpenAchievement));
     AddButton(w, canvas, "ShopButton", "Shop", L["ShopButton"], call(&UI::UIManager::OpenShop));
 
     // The logo, left of centre; it swaps to the right while the inventory covers the left.
@@ -220,10 +222,8 @@ void BuildHomeScreen(World& w) {
 
     // Popups last, so they draw over everything else.
     auto close = call(&UI::UIManager::ClosePopUp);
-    ui->SettingsPopUp =
-        AddPopup(w, canvas, SETTINGS_POPUP_NAME, "Settings", "Music, sound and vibration switches.", close);
-    ui->AchievementPopUp = AddPopup(w, canvas, Utilities::GameConst::POP_UP_ACHIEVEMENT, "Achievements",
-                                    "Your feats and their rewards.", close);
+    ui->SettingsPopUp = BuildSettingsPopup(w, canvas, SETTINGS_POPUP_NAME);
+    ui->AchievementPopUp = BuildAchievementsPopup(w, canvas, &achievementButton->Object(), close);
     ui->ShopPopUp =
         AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
     AddPopup(w, canvas, Utilities::GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold",

@@ -41,6 +41,7 @@
 #include "game/services/ads_manager.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
+#include "game/services/init_notification.hpp"
 
 namespace Valdrin::Content {
 
@@ -79,6 +80,7 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     AuthorEffects(*factory);
     AuthorProjectiles(factory->enemyWeaponData);
     AuthorInforms(*w.CreateObject("InformManager")->AddComponent<Manager::InformManager>());
+    w.CreateObject("InitNotification")->AddComponent<ThirdSDK::InitNotification>();
     w.CreateObject("EnemyEquipment")->AddComponent<Manager::EnemyEquipment>()->data = GearTemplates();
 
     auto* director = w.CreateObject("EnemyManager")->AddComponent<Manager::EnemyManager>();

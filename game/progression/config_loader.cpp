@@ -149,6 +149,16 @@ template <class T> const char* Store(const Json& value, T& target) {
     return nullptr;
 }
 
+// What the columns say together that each alone cannot: none when the row is sound.
+template <class Row> const char* RowComplaint(const Row& row) {
+    if constexpr (std::is_same_v<Row, AchievementSheet>) {
+        // Goals that never grow on a chain that never ends could be claimed for ever.
+        if (row.amountOfNextAchievement <= 0 && row.maxOfNumberMission <= 0)
+            return "needs \"amountOfNextAchievement\" or \"maxOfNumberMission\" above 0";
+    }
+    return nullptr;
+}
+
 class AssetReader {
 public:
     explicit AssetReader(const std::string& source) : _source(source) {}
@@ -190,6 +200,7 @@ public:
             }
             if (!CheckPlausible(where, row)) return false;
 
+            if (const char* complaint = RowComplaint(row)) return Fail(where + ": " + complaint);
             const auto [seen, added] = firstRowOfId.try_emplace(row.id, i);
             if (!added)
                 return Fail(where + ": field \"id\" repeats the id of row " + std::to_string(seen->second));

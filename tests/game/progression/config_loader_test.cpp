@@ -45,6 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "config.json: table EnemyConfigs, row 6 (id 5): field \"id\" repeats the id of row 5"},
         BrokenCase{"MissingAchievementRow", [](Json& a) { a["Achievements"].erase(7); },
                    "config.json: table Achievements: no row with id 7 (ids 0 to 9 are required)"},
+        // A chain whose goal never grows and that never ends could be claimed for ever.
+        BrokenCase{"EndlessFlatAchievement",
+                   [](Json& a) {
+                       a["Achievements"][9]["amountOfNextAchievement"] = 0;
+                       a["Achievements"][9]["maxOfNumberMission"] = 0;
+                   },
+                   "config.json: table Achievements, row 9 (id 9): needs \"amountOfNextAchievement\" or "
+                   "\"maxOfNumberMission\" above 0"},
         BrokenCase{"MissingWeaponLevel", [](Json& a) { a["HealingWeapons"].erase(5); },
                    "config.json: table HealingWeapons: no row with id 5 (ids 0 to 5 are required)"},
         BrokenCase{"MissingShield", [](Json& a) { a["ShieldInfos"][7]["id"] = 8; },

@@ -171,6 +171,9 @@ TEST_F(EquipmentTest, PaymentIsSavedBeforeWhatItBuys) {
     ASSERT_EQ(EquipmentRules::UnlockShieldByGold(0), PurchaseResult::Done);
     ASSERT_EQ(EquipmentRules::UpgradeWeapon(1), PurchaseResult::Done);
 
+    // The achievement steps each purchase counts are stored after it; the order asked here is
+    // the payment's against the purchase.
+    std::erase_if(writes, [](const std::string& key) { return key.starts_with("achievement_"); });
     const std::vector<std::string> expected{"gold",     "weapon_2", "gold",     "helmet_0", "gold",
                                             "shield_0", "gold",     "weapon_1", "weapon_1"};
     EXPECT_EQ(writes, expected);
