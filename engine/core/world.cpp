@@ -232,9 +232,12 @@ template <class F>
 void World::ForEachLive(uint8_t hook, F&& f) {
     // A snapshot: components that go live meanwhile wait for the next pass, and the pointers
     // stay valid because freeing waits for the end of the frame.
-    _frameList.assign(_live.begin(), _live.end());
-    for (Component* c : _frameList)
+    if (_passDepth == _frameLists.size()) _frameLists.emplace_back();
+    std::vector<Component*>& list = _frameLists[_passDepth++];
+    list.assign(_live.begin(), _live.end());
+    for (Component* c : list)
         if (c->IsLive() && !(c->_unusedHooks & hook)) f(*c);
+    --_passDepth;
 }
 
 void World::Frame(float unscaledDelta) {

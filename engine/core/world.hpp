@@ -8,6 +8,7 @@
 #include "engine/timing/scheduler.hpp"
 #include "engine/timing/tween.hpp"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -158,7 +159,11 @@ private:
     std::vector<Component*> _createQueue;
     // Every live component, kept in frame order as components go live and stop being live.
     std::vector<Component*> _live;
-    std::vector<Component*> _frameList;
+    // One snapshot per pass in progress: a pass can start another (a frame callback pausing the
+    // application), and each keeps its own list. A deque, so a nested pass adding a list never
+    // moves the lists of the passes around it.
+    std::deque<std::vector<Component*>> _frameLists;
+    size_t _passDepth = 0;
     // Scratch lists kept between frames so that destroying allocates nothing once warm.
     std::vector<Transform*> _offered;
     std::vector<Component*> _flushComponents;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,33 @@ TEST(Lifecycle, FrameOrderIsObjectThenAttachOrderWhateverOrderTheyWentLive) {
     world.Frame(DT);
     EXPECT_EQ(g_log, (std::vector<std::string>{"a.frame", "b.frame", "e.frame", "c.frame", "d.frame", "a.late",
                                                 "b.late", "e.late", "c.late", "d.late"}));
+}
+
+// A frame callback that pauses the application starts a second pass over the live components in
+// the middle of the frame's own; with more components live by then, the inner pass's list must
+// not be the outer pass's (under the address sanitizer this read freed memory).
+class Pauser : public Component {
+protected:
+    void OnFrame() override {
+        if (_done) return;
+        _done = true;
+        for (int i = 0; i < 64; ++i) Object().AddComponent<Recorder>("n");
+        GetWorld().SetApplicationPaused(true);
+    }
+
+private:
+    bool _done = false;
+};
+
+TEST(Lifecycle, PausingFromAFrameCallbackLeavesTheFramePassWhole) {
+    g_log.clear();
+    World world;
+    world.CreateObject("first")->AddComponent<Pauser>();
+    world.CreateObject("second")->AddComponent<Recorder>("b");
+    world.Frame(DT);
+    // "b" still gets its frame after the nested pause pass, exactly once.
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.frame"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.pause"), 1);
 }
 
 TEST(Handles, EmptyFromTheMomentOfDestroy) {
