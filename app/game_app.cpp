@@ -31,6 +31,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/offer_sheet.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
@@ -296,6 +297,12 @@ int Run(const Options& given) {
         return 3;
     }
     Content::UseLayouts(&*layouts.Sheet);
+    auto offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(config.Set->PowerUps.size()));
+    if (!offers.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", offers.Error.c_str());
+        return 3;
+    }
+    Data::UseOffers(&*offers.Sheet);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -431,6 +438,7 @@ int Run(const Options& given) {
     Utilities::GameSaver::Use(nullptr);
     Engine::WallClock::Use(nullptr);
     Content::UseLayouts(nullptr);
+    Data::UseOffers(nullptr);
     Engine::Trace::Close();
     // A tool's run that could not keep its progress must not look like a success.
     if (!store->Flush() && o.RunMode != Mode::Window) {

@@ -17,6 +17,7 @@
 #include "game/content/inventory_layout.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/settings_layout.hpp"
+#include "game/content/shop_layout.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
@@ -224,8 +225,7 @@ void BuildHomeScreen(World& w) {
     auto close = call(&UI::UIManager::ClosePopUp);
     ui->SettingsPopUp = BuildSettingsPopup(w, canvas, SETTINGS_POPUP_NAME);
     ui->AchievementPopUp = BuildAchievementsPopup(w, canvas, &achievementButton->Object(), close);
-    ui->ShopPopUp =
-        AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
+    ui->ShopPopUp = BuildShopPopup(w, canvas, close);
     AddPopup(w, canvas, Utilities::GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold",
              "Win more fights, or visit the shop, to gather the gold for it.", close);
 }

@@ -8,6 +8,7 @@
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
 #include "game/content/settings_layout.hpp"
+#include "game/content/shop_layout.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,7 +27,7 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
         HomeScreenSpec(), GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
-        SettingsScreenSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
+        SettingsScreenSpec(), ShopScreenSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
     return specs;
 }
 
