@@ -1,6 +1,7 @@
 #include "game/content/layouts.hpp"
 
 #include "game/content/achievements_layout.hpp"
+#include "game/content/daily_rewards_layout.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/content/house_ad_layout.hpp"
@@ -27,7 +28,7 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
         HomeScreenSpec(), GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
-        SettingsScreenSpec(), ShopScreenSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
+        SettingsScreenSpec(), ShopScreenSpec(), DailyRewardsScreenSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
     return specs;
 }
 

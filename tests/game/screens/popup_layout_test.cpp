@@ -102,8 +102,8 @@ TEST_P(PopupLayoutTest, EachPopupFitsTheScreenWithThumbSizedButtonsApart) {
     const auto [w, h] = GetParam();
     const float scale = _world->FindComponent<Engine::UiCanvas>()->ScaleFor(w, h);
     // The shop once for each of its tabs.
-    for (const std::string name :
-         {"PopUpAchievement", "PopUpSettings", "PopUpShop:0", "PopUpShop:1", "PopUpShop:2"}) {
+    for (const std::string name : {"PopUpAchievement", "PopUpSettings", "PopUpShop:0", "PopUpShop:1",
+                                   "PopUpShop:2", "PopUpDailyRewards"}) {
         Engine::SceneObject* popup = Find(name.substr(0, name.find(':')));
         ASSERT_NE(popup, nullptr) << name;
         ASSERT_TRUE(Valdrin::UI::OpenByName(*_world, name)) << name;
