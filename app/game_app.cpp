@@ -78,6 +78,22 @@ void ApplyAppEvent(Engine::World& world, AppEvent event) {
     }
 }
 
+// A clock set by --clock in the modes without a window: it moves with the frames, so a run gives
+// the same result however fast the machine is.
+struct FrameClock {
+    Engine::SetWallClock* Clock = nullptr;
+    Engine::WallTime Start;
+    double Elapsed = 0; // summed here: whole milliseconds per frame would drift
+};
+FrameClock g_frameClock;
+
+void Step(Engine::World& world, float seconds) {
+    world.Frame(seconds);
+    if (!g_frameClock.Clock) return;
+    g_frameClock.Elapsed += seconds;
+    g_frameClock.Clock->Set(g_frameClock.Start.PlusSeconds(g_frameClock.Elapsed));
+}
+
 int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
     // A replayed session brings the length of each of its frames.
     const std::vector<float>* recorded = replay && !o.ReplayPath.empty() ? &replay->FrameLengths() : nullptr;
@@ -89,7 +105,7 @@ int RunHeadless(Engine::World& world, const Options& o, std::optional<InputRepla
         const float frame = recorded && i < recorded->size() ? (*recorded)[i]
                             : o.FrameMs.empty()              ? FIXED_FRAME
                                                              : o.FrameMs[i % o.FrameMs.size()] / 1000;
-        world.Frame(frame);
+        Step(world, frame);
     }
     return 0;
 }
@@ -102,7 +118,7 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     }
     if (!o.Open.empty()) {
         // The home screen shows its inventory sheet a moment after it starts.
-        for (int f = 0; f < SETTLE_FRAMES; ++f) world.Frame(FIXED_FRAME);
+        for (int f = 0; f < SETTLE_FRAMES; ++f) Step(world, FIXED_FRAME);
         if (!UI::OpenByName(world, o.Open)) {
             std::fprintf(stderr, "valdrin: nothing named %s to open in this scene\n", o.Open.c_str());
             return 2;
@@ -346,11 +362,14 @@ int Run(const Options& given) {
         Manager::InformManager::Post(Utilities::InformType::Alert, text);
     });
     Utilities::GameSaver::Use(store.get());
-    // A set clock runs on from the given moment.
+    // A set clock runs on from the given moment: with the machine's time in the window, with the
+    // frames elsewhere.
     std::unique_ptr<Engine::SetWallClock> clock;
     if (!o.Clock.empty()) {
-        clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
+        const bool window = o.RunMode == Mode::Window;
+        clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), window);
         Engine::WallClock::Use(clock.get());
+        if (!window) g_frameClock = {clock.get(), clock->Now(), 0};
     }
         // The analytics log lives beside the save; a tool without a save folder stays offline.
     std::unique_ptr<Engine::LocalAnalytics> analytics;
@@ -437,6 +456,7 @@ int Run(const Options& given) {
     Engine::Network::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
     Engine::WallClock::Use(nullptr);
+    g_frameClock = {};
     Content::UseLayouts(nullptr);
     Data::UseOffers(nullptr);
     Engine::Trace::Close();

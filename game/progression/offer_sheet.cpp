@@ -168,6 +168,9 @@ OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& source
 }
 
 OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return {std::nullopt, file.string() + ": is a folder, not a file"};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, file.string() + ": cannot be read"};
     std::ostringstream text;
