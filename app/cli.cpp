@@ -1,8 +1,7 @@
 #include "app/cli.hpp"
 
 #include "engine/core/application.hpp"
-
-#include <charconv>
+#include "engine/core/compat.hpp"
 
 namespace Valdrin::App {
 
@@ -17,8 +16,7 @@ ParseResult Fail(std::string message) {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    return Engine::Compat::ParseNumber(text, out);
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {

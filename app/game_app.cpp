@@ -1,5 +1,6 @@
 #include "app/game_app.hpp"
 
+#include "app/host.hpp"
 #include "app/input_replay.hpp"
 #include "app/sim.hpp"
 #include "engine/audio/audio_device.hpp"
@@ -86,60 +87,93 @@ Engine::Vec2 ToPixels(Engine::RenderTarget& target, float x, float y) {
             y * static_cast<float>(target.Height()) / static_cast<float>(wh)};
 }
 
-int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<InputReplay>& replay) {
-    auto& pointer = Engine::Pointer::Shared();
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
-    bool mouseDown = false;
-    while (!world.QuitRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: world.Quit(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (!world.ApplicationPaused()) world.SetApplicationPaused(true);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    if (world.ApplicationPaused()) world.SetApplicationPaused(false);
-                }
-                break;
-            case SDL_KEYDOWN:
-                // Escape on the desktop, the back key on a phone.
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) UI::ScreenTransition::PressBackKey();
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    pointer.Queue({Engine::PointerEventType::Down, ToPixels(*target, e.button.x, e.button.y)});
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown)
-                    pointer.Queue({Engine::PointerEventType::Move, ToPixels(*target, e.motion.x, e.motion.y)});
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    pointer.Queue({Engine::PointerEventType::Up, ToPixels(*target, e.button.x, e.button.y)});
-                }
-                break;
-            default: break;
-            }
-        }
-        if (world.QuitRequested()) break;
-        uint64_t now = SDL_GetPerformanceCounter();
-        auto delta = static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        if (replay) replay->Feed(world.GetClock().FrameCount(), pointer);
-        Engine::Screen::Width = target->Width();
-        Engine::Screen::Height = target->Height();
-        world.Frame(delta);
-        DrawFrame(world, *target);
-        target->Present();
+// One frame of the windowed game: the host calls Step until it says the game is over. A desktop
+// loop calls it back to back; a browser calls it from its own animation frame.
+class WindowLoop {
+public:
+    WindowLoop(Engine::World& world, Engine::RenderTarget& target, std::optional<InputReplay>& replay)
+        : _world(world), _target(target), _replay(replay), _last(SDL_GetPerformanceCounter()) {}
 
+    bool Step() {
+        auto& pointer = Engine::Pointer::Shared();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(e, pointer);
+        // Away from the game (focus lost, or the page asks, e.g. a phone held upright) it pauses.
+        const bool away = _focusLost || Host::PageWantsPause();
+        if (away != _world.ApplicationPaused()) _world.SetApplicationPaused(away);
+        if (_world.QuitRequested()) return false;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        auto delta = static_cast<float>(static_cast<double>(now - _last) / Frequency());
+        _last = now;
+        if (_replay) _replay->Feed(_world.GetClock().FrameCount(), pointer);
+        Engine::Screen::Width = _target.Width();
+        Engine::Screen::Height = _target.Height();
+        _world.Frame(delta);
+        DrawFrame(_world, _target);
+        _target.Present();
+        return !_world.QuitRequested();
+    }
+
+    // Seconds the last step took since it began.
+    double SpentSinceStep() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - _last) / Frequency();
+    }
+
+private:
+    static double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+    void Handle(const SDL_Event& e, Engine::Pointer& pointer) {
+        switch (e.type) {
+        case SDL_QUIT: _world.Quit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                _focusLost = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                _focusLost = false;
+            break;
+        case SDL_KEYDOWN:
+            // Escape on the desktop, the back key on a phone.
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) UI::ScreenTransition::PressBackKey();
+            break;
+        // A touch arrives as these mouse events too, so a finger and a mouse drive the pointer alike.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                pointer.Queue({Engine::PointerEventType::Down, ToPixels(_target, e.button.x, e.button.y)});
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (_mouseDown) pointer.Queue({Engine::PointerEventType::Move, ToPixels(_target, e.motion.x, e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                pointer.Queue({Engine::PointerEventType::Up, ToPixels(_target, e.button.x, e.button.y)});
+            }
+            break;
+        default: break;
+        }
+    }
+
+    Engine::World& _world;
+    Engine::RenderTarget& _target;
+    std::optional<InputReplay>& _replay;
+    uint64_t _last;
+    bool _mouseDown = false;
+    bool _focusLost = false;
+};
+
+int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<InputReplay>& replay) {
+    WindowLoop loop(world, *target, replay);
+    if (Host::DrivesFrames()) {
+        // Does not come back while the page lives; what this function's callers hold stays alive.
+        Host::RunFrames([&loop] { return loop.Step(); });
+        return 0;
+    }
+    while (loop.Step()) {
         // Vsync normally paces the loop; this keeps a software renderer from spinning.
         const double frameBudget = 1.0 / std::max(1, Engine::Application::TargetFrameRate);
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
+        const double spent = loop.SpentSinceStep();
         if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
     }
     return 0;
@@ -230,12 +264,14 @@ int Run(const Options& o) {
     if (!store->RecoveryNotice().empty()) std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
     store->SetWriteListener([](const std::string& key) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
+        Host::KeepSaves();
     });
     Utilities::GameSaver::Use(store.get());
     // The analytics log lives beside the save; a simulation without a save folder stays offline.
     std::unique_ptr<Engine::LocalAnalytics> analytics;
     if (!(o.RunMode == Mode::Sim && o.SaveDir.empty())) {
         analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
+        analytics->SetWriteListener(Host::KeepSaves);
         Engine::Analytics::Use(analytics.get());
     }
 

@@ -1,11 +1,12 @@
 #include "engine/storage/save_store.hpp"
 
+#include "engine/core/compat.hpp"
+
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
 
 #include <atomic>
-#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -307,7 +308,7 @@ std::optional<float> SaveStore::GetFloat(std::string_view key) const {
         return std::nullopt;
     int64_t bits = sqlite3_column_int64(_select, 1);
     if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    return std::bit_cast<float>(static_cast<uint32_t>(bits));
+    return Compat::BitCast<float>(static_cast<uint32_t>(bits));
 }
 
 std::optional<std::string> SaveStore::GetString(std::string_view key) const {
@@ -352,7 +353,7 @@ bool SaveStore::SetInt(std::string_view key, int32_t value) {
 }
 
 bool SaveStore::SetFloat(std::string_view key, float value) {
-    return WriteInteger(key, ValueType::Float, std::bit_cast<uint32_t>(value));
+    return WriteInteger(key, ValueType::Float, Compat::BitCast<uint32_t>(value));
 }
 
 bool SaveStore::SetBool(std::string_view key, bool value) {
