@@ -163,22 +163,6 @@ private:
     bool _focusLost = false;
 };
 
-int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<InputReplay>& replay) {
-    WindowLoop loop(world, *target, replay);
-    if (Host::DrivesFrames()) {
-        // Does not come back while the page lives; what this function's callers hold stays alive.
-        Host::RunFrames([&loop] { return loop.Step(); });
-        return 0;
-    }
-    while (loop.Step()) {
-        // Vsync normally paces the loop; this keeps a software renderer from spinning.
-        const double frameBudget = 1.0 / std::max(1, Engine::Application::TargetFrameRate);
-        const double spent = loop.SpentSinceStep();
-        if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
-    }
-    return 0;
-}
-
 // The window, the audio device and the rumble exist before the first scene is built and go after
 // the last object is gone.
 class WindowHost {
@@ -216,9 +200,39 @@ private:
     bool _sdl = false;
 };
 
-} // namespace
+// Everything one run holds, built in this order and taken down in reverse. It lives on the heap:
+// a browser page keeps it after main has handed the frames to the page.
+class Session {
+public:
+    ~Session() {
+        Loop.reset();
+        Physics.reset();
+        World.reset();
+        Engine::Analytics::Use(nullptr);
+        Utilities::GameSaver::Use(nullptr);
+        Content::UseLayouts(nullptr);
+        Engine::Trace::Close();
+    }
 
-int Run(const Options& o) {
+    // The exit code when the run is over at once (a refusal, or headless, shot and sim, which run
+    // to their end here); nullopt when a window is open and its frames are to run.
+    std::optional<int> Start(const Options& o);
+
+    Data::LoadResult Config;
+    Engine::LayoutLoadResult Layouts;
+    std::optional<InputReplay> Replay;
+    std::unique_ptr<Engine::SaveStore> Store;
+    std::unique_ptr<Engine::LocalAnalytics> Analytics;
+    WindowHost Host;
+    std::unique_ptr<Engine::World> World;
+    std::unique_ptr<Engine::PhysicsWorld> Physics;
+    std::unique_ptr<WindowLoop> Loop;
+
+private:
+    int _traceOwner = 0;
+};
+
+std::optional<int> Session::Start(const Options& o) {
     if (o.Log) Logger::ExtendLog::RouteToStderr();
     Engine::SaveStore::SetVerbose(o.Log);
     uint64_t seed = o.Seed.value_or(o.RunMode == Mode::Window
@@ -227,23 +241,22 @@ int Run(const Options& o) {
     Engine::Random::Shared().Seed(seed);
 
     const std::filesystem::path dataDir = o.DataDir.empty() ? std::filesystem::path(VALDRIN_DATA_DIR) : std::filesystem::path(o.DataDir);
-    auto config = Data::ConfigLoader::LoadFile(dataDir / "config.json");
-    if (!config.Ok()) {
-        std::fprintf(stderr, "valdrin: %s\n", config.Error.c_str());
+    Config = Data::ConfigLoader::LoadFile(dataDir / "config.json");
+    if (!Config.Ok()) {
+        std::fprintf(stderr, "valdrin: %s\n", Config.Error.c_str());
         return 3;
     }
-    auto layouts = Engine::LayoutSheet::LoadFile(dataDir / Content::LAYOUTS_FILE, Content::LayoutSpecs());
-    if (!layouts.Sheet) {
-        std::fprintf(stderr, "valdrin: %s\n", layouts.Error.c_str());
+    Layouts = Engine::LayoutSheet::LoadFile(dataDir / Content::LAYOUTS_FILE, Content::LayoutSpecs());
+    if (!Layouts.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", Layouts.Error.c_str());
         return 3;
     }
-    Content::UseLayouts(&*layouts.Sheet);
+    Content::UseLayouts(&*Layouts.Sheet);
 
-    std::optional<InputReplay> replay;
     if (!o.InputPath.empty()) {
         std::string error;
-        replay = InputReplay::Load(o.InputPath, error);
-        if (!replay) {
+        Replay = InputReplay::Load(o.InputPath, error);
+        if (!Replay) {
             std::fprintf(stderr, "valdrin: %s\n", error.c_str());
             return 2;
         }
@@ -255,72 +268,88 @@ int Run(const Options& o) {
 
     const std::filesystem::path saveDir = o.SaveDir.empty() ? Engine::SaveStore::DefaultDir() : std::filesystem::path(o.SaveDir);
     // A simulation never touches the player's own save unless told where to keep one.
-    auto store = o.RunMode == Mode::Sim && o.SaveDir.empty() ? Engine::SaveStore::OpenInMemory()
-                                                             : Engine::SaveStore::Open(saveDir);
-    if (!store) {
+    Store = o.RunMode == Mode::Sim && o.SaveDir.empty() ? Engine::SaveStore::OpenInMemory()
+                                                        : Engine::SaveStore::Open(saveDir);
+    if (!Store) {
         std::fprintf(stderr, "valdrin: cannot open the save in %s\n", saveDir.string().c_str());
         return 1;
     }
-    if (!store->RecoveryNotice().empty()) std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
-    store->SetWriteListener([](const std::string& key) {
+    if (!Store->RecoveryNotice().empty()) std::fprintf(stderr, "valdrin: %s\n", Store->RecoveryNotice().c_str());
+    Store->SetWriteListener([](const std::string& key) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
         Host::KeepSaves();
     });
-    Utilities::GameSaver::Use(store.get());
+    Utilities::GameSaver::Use(Store.get());
     // The analytics log lives beside the save; a simulation without a save folder stays offline.
-    std::unique_ptr<Engine::LocalAnalytics> analytics;
     if (!(o.RunMode == Mode::Sim && o.SaveDir.empty())) {
-        analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
-        analytics->SetWriteListener(Host::KeepSaves);
-        Engine::Analytics::Use(analytics.get());
+        Analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
+        Analytics->SetWriteListener(Host::KeepSaves);
+        Engine::Analytics::Use(Analytics.get());
     }
 
     Engine::Screen::Width = o.Width;
     Engine::Screen::Height = o.Height;
     Engine::Pointer::Shared().Reset();
-    int code = 0;
-    WindowHost host;
-    if (o.RunMode == Mode::Window && !host.Open(o)) return 1;
-    {
-        Engine::World world;
-        Engine::PhysicsWorld physics;
-        world.SetFixedStepper(&physics);
-        world.SetInputPoller(&Engine::Pointer::Shared());
-        Content::RegisterScenes(world, &*config.Set, {.BotPlayer = o.RunMode == Mode::Sim && o.Bot});
-        if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
-        int traceOwner = 0;
-        world.OnSceneLoaded.Subscribe(&traceOwner, [](const std::string& name) {
-            if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
-        });
-        const std::string first = o.RunMode == Mode::Sim ? Utilities::GameConst::GAMEPLAY_SCENE
-                                  : o.Scene.empty()       ? world.SceneNameAt(0)
-                                                          : o.Scene;
-        if (!world.HasScene(first)) {
-            std::fprintf(stderr, "valdrin: unknown scene %s (scenes: %s, %s)\n", first.c_str(),
-                         world.SceneNameAt(0).c_str(), world.SceneNameAt(1).c_str());
-            code = 2;
-        } else {
-            world.LoadScene(first);
-            if (o.Weapon >= 0) {
-                // Before the first frame, when the player takes up its weapon.
-                auto& weapons = Manager::WeaponDataHandler::Instance();
-                weapons.EquipForRun(o.Weapon);
-                if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
-            }
-            switch (o.RunMode) {
-            case Mode::Headless: code = RunHeadless(world, o, replay); break;
-            case Mode::Shot: code = RunShot(world, o, replay); break;
-            case Mode::Window: code = RunWindow(world, host.Target.get(), replay); break;
-            case Mode::Sim: code = RunSim(world, o); break;
-            }
-            if (!world.QuitRequested()) world.Quit();
-        }
+    if (o.RunMode == Mode::Window && !Host.Open(o)) return 1;
+
+    World = std::make_unique<Engine::World>();
+    Physics = std::make_unique<Engine::PhysicsWorld>();
+    Engine::World& world = *World;
+    world.SetFixedStepper(Physics.get());
+    world.SetInputPoller(&Engine::Pointer::Shared());
+    Content::RegisterScenes(world, &*Config.Set, {.BotPlayer = o.RunMode == Mode::Sim && o.Bot});
+    if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
+    world.OnSceneLoaded.Subscribe(&_traceOwner, [](const std::string& name) {
+        if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
+    });
+    const std::string first = o.RunMode == Mode::Sim ? Utilities::GameConst::GAMEPLAY_SCENE
+                              : o.Scene.empty()       ? world.SceneNameAt(0)
+                                                      : o.Scene;
+    if (!world.HasScene(first)) {
+        std::fprintf(stderr, "valdrin: unknown scene %s (scenes: %s, %s)\n", first.c_str(),
+                     world.SceneNameAt(0).c_str(), world.SceneNameAt(1).c_str());
+        return 2;
     }
-    Engine::Analytics::Use(nullptr);
-    Utilities::GameSaver::Use(nullptr);
-    Content::UseLayouts(nullptr);
-    Engine::Trace::Close();
+    world.LoadScene(first);
+    if (o.Weapon >= 0) {
+        // Before the first frame, when the player takes up its weapon.
+        auto& weapons = Manager::WeaponDataHandler::Instance();
+        weapons.EquipForRun(o.Weapon);
+        if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
+    }
+    int code = 0;
+    switch (o.RunMode) {
+    case Mode::Headless: code = RunHeadless(world, o, Replay); break;
+    case Mode::Shot: code = RunShot(world, o, Replay); break;
+    case Mode::Sim: code = RunSim(world, o); break;
+    case Mode::Window: Loop = std::make_unique<WindowLoop>(world, *Host.Target, Replay); return std::nullopt;
+    }
+    if (!world.QuitRequested()) world.Quit();
     return code;
+}
+
+} // namespace
+
+int Run(const Options& o) {
+    auto session = std::make_unique<Session>();
+    if (std::optional<int> code = session->Start(o)) return *code;
+    WindowLoop& loop = *session->Loop;
+    if (Host::DrivesFrames()) {
+        // The page calls the frames from now on and never gives them back: the session is its.
+        Host::RunFrames([&loop, held = session.release()] {
+            if (loop.Step()) return true;
+            delete held;
+            return false;
+        });
+    }
+    while (loop.Step()) {
+        // Vsync normally paces the loop; this keeps a software renderer from spinning.
+        const double frameBudget = 1.0 / std::max(1, Engine::Application::TargetFrameRate);
+        const double spent = loop.SpentSinceStep();
+        if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
+    }
+    if (!session->World->QuitRequested()) session->World->Quit();
+    return 0;
 }
 
 int Main(int argc, char** argv) {
