@@ -1,13 +1,11 @@
 #pragma once
 
-#include "engine/core/component.hpp"
-#include "engine/core/ref.hpp"
+#include "engine/core/binding.hpp"
 
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <memory>
 
 namespace Engine {
 
@@ -25,16 +23,17 @@ public:
 
     // Ends when `owner` is destroyed.
     uint64_t Subscribe(const Lifetime* owner, Handler handler) {
-        return Add(owner, owner->Token(), false, std::move(handler));
+        return Add(owner, Binding(owner), std::move(handler));
     }
     // Ends when `owner` stops being live (disabled, its object deactivated, or destroyed): for
-    // subscriptions made in OnEnabled, so the next OnEnabled subscribes afresh, never twice.
+    // subscriptions made in OnEnabled, so the next OnEnabled subscribes afresh, never twice. A
+    // component that is not live has nothing to subscribe for: the subscription ends at once.
     uint64_t SubscribeWhileLive(const Component* owner, Handler handler) {
-        return Add(owner, owner->Token(), true, std::move(handler));
+        return Add(owner, UseOf(*owner), std::move(handler));
     }
     // Any other owner (a tool's local, a test) lasts until Unsubscribe.
     uint64_t Subscribe(const void* owner, Handler handler) {
-        return Add(owner, nullptr, false, std::move(handler));
+        return Add(owner, Binding(), std::move(handler));
     }
 
     void Unsubscribe(const void* owner) {
@@ -81,25 +80,19 @@ private:
         const void* Owner;
         Handler Fn;
         uint64_t Id;
-        std::shared_ptr<LifeToken> Life; // empty for an owner that is not a scene object or component
-        bool WhileLive;
-        uint32_t LiveEnds; // the owner's count when it subscribed
+        Binding Life; // unbound for an owner that is not a scene object or component
         bool Removed;
 
-        bool OwnerEnded() const {
-            return Life && (Life->Destroyed || (WhileLive && Life->LiveEnds != LiveEnds));
-        }
+        bool OwnerEnded() const { return Life.Ended(); }
     };
 
-    uint64_t Add(const void* owner, std::shared_ptr<LifeToken> life, bool whileLive, Handler handler) {
+    uint64_t Add(const void* owner, Binding life, Handler handler) {
         // Drop the subscriptions whose owners ended, so an event that is rarely raised does not
         // collect them (and their tokens) over a long session.
         for (auto& e : _entries)
             if (!e.Removed && e.OwnerEnded()) Remove(e);
         Compact();
-        const uint32_t liveEnds = life ? life->LiveEnds : 0;
-        _entries.push_back(
-            {owner, std::move(handler), ++_nextId, std::move(life), whileLive, liveEnds, false});
+        _entries.push_back({owner, std::move(handler), ++_nextId, std::move(life), false});
         ++_live;
         return _nextId;
     }

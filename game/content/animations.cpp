@@ -66,31 +66,70 @@ std::shared_ptr<const Engine::AnimatorController> PlayerAnimations() {
     return controller;
 }
 
+namespace {
+
+// The enemies' idle, hit and cheer, with their transitions.
+std::shared_ptr<Engine::AnimatorController> EnemyStates() {
+    auto hit = std::make_shared<AnimationClip>();
+    hit->Name = "hit";
+    hit->Duration = 0.32f;
+    hit->Tracks = {
+        Rotation("Torso", {{0, 0, Ease::OutQuad}, {0.08f, -12, Ease::InOutSine}, {0.32f, 0}}),
+        Rotation("Head", {{0, 0, Ease::OutQuad}, {0.08f, -14, Ease::InOutSine}, {0.32f, 0}}),
+    };
+    auto cheer = std::make_shared<AnimationClip>();
+    cheer->Name = "congrat";
+    cheer->Duration = 0.7f;
+    cheer->Loop = true;
+    cheer->Tracks = {
+        Rotation("ArmBack", {{0, -150, Ease::InOutSine}, {0.35f, -170, Ease::InOutSine}, {0.7f, -150}}),
+        Bob("Torso", {0, 2.2f}, 0.25f, 0.7f),
+    };
+    auto c = std::make_shared<Engine::AnimatorController>();
+    c->States = {{"idle", Idle(-1), 1}, {"hit", hit, 1}, {"congrat", cheer, 1}};
+    c->DefaultState = "idle";
+    c->Transitions = {{"", GameConst::HIT_TRIGGER, "hit", 0.03f, true},
+                      {"hit", "", "idle", 0.1f},
+                      {"", GameConst::CONGRAT_TRIGGER, "congrat", 0.15f, false},
+                      {"", GameConst::IDLE_TRIGGER, "idle", 0.15f, false}};
+    return c;
+}
+
+} // namespace
+
 std::shared_ptr<const Engine::AnimatorController> FighterAnimations() {
+    static const std::shared_ptr<const Engine::AnimatorController> controller = EnemyStates();
+    return controller;
+}
+
+std::shared_ptr<const Engine::AnimatorController> WizardAnimations() {
     static const auto controller = [] {
-        auto hit = std::make_shared<AnimationClip>();
-        hit->Name = "hit";
-        hit->Duration = 0.32f;
-        hit->Tracks = {
-            Rotation("Torso", {{0, 0, Ease::OutQuad}, {0.08f, -12, Ease::InOutSine}, {0.32f, 0}}),
-            Rotation("Head", {{0, 0, Ease::OutQuad}, {0.08f, -14, Ease::InOutSine}, {0.32f, 0}}),
+        auto cast = std::make_shared<AnimationClip>();
+        cast->Name = "attack";
+        cast->Duration = 0.6f;
+        // The free hand sweeps up and the body leans into the cast; the staff arm and the torso
+        // are back at rest on the release key, so the fireball leaves along the turned staff.
+        constexpr float RELEASE = 0.3f;
+        cast->Tracks = {
+            Rotation("ArmBack", {{0, 12, Ease::OutQuad},
+                                 {0.18f, -120, Ease::InQuad},
+                                 {RELEASE, -60, Ease::OutQuad},
+                                 {0.6f, 12}}),
+            Rotation("Torso", {{0, 0, Ease::OutQuad},
+                               {0.18f, -8, Ease::InQuad},
+                               {RELEASE, 0, Ease::OutQuad},
+                               {0.4f, 5, Ease::InOutSine},
+                               {0.6f, 0}}),
+            Rotation("ArmFront",
+                     {{0, 0, Ease::OutQuad}, {0.18f, -14, Ease::InQuad}, {RELEASE, 0}, {0.6f, 0}}),
+            Rotation("Head", {{0, 0, Ease::OutQuad}, {0.18f, -10, Ease::InOutSine}, {0.6f, 0}}),
         };
-        auto cheer = std::make_shared<AnimationClip>();
-        cheer->Name = "congrat";
-        cheer->Duration = 0.7f;
-        cheer->Loop = true;
-        cheer->Tracks = {
-            Rotation("ArmBack", {{0, -150, Ease::InOutSine}, {0.35f, -170, Ease::InOutSine}, {0.7f, -150}}),
-            Bob("Torso", {0, 2.2f}, 0.25f, 0.7f),
-        };
-        auto c = std::make_shared<Engine::AnimatorController>();
-        c->States = {{"idle", Idle(-1), 1}, {"hit", hit, 1}, {"congrat", cheer, 1}};
-        c->DefaultState = "idle";
-        c->Transitions = {{"", GameConst::HIT_TRIGGER, "hit", 0.03f, true},
-                          {"hit", "", "idle", 0.1f},
-                          {"", GameConst::CONGRAT_TRIGGER, "congrat", 0.15f, false},
-                          {"", GameConst::IDLE_TRIGGER, "idle", 0.15f, false}};
-        return c;
+        cast->Events = {{RELEASE, "release"}};
+        auto c = EnemyStates();
+        c->States.push_back({"attack", cast, 1});
+        c->Transitions.push_back({"", GameConst::ATTACK_TRIGGER, "attack", 0.05f, true});
+        c->Transitions.push_back({"attack", "", "idle", 0.15f});
+        return std::shared_ptr<const Engine::AnimatorController>(c);
     }();
     return controller;
 }

@@ -11,5 +11,7 @@ namespace Valdrin::Content {
 std::shared_ptr<const Engine::AnimatorController> PlayerAnimations();
 // A plain fighter facing left: idle, a flinch on "hit", a cheer on "congrat".
 std::shared_ptr<const Engine::AnimatorController> FighterAnimations();
+// The wizard: the fighter's states and the cast on "attack" ("release" lets the fireball go).
+std::shared_ptr<const Engine::AnimatorController> WizardAnimations();
 
 } // namespace Valdrin::Content

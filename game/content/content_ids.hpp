@@ -16,13 +16,16 @@ inline constexpr int ENEMY_CONFIG_BOMBER = 4;
 inline constexpr int ENEMY_CONFIG_BOSS_ARCHER = 5;
 inline constexpr int ENEMY_CONFIG_BOSS_WIZARD = 6;
 inline constexpr int ENEMY_CONFIG_BOSS_SWORDMAN = 7;
+inline constexpr int ENEMY_CONFIG_BOSS_CASTER = 8;
+inline constexpr int ENEMY_CONFIG_BOSS_BOMBER = 9;
 
 inline constexpr int BOSS_CONFIG_FIRST = ENEMY_CONFIG_BOSS_ARCHER;
-inline constexpr int NUMBER_BOSS = 3;
+inline constexpr int NUMBER_BOSS = 5;
 
-inline constexpr std::array<int, 8> ENEMY_CONFIG_IDS = {
-    ENEMY_CONFIG_ARCHER, ENEMY_CONFIG_CASTER,      ENEMY_CONFIG_SWORDMAN,    ENEMY_CONFIG_WIZARD,
-    ENEMY_CONFIG_BOMBER, ENEMY_CONFIG_BOSS_ARCHER, ENEMY_CONFIG_BOSS_WIZARD, ENEMY_CONFIG_BOSS_SWORDMAN,
+inline constexpr std::array<int, 10> ENEMY_CONFIG_IDS = {
+    ENEMY_CONFIG_ARCHER,      ENEMY_CONFIG_CASTER,      ENEMY_CONFIG_SWORDMAN,    ENEMY_CONFIG_WIZARD,
+    ENEMY_CONFIG_BOMBER,      ENEMY_CONFIG_BOSS_ARCHER, ENEMY_CONFIG_BOSS_WIZARD, ENEMY_CONFIG_BOSS_SWORDMAN,
+    ENEMY_CONFIG_BOSS_CASTER, ENEMY_CONFIG_BOSS_BOMBER,
 };
 
 // Rows of EnemyWeaponConfigSheet. Row 3 is fixed: the damage of any spear that does not take its

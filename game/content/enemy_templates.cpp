@@ -9,8 +9,10 @@
 #include "game/combat/hp_bar_manager.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/content_ids.hpp"
+#include "game/content/enemy_kit.hpp"
 #include "game/content/fighter_rig.hpp"
 #include "game/content/layers.hpp"
+#include "game/content/weapon_templates.hpp"
 #include "game/enemies/archer.hpp"
 #include "game/enemies/archer_role.hpp"
 #include "game/foundation/game_const.hpp"
@@ -30,8 +32,6 @@ using Utilities::GameConst;
 
 namespace {
 
-const Color OUTLINE{40, 32, 40};
-
 // A kind whose own behaviour is not built yet: configured from its table row, it stands and
 // takes hits.
 class StandingEnemy : public Role::EnemyRole {
@@ -43,58 +43,6 @@ public:
         ChanceToShield = row.chanceToShield;
     }
 };
-
-Engine::ShapeRenderer* Shape(SceneObject& o, ShapeKind kind, int order, Color fill, float outline = 0.05f) {
-    auto* s = o.AddComponent<Engine::ShapeRenderer>();
-    s->Kind = kind;
-    s->SortingOrder = order;
-    s->Fill = fill;
-    s->Outline = OUTLINE;
-    s->OutlineWidth = outline;
-    return s;
-}
-
-SceneObject* Stand(SceneObject& root, Vec2 size, Color stone) {
-    SceneObject* stand = root.GetWorld().CreateObject("Stand", &root);
-    stand->SetTag(GameConst::ENVIRONMENT_TAG);
-    stand->SetLayer(Layers::ENVIRONMENT);
-    stand->GetTransform().SetLocalPosition({0, -size.y / 2});
-    stand->AddComponent<Engine::BoxCollider>(size);
-    float hx = size.x / 2, hy = size.y / 2;
-    auto* block = Shape(*stand, ShapeKind::Polygon, 5, stone, 0.08f);
-    block->Points = {{-hx, -hy}, {hx, -hy}, {hx * 0.95f, hy * 0.75f}, {hx * 0.72f, hy}, {-hx * 0.7f, hy}, {-hx * 0.92f, hy * 0.8f}};
-    auto* moss = Shape(*stand, ShapeKind::Box, 6, Engine::Palette::Default().GroundEdge, 0);
-    moss->Offset = {0, hy - 0.08f};
-    moss->Size = {size.x * 0.8f, 0.16f};
-    return stand;
-}
-
-// Rag-doll, stand, health bar, animation and the parts the enemy base needs.
-template <class R>
-R* Enemy(SceneObject& root, const FighterStyle& style, int id, CommonEnemyType type, bool boss, FighterRig& rig) {
-    root.SetTag(GameConst::ENEMY_TAG);
-    rig = BuildFighter(root, style);
-    SceneObject* stand = Stand(root, {3.0f, 2.0f}, Color::FromHex(boss ? "#6f6a74" : "#8d8276"));
-    SceneObject* holder = root.GetWorld().CreateObject("HpBar", &root);
-    holder->GetTransform().SetLocalPosition({0, 5.5f});
-    auto* bar = holder->AddComponent<Engine::BarRenderer>();
-    bar->SortingOrder = 40;
-    auto* anim = root.AddComponent<Engine::Animator>(FighterAnimations());
-    auto* role = root.AddComponent<R>();
-    role->id = id;
-    role->type = type;
-    role->IsBoss = boss;
-    role->Anim = anim;
-    role->stand = stand;
-    for (auto* p : rig.Parts) role->BodyPart.emplace_back(p);
-    role->TheHeadPart = rig.HeadPart;
-    role->HelmetTrans = rig.HelmetHolder;
-    role->ShieldTrans = rig.ShieldHolder;
-    auto* hp = root.AddComponent<UI::HpBarManager>();
-    hp->_hpCanvas = holder;
-    hp->_barHp = bar;
-    return role;
-}
 
 // Geometry of the bow, in the bow arm's frame (the arm points along -x).
 constexpr float BOW_ARM_TILT = -30;   // the bow arm is raised this much when the torso is level
@@ -163,11 +111,6 @@ void ArcherKit(SceneObject& root, const FighterRig& rig, Role::ArcherRole& arche
     follow->To = lower;
 }
 
-FighterStyle Style(const char* skin, const char* cloth, const char* dark, const char* trim, const char* hair, float scale) {
-    return {Color::FromHex(skin), Color::FromHex(cloth), Color::FromHex(dark), Color::FromHex(trim), Color::FromHex(hair),
-            OUTLINE, -1, scale};
-}
-
 Engine::Template Standing(const char* name, int id, CommonEnemyType type, FighterStyle style) {
     return {name, [=](SceneObject& root) {
                 FighterRig rig;
@@ -176,12 +119,32 @@ Engine::Template Standing(const char* name, int id, CommonEnemyType type, Fighte
             }};
 }
 
-struct BossLook {
+// Varok, the first boss, keeps the archer's shape in heavier colours.
+struct ArcherBossLook {
     FighterStyle Style;
     const char* Bow;
     const char* Fletching;
     int WeaponId;
 };
+
+// The swordman boss is the swordman template itself, marked as a boss, bigger, with a crest:
+// whatever the swordman learns, its boss does too.
+Engine::Template SwordmanBoss(int id) {
+    return {"Boss 2", [id](SceneObject& root) {
+                SwordmanTemplate().Build(root);
+                root.SetName(EnemyConfigSheet::Get(id).enemyName);
+                auto* role = root.GetComponent<Role::EnemyRole>();
+                role->id = id;
+                role->IsBoss = true;
+                root.GetTransform().SetLocalScale({1.45f, 1.45f});
+                if (Engine::Transform* head = root.GetTransform().FindDeep("Head")) {
+                    auto* crest =
+                        Shape(head->Object(), ShapeKind::Polygon, 14, Color::FromHex("#b23a3a"), 0.04f);
+                    crest->Points = {
+                        {0.15f, 0.42f}, {0.4f, 0.95f}, {-0.15f, 1.1f}, {-0.7f, 0.85f}, {-0.3f, 0.38f}};
+                }
+            }};
+}
 
 } // namespace
 
@@ -197,7 +160,8 @@ const Engine::Template& ArcherTemplate() {
 
 const Engine::Template& CasterTemplate() {
     static const Engine::Template t =
-        Standing("Caster", ENEMY_CONFIG_CASTER, CommonEnemyType::Caster, Style("#d9a77f", "#7a5a9a", "#553f6e", "#d6c27a", "#2a2030", 1));
+        CasterKind("Caster", ENEMY_CONFIG_CASTER, false,
+                   Style("#d9a77f", "#a83a32", "#6e2420", "#d9a441", "#2a2030", 1), -1);
     return t;
 }
 
@@ -209,34 +173,41 @@ const Engine::Template& SwordmanTemplate() {
 
 const Engine::Template& WizardTemplate() {
     static const Engine::Template t =
-        Standing("Wizard", ENEMY_CONFIG_WIZARD, CommonEnemyType::Wizard, Style("#e6c3a0", "#2f4f8f", "#223766", "#f0d35a", "#d8d8e0", 1));
+        WizardKind("Wizard", ENEMY_CONFIG_WIZARD, false,
+                   Style("#e6c3a0", "#2f4f8f", "#223766", "#f0d35a", "#d8d8e0", 1), -1);
     return t;
 }
 
 const Engine::Template& BomberTemplate() {
     static const Engine::Template t =
-        Standing("Bomber", ENEMY_CONFIG_BOMBER, CommonEnemyType::Bomber, Style("#b98a66", "#9a5a2a", "#6e3f1c", "#3a3a3a", "#1e1e1e", 1));
+        BomberKind("Bomber", ENEMY_CONFIG_BOMBER, false,
+                   Style("#b98a66", "#c9a227", "#8a6d14", "#3a3030", "#1e1e1e", 1), -1);
     return t;
 }
 
+// One boss of each kind, in the order of their table rows.
 const Engine::Template& BossTemplate(int index) {
     static const std::vector<Engine::Template> bosses = [] {
-        const BossLook looks[NUMBER_BOSS] = {
-            {Style("#e0b58f", "#2f5a2a", "#1f3d1c", "#d4af37", "#3a2412", 1.35f), "#5a3418", "#c0392b", 1},
-            {Style("#d8b090", "#6a2a3a", "#4a1c28", "#f08a3a", "#f2e6d8", 1.3f), "#3a2a2a", "#f08a3a", 1},
-            {Style("#c89570", "#4a4f58", "#30343a", "#b0b8c0", "#2a1a10", 1.45f), "#2e2e2e", "#9aa4ae", 1},
-        };
+        const ArcherBossLook varok{Style("#e0b58f", "#2f5a2a", "#1f3d1c", "#d4af37", "#3a2412", 1.35f),
+                                   "#5a3418", "#c0392b", 1};
+        const int archerId = ENEMY_CONFIG_BOSS_ARCHER;
         std::vector<Engine::Template> list;
-        for (int i = 0; i < NUMBER_BOSS; ++i) {
-            const BossLook look = looks[i];
-            const int id = BOSS_CONFIG_FIRST + i;
-            list.push_back({"Boss " + std::to_string(i), [look, id](SceneObject& root) {
-                                FighterRig rig;
-                                auto* archer = Enemy<Role::ArcherRole>(root, look.Style, id, CommonEnemyType::Archer, true, rig);
-                                root.SetName(EnemyConfigSheet::Get(id).enemyName);
-                                ArcherKit(root, rig, *archer, Color::FromHex(look.Bow), Color::FromHex(look.Fletching), look.WeaponId);
-                            }});
-        }
+        list.push_back({"Boss 0", [varok, archerId](SceneObject& root) {
+                            FighterRig rig;
+                            root.SetName(EnemyConfigSheet::Get(archerId).enemyName);
+                            auto* archer = Enemy<Role::ArcherRole>(root, varok.Style, archerId,
+                                                                   CommonEnemyType::Archer, true, rig);
+                            ArcherKit(root, rig, *archer, Color::FromHex(varok.Bow),
+                                      Color::FromHex(varok.Fletching), varok.WeaponId);
+                        }});
+        list.push_back(WizardKind("Boss 1", ENEMY_CONFIG_BOSS_WIZARD, true,
+                                  Style("#ecc9a8", "#8a2a2a", "#5a1a1a", "#ff9a3a", "#f2e6d8", 1.3f), 1));
+        list.push_back(SwordmanBoss(ENEMY_CONFIG_BOSS_SWORDMAN));
+        list.push_back(CasterKind("Boss 3", ENEMY_CONFIG_BOSS_CASTER, true,
+                                  Style("#c89570", "#5a1f4a", "#3a1230", "#e0c060", "#1a1010", 1.35f),
+                                  CASTER_BOSS_SPEAR));
+        list.push_back(BomberKind("Boss 4", ENEMY_CONFIG_BOSS_BOMBER, true,
+                                  Style("#b08060", "#3a3a40", "#24242a", "#e8a030", "#c0c0c0", 1.4f), 2));
         return list;
     }();
     return bosses[static_cast<size_t>(index) % bosses.size()];

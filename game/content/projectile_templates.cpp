@@ -6,9 +6,11 @@
 #include "engine/render/shape_renderer.hpp"
 #include "engine/render/trail_renderer.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/spear_weapon.hpp"
 #include "game/content/content_ids.hpp"
 #include "game/content/layers.hpp"
 #include "game/enemies/arrow.hpp"
+#include "game/enemies/bomb.hpp"
 #include "game/enemies/fireball.hpp"
 #include "game/foundation/game_const.hpp"
 
@@ -53,7 +55,22 @@ const FireballLook FIREBALL_LOOKS[] = {
     {"Great Fireball", 0.7f, Color{235, 245, 255}, Color{120, 140, 255}, Color{90, 110, 255, 90}},
 };
 
+struct BombLook {
+    const char* Name;
+    float Radius;
+    Color Iron;
+    Color Band;
+    float BlastRadius;
+};
+
+const BombLook BOMB_LOOKS[] = {
+    {"Bomb", 0.5f, Color::FromHex("#2b2b30"), Color::FromHex("#c08a3a"), 2.6f},
+    {"Heavy Bomb", 0.58f, Color::FromHex("#3a3030"), Color::FromHex("#d0502a"), 3.0f},
+    {"Great Bomb", 0.68f, Color::FromHex("#1e2430"), Color::FromHex("#f0b030"), 3.6f},
+};
+
 static_assert(std::size(ARROW_LOOKS) == ARROW_WEAPON_IDS.size());
+static_assert(std::size(BOMB_LOOKS) == BOMB_WEAPON_IDS.size());
 static_assert(std::size(FIREBALL_LOOKS) == FIREBALL_WEAPON_IDS.size());
 
 ShapeRenderer* Shape(SceneObject& root, ShapeKind kind, Color fill, int order) {
@@ -144,7 +161,74 @@ Engine::Template Fireball(int variant) {
             }};
 }
 
+// A bomb spun on its own child, so the spin never turns the body that carries the push.
+Engine::Template Bomb(int variant) {
+    const BombLook look = BOMB_LOOKS[variant];
+    const int id = BOMB_WEAPON_IDS[static_cast<size_t>(variant)];
+    return {look.Name, [look, variant, id](SceneObject& root) {
+                root.SetTag(GameConst::WEAPON_TAG);
+                root.SetLayer(Layers::WEAPON);
+                root.AddComponent<Engine::RigidBody>(Engine::RigidBodyDef{
+                    .Type = Engine::BodyType::Dynamic, .Mass = BOMB_MASS, .Bullet = true});
+                root.AddComponent<Engine::CircleCollider>(
+                    look.Radius, Engine::ColliderDef{.IsTrigger = true, .Density = 0});
+                SceneObject* trail = root.GetWorld().CreateObject("Trail", &root);
+                auto* smoke = trail->AddComponent<Engine::TrailRenderer>();
+                smoke->Duration = 0.35f;
+                smoke->StartWidth = look.Radius * 0.9f;
+                smoke->Head = Color{120, 110, 100, 150};
+                smoke->Tail = Color{90, 85, 80, 0};
+                smoke->SortingOrder = 58;
+                SceneObject* art = root.GetWorld().CreateObject("Art", &root);
+                AddBombArt(*art, variant, 60);
+                art->AddComponent<Weapon::WeaponRotate>()->_timeACircle = 0.9f;
+                auto* bomb = root.AddComponent<Weapon::BombWeapon>();
+                bomb->id = id;
+                bomb->aiming = Utilities::WeaponAiming::Right2Left;
+                bomb->Trail = trail;
+                bomb->BlastRadius = look.BlastRadius;
+                bomb->BlastLayers = 1u << Layers::FIGHTER;
+            }};
+}
+
 } // namespace
+
+void AddBombArt(SceneObject& root, int variant, int order) {
+    const BombLook& look = BOMB_LOOKS[static_cast<size_t>(variant) % std::size(BOMB_LOOKS)];
+    const float r = look.Radius;
+    auto* ball = Shape(root, ShapeKind::Circle, look.Iron, order);
+    ball->Radius = r;
+    ball->OutlineWidth = 0.04f;
+    auto* band = Shape(root, ShapeKind::Box, look.Band, order);
+    band->Size = {r * 1.7f, r * 0.32f};
+    band->OutlineWidth = 0.02f;
+    auto* shine = Shape(root, ShapeKind::Circle, Color{255, 255, 255, 70}, order);
+    shine->Offset = {-r * 0.35f, r * 0.4f};
+    shine->Radius = r * 0.28f;
+    shine->OutlineWidth = 0;
+    auto* cap = Shape(root, ShapeKind::Box, look.Band.Darker(0.3f), order);
+    cap->Offset = {r * 0.55f, r * 0.75f};
+    cap->Size = {r * 0.4f, r * 0.3f};
+    cap->OutlineWidth = 0.02f;
+    auto* fuse = Shape(root, ShapeKind::Capsule, Color::FromHex("#c8b48a"), order);
+    fuse->PointA = {r * 0.65f, r * 0.85f};
+    fuse->PointB = {r * 0.95f, r * 1.3f};
+    fuse->Radius = 0.04f;
+    fuse->OutlineWidth = 0;
+    auto* glow = Shape(root, ShapeKind::Circle, Color{255, 170, 40, 110}, order + 1);
+    glow->Offset = {r * 0.98f, r * 1.36f};
+    glow->Radius = 0.26f;
+    glow->OutlineWidth = 0;
+    auto* spark = Shape(root, ShapeKind::Circle, Color{255, 236, 150}, order + 1);
+    spark->Offset = {r * 0.98f, r * 1.36f};
+    spark->Radius = 0.12f;
+    spark->OutlineWidth = 0;
+}
+
+Engine::Template BombTemplate(int variant) {
+    if (variant < 0 || static_cast<size_t>(variant) >= BOMB_WEAPON_IDS.size()) return {};
+    return Bomb(variant);
+}
 
 Engine::Template ArrowTemplate(int variant) {
     if (variant < 0 || static_cast<size_t>(variant) >= ARROW_WEAPON_IDS.size()) return {};
@@ -160,7 +244,11 @@ void AuthorProjectiles(Data::Scriptable::EnemyWeaponData& data) {
     data.Arrows.clear();
     for (size_t k = 0; k < ARROW_WEAPON_IDS.size(); ++k) data.Arrows.push_back(Arrow(static_cast<int>(k)));
     data.Fireballs.clear();
-    for (size_t k = 0; k < FIREBALL_WEAPON_IDS.size(); ++k) data.Fireballs.push_back(Fireball(static_cast<int>(k)));
+    for (size_t k = 0; k < FIREBALL_WEAPON_IDS.size(); ++k)
+        data.Fireballs.push_back(Fireball(static_cast<int>(k)));
+    data.Bombs.clear();
+    for (size_t k = 0; k < BOMB_WEAPON_IDS.size(); ++k)
+        data.Bombs.push_back(Bomb(static_cast<int>(k)));
 }
 
 } // namespace Valdrin::Content

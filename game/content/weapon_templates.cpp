@@ -247,4 +247,15 @@ std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> PlayerProjectil
     return data;
 }
 
+std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> CasterProjectiles() {
+    static const auto data = [] {
+        auto d = std::make_shared<Data::Scriptable::ProjectileEquipmentData>();
+        // Turned half a turn so the head points along the held weapon's frame (its -x); shifted so
+        // the hand holds the grip.
+        for (int id : CASTER_SPEARS) d->Projectiles.push_back({Flying(id, false), Held(id), {-0.56f, 0, 0}, 180});
+        return d;
+    }();
+    return data;
+}
+
 } // namespace Valdrin::Content

@@ -22,4 +22,10 @@ Engine::Template SplitShardTemplate();
 // The twelve player weapons: what flies and what the hand holds, indexed by weapon id.
 std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> PlayerProjectiles();
 
+// The caster's list: some of the same weapons, their effects included, held pointing left in its
+// hand; what it throws are the enemy's copies (ThrownWeaponTemplate with usePlayerData off).
+inline constexpr int CASTER_SPEARS[] = {0, 4, 5, 8};
+inline constexpr int CASTER_BOSS_SPEAR = 2; // the Titan Spear, by its place in that list
+std::shared_ptr<const Data::Scriptable::ProjectileEquipmentData> CasterProjectiles();
+
 } // namespace Valdrin::Content

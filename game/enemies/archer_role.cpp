@@ -5,6 +5,7 @@
 #include "engine/render/animation.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "game/combat/factory.hpp"
+#include "game/enemies/cast_trace.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
@@ -43,7 +44,9 @@ void ArcherRole::Attack(float force) {
     if (!IsAlive()) return;
     Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::ArrowCreated);
     if (Engine::SceneObject* held = WeaponTrans.Get())
-        Manager::Factory::Instance().CreateArrow(_useSpecificWeapon ? _weaponId : 0, held->GetTransform(), force, this);
+        if (Engine::SceneObject* arrow = Manager::Factory::Instance().CreateArrow(
+                _useSpecificWeapon ? _weaponId : 0, held->GetTransform(), force, this))
+            TraceCast(*this, *arrow);
     ++FireCount;
 }
 

@@ -1,6 +1,7 @@
 #include "game/enemies/fireball.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/base_role.hpp"
@@ -25,7 +26,10 @@ void FireballWeapon::Burst() {
 
 void FireballWeapon::ExplodeAndReturn() {
     auto& factory = Manager::Factory::Instance();
-    factory.CreateEfx(Utilities::EffectType::Explosion, GetTransform().Position());
+    const Engine::Vec2 at = GetTransform().Position();
+    if (Engine::Trace::On())
+        Engine::Trace::Emit("explode", {{"what", Object().Name()}, {"x", at.x}, {"y", at.y}});
+    factory.CreateEfx(Utilities::EffectType::Explosion, at);
     factory.DestroyItem(&Object(), GameConst::WEAPON_POOL);
 }
 
@@ -65,6 +69,12 @@ void FireballWeapon::OnTriggerEnter(const Engine::Contact& contact) {
         auto* target = other.GetComponentInParent<Interface::ICanTakeDamage>();
         if (target && !other.CompareTag(GameConst::HELMET_TAG) && !other.CompareTag(GameConst::SHIELD_TAG)) {
             Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::HitFireball);
+            if (Engine::Trace::On())
+                Engine::Trace::Emit("hit",
+                                    {{"target", struckRole ? struckRole->Object().Name() : other.Name()},
+                                     {"part", other.Tag()},
+                                     {"rate", 1},
+                                     {"damage", FIREBALL_DAMAGE}});
             target->TakeDamage(this, FIREBALL_DAMAGE, 1);
         }
         if (auto* forceTaker = other.GetComponent<Interface::ICanTakeForce>()) forceTaker->TakeForce(&Object(), v, v);

@@ -1,11 +1,13 @@
 #include "game/feedback/flicker.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
-#include "game/combat/base_role.hpp"
+#include "game/combat/enemy_role.hpp"
 #include "game/combat/factory.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_helper.hpp"
+#include "game/level/enemy_manager.hpp"
 
 namespace Valdrin::Misc {
 
@@ -32,8 +34,20 @@ void Flicker::EndFlicker() {
     Role::BaseRole* role = _role.Get();
     if (!role) return;
     // Moved while still hidden, so its bodies wake up at the new place.
-    if (RandomPosition) role->GetTransform().SetPosition(RandomPosition(*role));
+    role->GetTransform().SetPosition(NewPosition(*role));
     role->Object().SetActive(true);
+}
+
+Engine::Vec2 Flicker::NewPosition(Role::BaseRole& role) {
+    if (RandomPosition) return RandomPosition(role);
+    auto* enemy = dynamic_cast<Role::EnemyRole*>(&role);
+    if (!enemy) return role.GetTransform().Position();
+    auto& director = Manager::EnemyManager::Instance();
+    const int from = director.SeatAt(role.GetTransform().Position());
+    const Engine::Vec2 to = director.GetRandomPosition(*enemy);
+    if (Engine::Trace::On())
+        Engine::Trace::Emit("flicker", {{"from_seat", from}, {"to_seat", director.LastSeat()}});
+    return to;
 }
 
 } // namespace Valdrin::Misc

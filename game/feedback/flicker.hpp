@@ -15,8 +15,8 @@ namespace Valdrin::Misc {
 // Lets a fighter vanish in a flash and reappear elsewhere (the wizard dodges this way).
 class Flicker : public Engine::Component {
 public:
-    // Where the fighter reappears. The level director picks a free seat; without one the fighter
-    // comes back where it vanished.
+    // Where the fighter reappears, when set. Otherwise an enemy takes a new seat from the level
+    // director and any other fighter comes back where it vanished.
     std::function<Engine::Vec2(Role::BaseRole&)> RandomPosition;
 
     void SetRoleChance(Role::BaseRole* role, int chance);
@@ -29,6 +29,7 @@ public:
 
 private:
     void EndFlicker();
+    Engine::Vec2 NewPosition(Role::BaseRole& role);
 
     Engine::Ref<Role::BaseRole> _role;
     Engine::CallHandle _end;

@@ -100,7 +100,9 @@ Engine::Routine EnemyManager::Starting() {
                 Engine::Trace::Emit("spawn", {{"kind", Utilities::ToString(enemy->type)},
                                               {"index", _index},
                                               {"seat", _lastSeat},
-                                              {"alive", AliveCount()}});
+                                              {"alive", AliveCount()},
+                                              {"x", enemy->GetTransform().Position().x},
+                                              {"y", enemy->GetTransform().Position().y}});
         }
         co_await Engine::WaitWhile([this] {
             Prune();
@@ -225,8 +227,25 @@ void EnemyManager::Progress(Role::EnemyRole* role) {
 }
 
 Engine::Vec2 EnemyManager::GetRandomPosition(Role::EnemyRole& role) {
-    ReleaseSeat(role.GetTransform().Position());
-    return GetEnemyPosition(false);
+    const Engine::Vec2 from = role.GetTransform().Position();
+    const int old = SeatAt(from);
+    ReleaseSeat(from);
+    const int seats = static_cast<int>(_totalSeat.size());
+    const bool elsewhere = old >= 0 && seats - static_cast<int>(_currentSetOfIndexPosition.size()) > 1;
+    if (elsewhere) _currentSetOfIndexPosition.insert(old);
+    Engine::Vec2 to = GetEnemyPosition(false);
+    if (elsewhere) _currentSetOfIndexPosition.erase(old);
+    return to;
+}
+
+int EnemyManager::SeatAt(Engine::Vec2 position) const {
+    if (!_isInitProperties) return -1;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 6; ++i)
+            if (std::fabs(position.x - _arrayPositionX[static_cast<size_t>(i)]) < 0.1f &&
+                std::fabs(position.y - _arrayPositionY[static_cast<size_t>(j)]) < 0.1f)
+                return i + 6 * j;
+    return -1;
 }
 
 void EnemyManager::ResetAll(bool waitEnemy) {

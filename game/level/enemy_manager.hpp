@@ -40,7 +40,14 @@ public:
     // An enemy's death report; absent for a fighter that is not an enemy.
     void OnEnemyDeath(Role::EnemyRole* role);
     void ForceCreateNew() { OnEnemyDeath(nullptr); }
+    // Frees the seat `role` stands on and takes another free one (the seat just left only when
+    // no other is free); returns where to stand. The flicker moves enemies with it.
     Engine::Vec2 GetRandomPosition(Role::EnemyRole& role);
+    // The seat a position stands on, or -1 when it is on none.
+    int SeatAt(Engine::Vec2 position) const;
+    bool IsSeatTaken(int seat) const { return _currentSetOfIndexPosition.count(seat) > 0; }
+    // The seat the last placement took, or -1 when it took none (a swordman, a full grid).
+    int LastSeat() const { return _lastSeat; }
 
     Engine::Vec2 GetEnemyPosition(bool isSwordman);
     Utilities::CommonEnemyType GetEnemyType(int indexSpawn);

@@ -3,7 +3,6 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/render_target.hpp"
-#include "engine/storage/save_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -17,6 +16,7 @@
 #include "game/foundation/game_saver.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -34,16 +34,13 @@ struct ScreenSize {
 };
 
 // The home screen laid out on the three screen shapes it must suit: 16:9, 4:3 and a 20:9 phone.
-class HomeLayoutTest : public ::testing::TestWithParam<ScreenSize> {
+class HomeLayoutTest : public Valdrin::Testing::WorldTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     void SetUp() override {
-        Valdrin::Testing::EnsureShippedConfigLoaded();
+        WorldTest::SetUp();
         Engine::Screen::Width = GetParam().Width;
         Engine::Screen::Height = GetParam().Height;
-        store = Engine::SaveStore::OpenInMemory();
-        Valdrin::Utilities::GameSaver::Use(store.get());
-        world = std::make_unique<Engine::World>();
-        world->RegisterScene("MainMenu", [](Engine::World& w) {
+        _world->RegisterScene("MainMenu", [](Engine::World& w) {
             w.CreateObject("GameData")->AddComponent<Valdrin::Manager::GameData>();
             Engine::SceneObject* eye = w.CreateObject("MainCamera");
             eye->SetTag("MainCamera");
@@ -58,27 +55,19 @@ protected:
             view->SetPicture(Valdrin::Content::Backgrounds().front());
             Valdrin::Content::BuildHomeScreen(w);
         });
-        world->LoadScene("MainMenu");
-        for (int i = 0; i < 3; ++i) world->Frame(1.0f / 60);
-    }
-    void TearDown() override {
-        world.reset();
-        Valdrin::Utilities::GameSaver::Use(nullptr);
-        Engine::Screen::Width = 1280;
-        Engine::Screen::Height = 720;
+        _world->LoadScene("MainMenu");
+        Frames(3);
     }
 
     std::vector<Engine::Button*> VisibleButtons() {
         std::vector<Engine::Button*> out;
-        for (const auto& o : world->Objects())
+        for (const auto& o : _world->Objects())
             if (!o->IsDestroyed() && o->ActiveInHierarchy())
                 if (auto* b = o->GetComponent<Engine::Button>()) out.push_back(b);
         return out;
     }
 
     static inline Engine::Camera* camera = nullptr;
-    std::unique_ptr<Engine::SaveStore> store;
-    std::unique_ptr<Engine::World> world;
 };
 
 bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
@@ -90,7 +79,7 @@ bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
 
 TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
     const auto [w, h] = GetParam();
-    auto* canvas = world->FindComponent<Engine::UiCanvas>();
+    auto* canvas = _world->FindComponent<Engine::UiCanvas>();
     const float scale = canvas->ScaleFor(w, h);
     auto check = [&](const char* state) {
         const auto buttons = VisibleButtons();
@@ -109,9 +98,9 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
     };
     check("at rest");
 
-    auto* home = world->FindComponent<Valdrin::UI::UIManager>();
+    auto* home = _world->FindComponent<Valdrin::UI::UIManager>();
     home->OnInventoryOpen();
-    for (int i = 0; i < 90; ++i) world->Frame(1.0f / 60);
+    Frames(90);
     check("inventory open");
 
     // Screenshots for a look by eye: VALDRIN_HOME_SHOTS=<folder>.
@@ -121,17 +110,17 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
         auto shot = [&](const std::string& tag) {
             Engine::Canvas& paint = target->GetCanvas();
             paint.Clear({0, 0, 0});
-            Engine::DrawWorld(*world, paint, *camera, scale);
+            Engine::DrawWorld(*_world, paint, *camera, scale);
             paint.Flush();
             target->SavePng(std::filesystem::path(dir) /
                             ("home_" + std::to_string(w) + "x" + std::to_string(h) + "_" + tag + ".png"));
         };
         shot("inventory");
         home->OnInventoryClose();
-        for (int i = 0; i < 90; ++i) world->Frame(1.0f / 60);
+        Frames(90);
         shot("rest");
         home->OpenShop();
-        for (int i = 0; i < 30; ++i) world->Frame(1.0f / 60);
+        Frames(30);
         shot("shop");
     }
 }

@@ -3,7 +3,6 @@
 #include "engine/core/world.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/services/recording_analytics.hpp"
-#include "engine/storage/save_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -22,6 +21,7 @@
 #include "game/screens/ui_manager.hpp"
 #include "game/services/init_firebase.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -41,22 +41,13 @@ using Valdrin::Utilities::GameConst;
 
 namespace {
 
-constexpr float DT = 1.0f / 60;
-
 // A world with the home screen as its "MainMenu" and a bare "Gameplay" that only marks itself.
-class HomeScreenTest : public ::testing::Test {
+class HomeScreenTest : public Valdrin::Testing::WorldTest {
 protected:
     void SetUp() override {
-        Valdrin::Testing::EnsureShippedConfigLoaded();
-        Engine::Screen::Width = 1280;
-        Engine::Screen::Height = 720;
-        Engine::Pointer::Shared().Reset();
+        WorldTest::SetUp();
         Engine::Analytics::Use(&analytics);
-        store = Engine::SaveStore::OpenInMemory();
-        Valdrin::Utilities::GameSaver::Use(store.get());
-        world = std::make_unique<Engine::World>();
-        world->SetInputPoller(&Engine::Pointer::Shared());
-        world->RegisterScene(GameConst::MAIN_MENU_SCENE, [](Engine::World& w) {
+        _world->RegisterScene(GameConst::MAIN_MENU_SCENE, [](Engine::World& w) {
             w.CreateObject("GameInit")->AddComponent<Valdrin::Manager::GameInit>()->set =
                 &Valdrin::Testing::ShippedConfig();
             w.CreateObject("GameData")->AddComponent<GameData>();
@@ -67,29 +58,23 @@ protected:
             fader->AddComponent<Valdrin::Utilities::SceneFader>()->_fader = cover;
             Valdrin::Content::BuildHomeScreen(w);
         });
-        world->RegisterScene(GameConst::GAMEPLAY_SCENE, [](Engine::World& w) { w.CreateObject("FightMarker"); });
-        world->LoadScene(GameConst::MAIN_MENU_SCENE);
+        _world->RegisterScene(GameConst::GAMEPLAY_SCENE, [](Engine::World& w) { w.CreateObject("FightMarker"); });
+        _world->LoadScene(GameConst::MAIN_MENU_SCENE);
         Frames(2);
     }
     void TearDown() override {
-        world.reset();
-        Valdrin::Utilities::GameSaver::Use(nullptr);
+        WorldTest::TearDown();
         Engine::Analytics::Use(nullptr);
-        Engine::Pointer::Shared().Reset();
         ScreenTransition::BackKeyEnabled = false;
         UIManager::TriggerOpenInventory = false;
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world->Frame(DT);
-    }
-    void Seconds(float s) { Frames(static_cast<int>(s / DT + 0.5f)); }
     Engine::SceneObject* Find(const std::string& name) {
-        for (const auto& o : world->Objects())
+        for (const auto& o : _world->Objects())
             if (!o->IsDestroyed() && o->Name() == name) return o.get();
         return nullptr;
     }
-    UIManager& Home() { return *world->FindComponent<UIManager>(); }
+    UIManager& Home() { return *_world->FindComponent<UIManager>(); }
     // A real press and release on the middle of a laid-out button.
     void Tap(const std::string& name, const std::string& inside = "") {
         Engine::SceneObject* o = nullptr;
@@ -107,8 +92,6 @@ protected:
     }
 
     Engine::RecordingAnalytics analytics;
-    std::unique_ptr<Engine::SaveStore> store;
-    std::unique_ptr<Engine::World> world;
 };
 
 } // namespace
@@ -128,7 +111,7 @@ TEST_F(HomeScreenTest, PlayLogsTheLevelStartCountsTheGameAndFadesToTheFight) {
     EXPECT_EQ(analytics.Events[0].Params[0].Value, "Start");
     EXPECT_EQ(Valdrin::Utilities::GameSaver::GetInt(Valdrin::Utilities::GameKey::KEY_PLAYED_TIMES, 0), 1);
     EXPECT_EQ(Valdrin::Manager::GameInit::Instance().NumberPlayed(), 1);
-    EXPECT_EQ(world->ActiveSceneName(), GameConst::GAMEPLAY_SCENE);
+    EXPECT_EQ(_world->ActiveSceneName(), GameConst::GAMEPLAY_SCENE);
     EXPECT_NE(Find("FightMarker"), nullptr);
     EXPECT_EQ(Find("HomeCanvas"), nullptr);
 
@@ -209,14 +192,14 @@ TEST_F(HomeScreenTest, InventorySwapsItsCompanionsAndSlidesBack) {
 
 TEST_F(HomeScreenTest, TriggeredInventoryOpensOnceAfterTheStart) {
     UIManager::TriggerOpenInventory = true;
-    world->LoadScene(GameConst::MAIN_MENU_SCENE);
+    _world->LoadScene(GameConst::MAIN_MENU_SCENE);
     Frames(2);
     EXPECT_FALSE(Home().inventory->Object().ActiveSelf()) << "waits 0.1 s";
     Seconds(0.15f);
     EXPECT_TRUE(Home().inventory->IsIn());
     EXPECT_FALSE(UIManager::TriggerOpenInventory);
 
-    world->LoadScene(GameConst::MAIN_MENU_SCENE);
+    _world->LoadScene(GameConst::MAIN_MENU_SCENE);
     Seconds(0.5f);
     EXPECT_TRUE(Home().inventory->Object().ActiveSelf());
     EXPECT_FALSE(Home().inventory->IsIn()) << "the next visit starts closed";
