@@ -2,6 +2,8 @@
 
 #include "engine/core/application.hpp"
 #include "engine/core/compat.hpp"
+#include "engine/services/wall_clock.hpp"
+#include "game/foundation/game_const.hpp"
 
 namespace Valdrin::App {
 
@@ -17,6 +19,32 @@ ParseResult Fail(std::string message) {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     return Engine::Compat::ParseNumber(text, out);
+}
+
+bool ParseRange(const std::string& text, float low, float high, std::optional<float>& out) {
+    float value = 0;
+    if (!ParseNumber(text, value) || !(value >= low && value <= high)) return false;
+    out = value;
+    return true;
+}
+
+// A level range as the player numbers levels: "A-B" or one level "A", from 1.
+bool ParseLevels(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!ParseNumber(text, first)) return false;
+        last = first;
+    } else if (!ParseNumber(text.substr(0, dash), first) || !ParseNumber(text.substr(dash + 1), last)) {
+        return false;
+    }
+    return first >= 1 && last >= first && last <= 10000;
+}
+
+bool BalanceTakes(const std::string& option) {
+    for (const char* o : {"--help", "-h", "--version", "--levels", "--seeds", "--out", "--spend", "--jobs",
+                          "--aim-noise", "--power-noise", "--think", "--data"})
+        if (option == o) return true;
+    return false;
 }
 
 bool ParseSize(const std::string& text, int& w, int& h) {
@@ -49,9 +77,11 @@ std::string UsageText() {
            " - a rag-doll spear combat game\n"
            "\n"
            "usage: valdrin [options]\n"
-           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [options]\n"
-           "       valdrin sim --level N [--levels K] [--bot] [--seed S] [--trace FILE] [--save-dir DIR]\n"
-           "                   [--weapon ID [--weapon-level L]]\n"
+           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [--open NAME[:ID]] [options]\n"
+           "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
+           "                   [--aim-noise DEG] [--power-noise PCT] [--think S] [--weapon ID [--weapon-level L]]\n"
+           "       valdrin balance --levels A-B --seeds N --out DIR [--spend none|greedy] [--jobs J]\n"
+           "                   [--aim-noise DEG] [--power-noise PCT] [--think S]\n"
            "\n"
            "options:\n"
            "  --headless         no window and no audio; fixed 1/60 s frames as fast as possible\n"
@@ -61,17 +91,35 @@ std::string UsageText() {
            "  --scene NAME       start in this scene (MainMenu, Gameplay)\n"
            "  --size WxH         window or picture size in pixels (default 1280x720)\n"
            "  --seed S           seed of the game's random source (same seed, same fight)\n"
+           "  --clock ISO-TIME   the wall clock starts at this time, e.g. 2026-12-24T10:00:00+01:00\n"
            "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
            "  --trace FILE       write the game's events as JSON lines\n"
+           "  --record FILE      window: write the session (seed, save, every event and frame length)\n"
+           "  --replay FILE      with --headless: play a recorded session again, frame for frame; it\n"
+           "                     starts from the recorded save, kept in memory, and runs all its frames\n"
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
            "  --data DIR         load config.json and layouts.json from this folder\n"
            "  --log              diagnostic log to standard error\n"
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
+           "  --offline          the network counts as unreachable (videos cannot be watched)\n"
            "\n"
+           "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
+           "PopUpWeaponInfo, PopUpHelmetInfo:2, ...), then runs the N frames; give it about 40 to settle.\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
-           "the stored level (from 0), --bot lets the player aim and throw by itself. Without\n"
-           "--save-dir it keeps its save in memory and leaves yours alone.\n"
+           "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
+           "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
+           "--save-dir or VALDRIN_SAVE_DIR names one. --bot skilled plays like a person who can\n"
+           "lose: it aims with the dotted line's own maths, then errs by --aim-noise degrees and\n"
+           "--power-noise percent (spreads) after --think seconds on average (a casual player:\n"
+           "1.5, 3 and 0.6).\n"
+           "\n"
+           "balance plays every level from A to B (1 = the first level) with N seeds each, one sim\n"
+           "process per level and seed with the skilled bot and the noise flags given, --jobs at once\n"
+           "(default: one per core; the figures do not depend on it), and writes DIR/balance.csv (one\n"
+           "row per level) and DIR/balance.png (win rate and time to win against level). Each level\n"
+           "starts from a fresh save. --spend greedy is accepted but plays as none until the bot\n"
+           "buys and upgrades equipment between levels.\n"
            "  --help, --version\n";
 }
 
@@ -85,16 +133,25 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!args.empty() && args[0] == "sim") {
         o.RunMode = Mode::Sim;
         i = 1;
+    } else if (!args.empty() && args[0] == "balance") {
+        o.RunMode = Mode::Balance;
+        i = 1;
     }
     bool headless = false;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
+        // An empty value is refused too: `--save-dir ""` must never fall back to the real save.
         auto value = [&](std::string& out) -> bool {
-            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
         };
         std::string v;
+        if (o.RunMode == Mode::Balance && !BalanceTakes(a))
+            return Fail("balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, "
+                        "--power-noise, --think and "
+                        "--data, not " +
+                        a);
         if (a == "--help" || a == "-h") {
             r.ExitCode = 0;
             r.Message = UsageText();
@@ -105,8 +162,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return r;
         } else if (a == "--headless") {
             headless = true;
+        } else if (a == "--offline") {
+            o.Offline = true;
         } else if (a == "--log") {
             o.Log = true;
+        } else if (o.RunMode == Mode::Sim && (a == "--scene" || a == "--frames" || a == "--input")) {
+            // Said here rather than ignored: sim always plays the fight, level by level, by itself.
+            return Fail("sim does not take " + a);
         } else if (a == "--frames") {
             if (!value(v) || !ParseNumber(v, o.Frames) || o.Frames < 0)
                 return Fail("--frames needs a whole number of frames, 0 or more");
@@ -117,6 +179,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             uint64_t seed = 0;
             if (!value(v) || !ParseNumber(v, seed)) return Fail("--seed needs a whole number");
             o.Seed = seed;
+        } else if (a == "--clock") {
+            if (!value(o.Clock) || !Engine::WallTime::ParseIso(o.Clock))
+                return Fail("--clock needs an ISO 8601 time, e.g. 2026-12-24T10:00:00+01:00");
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.Width, o.Height))
                 return Fail("--size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720");
@@ -124,6 +189,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.Scene)) return Fail("--scene needs a scene name");
         } else if (a == "--input") {
             if (!value(o.InputPath)) return Fail("--input needs a file");
+        } else if (a == "--record") {
+            if (!value(o.RecordPath)) return Fail("--record needs a file");
+        } else if (a == "--replay") {
+            if (!value(o.ReplayPath)) return Fail("--replay needs a recorded file");
         } else if (a == "--trace") {
             if (!value(o.TracePath)) return Fail("--trace needs a file");
         } else if (a == "--save-dir") {
@@ -136,26 +205,64 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--weapon-level") {
             if (!value(v) || !ParseNumber(v, o.WeaponLevel) || o.WeaponLevel < 0 || o.WeaponLevel > 5)
                 return Fail("--weapon-level needs a level from 0 to 5");
-        } else if (a == "--out" && o.RunMode == Mode::Shot) {
+        } else if (a == "--open" && o.RunMode == Mode::Shot) {
+            if (!value(o.Open)) return Fail("--open needs a panel or popup name");
+        } else if (a == "--levels" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseLevels(v, o.FirstLevel, o.LastLevel))
+                return Fail("--levels needs A-B, levels from 1 with A at most B, e.g. 1-50");
+        } else if (a == "--seeds" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseNumber(v, o.Seeds) || o.Seeds < 1 || o.Seeds > 100000)
+                return Fail("--seeds needs a count from 1 to 100000");
+        } else if (a == "--spend" && o.RunMode == Mode::Balance) {
+            if (!value(o.Spend) || (o.Spend != "none" && o.Spend != "greedy"))
+                return Fail("--spend needs none or greedy");
+        } else if (a == "--jobs" && o.RunMode == Mode::Balance) {
+            if (!value(v) || !ParseNumber(v, o.Jobs) || o.Jobs < 1 || o.Jobs > 1024)
+                return Fail("--jobs needs a count from 1 to 1024");
+        } else if (a == "--out" && (o.RunMode == Mode::Shot || o.RunMode == Mode::Balance)) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
         } else if (a == "--level" && o.RunMode == Mode::Sim) {
-            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0) return Fail("--level needs a level number, 0 or more");
+            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0 ||
+                o.Level > Utilities::GameConst::MAX_LEVEL)
+                return Fail("--level needs a level number from 0 to " +
+                            std::to_string(Utilities::GameConst::MAX_LEVEL));
         } else if (a == "--levels" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
         } else if (a == "--bot" && o.RunMode == Mode::Sim) {
             o.Bot = true;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+                if (args[++i] != "skilled") return Fail("--bot takes no kind or skilled, not " + args[i]);
+                o.SkilledBot = true;
+            }
+        } else if (a == "--aim-noise" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+            if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise)) return Fail("--aim-noise needs degrees from 0 to 90");
+        } else if (a == "--power-noise" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+            if (!value(v) || !ParseRange(v, 0, 100, o.PowerNoise))
+                return Fail("--power-noise needs a percentage from 0 to 100");
+        } else if (a == "--think" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+            if (!value(v) || !ParseRange(v, 0, 60, o.Think)) return Fail("--think needs seconds from 0 to 60");
         } else {
             return Fail("unknown option " + a);
         }
     }
+    if ((o.AimNoise || o.PowerNoise || o.Think) && !o.SkilledBot && o.RunMode != Mode::Balance)
+        return Fail("--aim-noise, --power-noise and --think need --bot skilled");
     if (o.WeaponLevel >= 0 && o.Weapon < 0) return Fail("--weapon-level needs --weapon ID");
+    if (o.RunMode == Mode::Balance && (o.FirstLevel < 1 || o.Seeds < 1 || o.OutPath.empty()))
+        return Fail("balance needs --levels A-B, --seeds N and --out DIR");
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
         if (o.Frames < 0) o.Frames = 1;
     } else if (headless) {
         o.RunMode = Mode::Headless;
-        if (o.Frames < 0) return Fail("--headless needs --frames N");
+        if (o.Frames < 0 && o.ReplayPath.empty()) return Fail("--headless needs --frames N");
     }
+    if (!o.RecordPath.empty() && (o.RunMode != Mode::Window || !o.InputPath.empty()))
+        return Fail("--record records a window session played by hand: no --headless, shot, sim or --input");
+    if (!o.ReplayPath.empty() &&
+        (o.RunMode != Mode::Headless || !o.InputPath.empty() || !o.FrameMs.empty() || o.Seed))
+        return Fail(
+            "--replay needs --headless and takes its input, frame lengths and seed from the recording");
     // A window runs at the display's pace and sim at a fixed 1/60 s.
     if (!o.FrameMs.empty() && o.RunMode != Mode::Headless && o.RunMode != Mode::Shot)
         return Fail("--frame-ms needs --headless or shot");

@@ -7,18 +7,24 @@
 
 namespace Valdrin::App {
 
-enum class Mode { Window, Headless, Shot, Sim };
+enum class Mode { Window, Headless, Shot, Sim, Balance };
 
 struct Options {
     Mode RunMode = Mode::Window;
     std::string Scene;       // empty: the first scene
     long long Frames = -1;   // -1: until the game quits
     std::optional<uint64_t> Seed;
+    // The wall clock's time at start (ISO 8601); empty: the machine's own.
+    std::string Clock;
     std::string SaveDir;     // empty: VALDRIN_SAVE_DIR or the platform's data folder
     std::string DataDir;     // empty: the shipped data folder
     std::string TracePath;
     std::string InputPath;
     std::string OutPath;
+    std::string Open;        // shot: a panel or popup to open first
+    // Window: write the session as a replay here. Headless: play this recorded session.
+    std::string RecordPath;
+    std::string ReplayPath;
     // Headless frame lengths in milliseconds, used in turn and repeated; empty: 1/60 s each.
     std::vector<float> FrameMs;
     int Width = 1280;
@@ -29,9 +35,25 @@ struct Options {
     int Level = 0;
     int Levels = 1;
     bool Bot = false;
+    // sim --bot skilled: a player that aims like a person and can lose. Its errors when given
+    // (degrees, percent, seconds); otherwise a casual player's.
+    bool SkilledBot = false;
+    std::optional<float> AimNoise;
+    std::optional<float> PowerNoise;
+    std::optional<float> Think;
+    // balance: the levels as the player numbers them (1 = the first), the seeds per level, how the
+    // bot spends between levels, and how many sims run at once (0: one per core). The folder
+    // for the files is OutPath.
+    int FirstLevel = 0;
+    int LastLevel = 0;
+    int Seeds = 0;
+    std::string Spend = "none";
+    int Jobs = 0;
     // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
     int Weapon = -1;
     int WeaponLevel = -1;
+    // The network counts as unreachable (to try the offline paths).
+    bool Offline = false;
 };
 
 struct ParseResult {

@@ -1,7 +1,9 @@
 #include "app/game_app.hpp"
 
+#include "app/balance.hpp"
 #include "app/host.hpp"
 #include "app/input_replay.hpp"
+#include "app/session_record.hpp"
 #include "app/sim.hpp"
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/application.hpp"
@@ -15,24 +17,30 @@
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/services/analytics.hpp"
+#include "engine/services/house_ads.hpp"
+#include "engine/services/network.hpp"
 #include "engine/services/sdl_haptics.hpp"
+#include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/extend_log.hpp"
+#include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_library.hpp"
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace Valdrin::App {
@@ -40,6 +48,8 @@ namespace Valdrin::App {
 namespace {
 
 constexpr float FIXED_FRAME = 1.0f / 60;
+// Frames a scene runs before shot --open opens anything in it.
+constexpr int SETTLE_FRAMES = 10;
 
 void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
     Engine::Screen::Width = target.Width();
@@ -54,11 +64,31 @@ void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
     }
 }
 
+void ApplyAppEvent(Engine::World& world, AppEvent event) {
+    switch (event) {
+    case AppEvent::Pause:
+        world.SetApplicationPaused(true);
+        break;
+    case AppEvent::Resume:
+        world.SetApplicationPaused(false);
+        break;
+    case AppEvent::Back:
+        UI::ScreenTransition::PressBackKey();
+        break;
+    }
+}
+
 int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
+    // A replayed session brings the length of each of its frames.
+    const std::vector<float>* recorded = replay && !o.ReplayPath.empty() ? &replay->FrameLengths() : nullptr;
     for (long long f = 0; f < o.Frames && !world.QuitRequested(); ++f) {
-        if (replay) replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared());
-        const float frame = o.FrameMs.empty() ? FIXED_FRAME
-                                              : o.FrameMs[static_cast<size_t>(f) % o.FrameMs.size()] / 1000;
+        if (replay)
+            replay->Feed(world.GetClock().FrameCount(), Engine::Pointer::Shared(),
+                         [&](AppEvent e) { ApplyAppEvent(world, e); });
+        const auto i = static_cast<size_t>(f);
+        const float frame = recorded && i < recorded->size() ? (*recorded)[i]
+                            : o.FrameMs.empty()              ? FIXED_FRAME
+                                                             : o.FrameMs[i % o.FrameMs.size()] / 1000;
         world.Frame(frame);
     }
     return 0;
@@ -69,6 +99,14 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     if (!target) {
         std::fprintf(stderr, "valdrin: cannot create a %dx%d picture: %s\n", o.Width, o.Height, SDL_GetError());
         return 1;
+    }
+    if (!o.Open.empty()) {
+        // The home screen shows its inventory sheet a moment after it starts.
+        for (int f = 0; f < SETTLE_FRAMES; ++f) world.Frame(FIXED_FRAME);
+        if (!UI::OpenByName(world, o.Open)) {
+            std::fprintf(stderr, "valdrin: nothing named %s to open in this scene\n", o.Open.c_str());
+            return 2;
+        }
     }
     RunHeadless(world, o, replay);
     DrawFrame(world, *target);
@@ -87,25 +125,38 @@ Engine::Vec2 ToPixels(Engine::RenderTarget& target, float x, float y) {
             y * static_cast<float>(target.Height()) / static_cast<float>(wh)};
 }
 
+// Pause, resume and back reach the game through here, so a recording misses none of them.
+void ApplyAppEvent(Engine::World& world, AppEvent event, SessionRecorder* recorder) {
+    if (recorder) recorder->App(world.GetClock().FrameCount(), event);
+    ApplyAppEvent(world, event);
+}
+
 // One frame of the windowed game: the host calls Step until it says the game is over. A desktop
-// loop calls it back to back; a browser calls it from its own animation frame.
+// loop calls it back to back; a browser calls it from its own animation frame. Everything the
+// session does to the game goes through here, so a recording misses nothing.
 class WindowLoop {
 public:
-    WindowLoop(Engine::World& world, Engine::RenderTarget& target, std::optional<InputReplay>& replay)
-        : _world(world), _target(target), _replay(replay), _last(SDL_GetPerformanceCounter()) {}
+    WindowLoop(Engine::World& world, Engine::RenderTarget& target, std::optional<InputReplay>& replay,
+               SessionRecorder* recorder)
+        : _world(world), _target(target), _replay(replay), _recorder(recorder),
+          _last(SDL_GetPerformanceCounter()) {}
 
     bool Step() {
-        auto& pointer = Engine::Pointer::Shared();
         SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e, pointer);
-        // Away from the game (focus lost, or the page asks, e.g. a phone held upright) it pauses.
+        while (SDL_PollEvent(&e)) Handle(e);
+        // Away from the game (focus lost, or the page asks, e.g. a phone held upright) it pauses;
+        // back, it resumes.
         const bool away = _focusLost || Host::PageWantsPause();
-        if (away != _world.ApplicationPaused()) _world.SetApplicationPaused(away);
+        if (away != _away) {
+            _away = away;
+            if (away != _world.ApplicationPaused()) App(away ? AppEvent::Pause : AppEvent::Resume);
+        }
         if (_world.QuitRequested()) return false;
         const uint64_t now = SDL_GetPerformanceCounter();
         auto delta = static_cast<float>(static_cast<double>(now - _last) / Frequency());
         _last = now;
-        if (_replay) _replay->Feed(_world.GetClock().FrameCount(), pointer);
+        if (_replay) _replay->Feed(_world.GetClock().FrameCount(), Engine::Pointer::Shared(), [this](AppEvent a) { App(a); });
+        if (_recorder) _recorder->Frame(_world.GetClock().FrameCount(), delta);
         Engine::Screen::Width = _target.Width();
         Engine::Screen::Height = _target.Height();
         _world.Frame(delta);
@@ -122,7 +173,15 @@ public:
 private:
     static double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
 
-    void Handle(const SDL_Event& e, Engine::Pointer& pointer) {
+    void App(AppEvent event) { ApplyAppEvent(_world, event, _recorder); }
+
+    void Queue(Engine::PointerEventType type, float x, float y) {
+        const Engine::PointerEvent event{type, ToPixels(_target, x, y)};
+        if (_recorder) _recorder->Pointer(_world.GetClock().FrameCount(), event);
+        Engine::Pointer::Shared().Queue(event);
+    }
+
+    void Handle(const SDL_Event& e) {
         switch (e.type) {
         case SDL_QUIT: _world.Quit(); break;
         case SDL_WINDOWEVENT:
@@ -133,22 +192,22 @@ private:
             break;
         case SDL_KEYDOWN:
             // Escape on the desktop, the back key on a phone.
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) UI::ScreenTransition::PressBackKey();
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) App(AppEvent::Back);
             break;
         // A touch arrives as these mouse events too, so a finger and a mouse drive the pointer alike.
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.button == SDL_BUTTON_LEFT) {
                 _mouseDown = true;
-                pointer.Queue({Engine::PointerEventType::Down, ToPixels(_target, e.button.x, e.button.y)});
+                Queue(Engine::PointerEventType::Down, e.button.x, e.button.y);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (_mouseDown) pointer.Queue({Engine::PointerEventType::Move, ToPixels(_target, e.motion.x, e.motion.y)});
+            if (_mouseDown) Queue(Engine::PointerEventType::Move, e.motion.x, e.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
                 _mouseDown = false;
-                pointer.Queue({Engine::PointerEventType::Up, ToPixels(_target, e.button.x, e.button.y)});
+                Queue(Engine::PointerEventType::Up, e.button.x, e.button.y);
             }
             break;
         default: break;
@@ -158,9 +217,11 @@ private:
     Engine::World& _world;
     Engine::RenderTarget& _target;
     std::optional<InputReplay>& _replay;
+    SessionRecorder* _recorder;
     uint64_t _last;
     bool _mouseDown = false;
     bool _focusLost = false;
+    bool _away = false;
 };
 
 // The window, the audio device and the rumble exist before the first scene is built and go after
@@ -182,7 +243,7 @@ public:
         Engine::AudioDevice::Open(false);
         _haptics = Engine::SdlHaptics::Open();
         if (_haptics) Engine::Haptics::Use(_haptics.get());
-        Valdrin::Manager::SoundLibrary::Shared();
+        Valdrin::Manager::SoundLibrary::MakeInBackground();
         return true;
     }
     ~WindowHost() {
@@ -200,39 +261,87 @@ private:
     bool _sdl = false;
 };
 
+} // namespace
+
+// A recorded session sets what it started from: seed, size, scene, weapon and frame count.
+bool ApplyRecording(const InputReplay& recording, Options& o, std::string& error) {
+    const nlohmann::json& h = recording.Header();
+    if (!h.is_object()) {
+        error = o.ReplayPath + " is not a recorded session (valdrin --record FILE writes one)";
+        return false;
+    }
+    const nlohmann::json none;
+    auto field = [&](const char* key) -> const nlohmann::json& { return h.contains(key) ? h[key] : none; };
+    auto whole = [](const nlohmann::json& v, int lo, int hi) {
+        return v.is_number_integer() && v.get<long long>() >= lo && v.get<long long>() <= hi;
+    };
+    const nlohmann::json& size = field("size");
+    if (!field("seed").is_number_unsigned() || !size.is_array() || size.size() != 2 ||
+        !whole(size[0], 64, 8192) || !whole(size[1], 64, 8192) || !field("save").is_object() ||
+        !field("scene").is_string() || !whole(field("weapon"), -1, 11) ||
+        !whole(field("weapon_level"), -1, 5)) {
+        error = o.ReplayPath +
+                ": the header needs \"seed\", \"size\", \"scene\", \"weapon\", \"weapon_level\" and \"save\"";
+        return false;
+    }
+    o.Seed = h["seed"].get<uint64_t>();
+    o.Width = size[0].get<int>();
+    o.Height = size[1].get<int>();
+    o.Scene = h["scene"].get<std::string>();
+    o.Weapon = h["weapon"].get<int>();
+    o.WeaponLevel = h["weapon_level"].get<int>();
+    if (o.Frames < 0) o.Frames = static_cast<long long>(recording.FrameLengths().size());
+    return true;
+}
+
+namespace {
+
 // Everything one run holds, built in this order and taken down in reverse. It lives on the heap:
 // a browser page keeps it after main has handed the frames to the page.
 class Session {
 public:
-    ~Session() {
-        Loop.reset();
-        Physics.reset();
-        World.reset();
-        Engine::Analytics::Use(nullptr);
-        Utilities::GameSaver::Use(nullptr);
-        Content::UseLayouts(nullptr);
-        Engine::Trace::Close();
-    }
+    ~Session() { End(0); }
 
     // The exit code when the run is over at once (a refusal, or headless, shot and sim, which run
     // to their end here); nullopt when a window is open and its frames are to run.
-    std::optional<int> Start(const Options& o);
+    std::optional<int> Start(const Options& given);
+    // The world goes, then the services it used; then the save is flushed. A tool's run that could
+    // not keep its progress must not look like a success, so `code` becomes 1 then.
+    int End(int code);
 
+    Options Opts;
+    std::optional<InputReplay> Replay;
     Data::LoadResult Config;
     Engine::LayoutLoadResult Layouts;
-    std::optional<InputReplay> Replay;
     std::unique_ptr<Engine::SaveStore> Store;
+    std::unique_ptr<Engine::SetWallClock> Clock;
     std::unique_ptr<Engine::LocalAnalytics> Analytics;
     WindowHost Host;
+    std::unique_ptr<Engine::HouseAds> Ads;
+    std::unique_ptr<Engine::LocalNetwork> Network;
+    std::unique_ptr<SessionRecorder> Recorder;
     std::unique_ptr<Engine::World> World;
     std::unique_ptr<Engine::PhysicsWorld> Physics;
     std::unique_ptr<WindowLoop> Loop;
 
 private:
     int _traceOwner = 0;
+    // Told once a session: the writes are kept and retried, so the first refusal says it all.
+    bool _toldUnsaved = false;
+    bool _ended = false;
 };
 
-std::optional<int> Session::Start(const Options& o) {
+std::optional<int> Session::Start(const Options& given) {
+    Opts = given;
+    Options& o = Opts;
+    if (!o.InputPath.empty() || !o.ReplayPath.empty()) {
+        std::string error;
+        Replay = InputReplay::Load(o.ReplayPath.empty() ? o.InputPath : o.ReplayPath, error);
+        if (!Replay || (!o.ReplayPath.empty() && !ApplyRecording(*Replay, o, error))) {
+            std::fprintf(stderr, "valdrin: %s\n", error.c_str());
+            return 2;
+        }
+    }
     if (o.Log) Logger::ExtendLog::RouteToStderr();
     Engine::SaveStore::SetVerbose(o.Log);
     uint64_t seed = o.Seed.value_or(o.RunMode == Mode::Window
@@ -253,35 +362,54 @@ std::optional<int> Session::Start(const Options& o) {
     }
     Content::UseLayouts(&*Layouts.Sheet);
 
-    if (!o.InputPath.empty()) {
-        std::string error;
-        Replay = InputReplay::Load(o.InputPath, error);
-        if (!Replay) {
-            std::fprintf(stderr, "valdrin: %s\n", error.c_str());
-            return 2;
-        }
-    }
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
         return 2;
     }
 
-    const std::filesystem::path saveDir = o.SaveDir.empty() ? Engine::SaveStore::DefaultDir() : std::filesystem::path(o.SaveDir);
-    // A simulation never touches the player's own save unless told where to keep one.
-    Store = o.RunMode == Mode::Sim && o.SaveDir.empty() ? Engine::SaveStore::OpenInMemory()
-                                                        : Engine::SaveStore::Open(saveDir);
+    // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
+    // A replay starts from the save it recorded and leaves every save on disk alone.
+    const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
+    const bool inMemory =
+        !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
+    // Asked only when needed: the platform's answer creates the folder.
+    const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
+                                          : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
+                                                              : std::filesystem::path(o.SaveDir);
+    std::string why;
+    Store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!Store) {
-        std::fprintf(stderr, "valdrin: cannot open the save in %s\n", saveDir.string().c_str());
+        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
+                     why.c_str());
         return 1;
     }
-    if (!Store->RecoveryNotice().empty()) std::fprintf(stderr, "valdrin: %s\n", Store->RecoveryNotice().c_str());
+    if (!o.ReplayPath.empty() && !RestoreSave(*Store, Replay->Header()["save"])) {
+        std::fprintf(stderr, "valdrin: %s: the recorded save is malformed\n", o.ReplayPath.c_str());
+        return 2;
+    }
+    if (!Store->RecoveryNotice().empty()) {
+        std::fprintf(stderr, "valdrin: %s\n", Store->RecoveryNotice().c_str());
+        Manager::InformManager::Post(Utilities::InformType::Alert, Store->RecoveryNotice());
+    }
     Store->SetWriteListener([](const std::string& key) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
         Host::KeepSaves();
     });
+    Store->SetFailureListener([this](const std::string& reason) {
+        if (_toldUnsaved) return;
+        _toldUnsaved = true;
+        const std::string text = "Progress cannot be saved: " + reason + ".";
+        std::fprintf(stderr, "valdrin: %s\n", text.c_str());
+        Manager::InformManager::Post(Utilities::InformType::Alert, text);
+    });
     Utilities::GameSaver::Use(Store.get());
-    // The analytics log lives beside the save; a simulation without a save folder stays offline.
-    if (!(o.RunMode == Mode::Sim && o.SaveDir.empty())) {
+    // A set clock runs on from the given moment.
+    if (!o.Clock.empty()) {
+        Clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
+        Engine::WallClock::Use(Clock.get());
+    }
+    // The analytics log lives beside the save; a tool without a save folder stays offline.
+    if (!inMemory) {
         Analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
         Analytics->SetWriteListener(Host::KeepSaves);
         Engine::Analytics::Use(Analytics.get());
@@ -291,13 +419,40 @@ std::optional<int> Session::Start(const Options& o) {
     Engine::Screen::Height = o.Height;
     Engine::Pointer::Shared().Reset();
     if (o.RunMode == Mode::Window && !Host.Open(o)) return 1;
+    // The house adverts: seen working on this machine, nothing sent anywhere.
+    Ads = std::make_unique<Engine::HouseAds>();
+    Engine::Ads::Use(Ads.get());
+    Network = std::make_unique<Engine::LocalNetwork>(o.Offline);
+    Engine::Network::Use(Network.get());
+    if (!o.RecordPath.empty()) {
+        nlohmann::json header = {{"record", 1},
+                                 {"seed", seed},
+                                 {"size", {Host.Target->Width(), Host.Target->Height()}},
+                                 {"scene", o.Scene},
+                                 {"weapon", o.Weapon},
+                                 {"weapon_level", o.WeaponLevel},
+                                 {"save", SnapshotSave(*Store)}};
+        Recorder = SessionRecorder::Open(o.RecordPath, header);
+        if (!Recorder) {
+            std::fprintf(stderr, "valdrin: cannot write the recording %s\n", o.RecordPath.c_str());
+            return 2;
+        }
+    }
 
     World = std::make_unique<Engine::World>();
     Physics = std::make_unique<Engine::PhysicsWorld>();
     Engine::World& world = *World;
     world.SetFixedStepper(Physics.get());
     world.SetInputPoller(&Engine::Pointer::Shared());
-    Content::RegisterScenes(world, &*Config.Set, {.BotPlayer = o.RunMode == Mode::Sim && o.Bot});
+    Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
+    if (o.RunMode == Mode::Sim && o.SkilledBot) {
+        Control::SkilledBotSettings skill;
+        skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
+        skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
+        skill.Think = o.Think.value_or(skill.Think);
+        scenes.SkilledBot = skill;
+    }
+    Content::RegisterScenes(world, &*Config.Set, scenes);
     if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
     world.OnSceneLoaded.Subscribe(&_traceOwner, [](const std::string& name) {
         if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
@@ -317,22 +472,44 @@ std::optional<int> Session::Start(const Options& o) {
         weapons.EquipForRun(o.Weapon);
         if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
     }
-    int code = 0;
     switch (o.RunMode) {
-    case Mode::Headless: code = RunHeadless(world, o, Replay); break;
-    case Mode::Shot: code = RunShot(world, o, Replay); break;
-    case Mode::Sim: code = RunSim(world, o); break;
-    case Mode::Window: Loop = std::make_unique<WindowLoop>(world, *Host.Target, Replay); return std::nullopt;
+    case Mode::Headless: return RunHeadless(world, o, Replay);
+    case Mode::Shot: return RunShot(world, o, Replay);
+    case Mode::Sim: return RunSim(world, o);
+    case Mode::Window: Loop = std::make_unique<WindowLoop>(world, *Host.Target, Replay, Recorder.get()); return std::nullopt;
+    case Mode::Balance: break; // handled before any session exists
     }
-    if (!world.QuitRequested()) world.Quit();
+    return 0;
+}
+
+int Session::End(int code) {
+    if (_ended) return code;
+    _ended = true;
+    Loop.reset();
+    if (World && !World->QuitRequested()) World->Quit();
+    Physics.reset();
+    World.reset();
+    Engine::Analytics::Use(nullptr);
+    Engine::Ads::Use(nullptr);
+    Engine::Network::Use(nullptr);
+    Utilities::GameSaver::Use(nullptr);
+    Engine::WallClock::Use(nullptr);
+    Content::UseLayouts(nullptr);
+    Engine::Trace::Close();
+    if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {
+        std::fprintf(stderr, "valdrin: some progress could not be saved: %s\n", Store->SaveProblem().c_str());
+        if (code == 0) code = 1;
+    }
     return code;
 }
 
 } // namespace
 
-int Run(const Options& o) {
+int Run(const Options& given) {
+    // A balance run only starts sims: each child loads the data and plays for itself.
+    if (given.RunMode == Mode::Balance) return RunBalance(given);
     auto session = std::make_unique<Session>();
-    if (std::optional<int> code = session->Start(o)) return *code;
+    if (std::optional<int> code = session->Start(given)) return session->End(*code);
     WindowLoop& loop = *session->Loop;
     if (Host::DrivesFrames()) {
         // The page calls the frames from now on and never gives them back: the session is its.
@@ -348,8 +525,7 @@ int Run(const Options& o) {
         const double spent = loop.SpentSinceStep();
         if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
     }
-    if (!session->World->QuitRequested()) session->World->Quit();
-    return 0;
+    return session->End(0);
 }
 
 int Main(int argc, char** argv) {

@@ -1,9 +1,17 @@
-// The heaviest fight: a level-99 arena held at four enemies and a boss alive, ten dead
-// rag-dolls on the ground and forty arrows in flight. One full game step (logic and physics at
-// one 0.02 s step per frame) against the physics step alone of the same world.
+// The heaviest fight: a level-99 arena held at four enemies and a boss alive (animated, aiming
+// and shooting), ten dead rag-dolls on the ground and forty arrows in flight, topped up before
+// each step as arrows stick or fall; argument 1 adds fans of split shards (below). Each step is one whole
+// game frame (logic, physics at one 0.02 s step, the frame's callbacks); its baseline is Box2D's own
+// b2World::Step, timed inside that same frame on the same world by the physics world itself.
+//
+// Counters: ratio_to_box2d (sum of frame times / sum of Box2D step times), ratio_median (the
+// median of the per-frame ratio), allocs_per_step (heap allocations per frame, arrow spawns
+// included), steps_per_s (frames per second of frame time), p99_over_median (of frame times),
+// in_flight (projectiles flying after the frame, median), box2d_median_us, median_us, p99_us.
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/storage/save_store.hpp"
@@ -14,10 +22,11 @@
 #include "game/content/projectile_templates.hpp"
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
-#include "game/intrinsics/intrinsic_weapon.hpp"
+#include "game/enemies/arrow.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/progression/config_loader.hpp"
 #include "game/progression/deserializer.hpp"
 
@@ -34,6 +43,9 @@ using namespace Valdrin;
 namespace {
 
 constexpr float STEP = 0.02f;
+constexpr int IN_FLIGHT = 40;
+constexpr int STEPS = 20000;
+constexpr int WARM_UP_STEPS = 600;
 
 struct Fight {
     std::unique_ptr<Engine::SaveStore> Store;
@@ -41,11 +53,14 @@ struct Fight {
     std::unique_ptr<Engine::PhysicsWorld> Physics;
     Engine::Template Arrow = Content::ArrowTemplate(0);
     Role::BaseRole* Shooter = nullptr;
-    int Flying = 0;
+    std::vector<Role::EnemyRole*> Alive;
+    std::vector<Weapon::BaseWeapon*> Weapons;
+    int Launched = 0;
     // With fans: the player's splitting spear, always armed, thrown every half second high over
-    // the field, so a fan of its shards is always in flight.
+    // the field, so a fan of its shards is always in flight besides the arrows.
     bool Fans = false;
-    Engine::Template Splitter = Content::ThrownWeaponTemplate(static_cast<int>(Utilities::WeaponIntrinsicType::Split));
+    Engine::Template Splitter =
+        Content::ThrownWeaponTemplate(static_cast<int>(Utilities::WeaponIntrinsicType::Split));
     int Steps = 0;
 
     explicit Fight(bool fans = false) : Fans(fans) {
@@ -66,32 +81,66 @@ struct Fight {
             auto* e = World->Instantiate(Content::ArcherTemplate(), {6.0f + 5 * i, -10.0f + 6 * (i % 2)})
                           ->GetComponent<Role::EnemyRole>();
             e->IsInvulnerable = true;
+            Bare(*e);
+            Alive.push_back(e);
             Shooter = e;
         }
-        World->Instantiate(Content::BossTemplate(0), {26, -4})->GetComponent<Role::EnemyRole>()->IsInvulnerable = true;
+        auto* boss = World->Instantiate(Content::BossTemplate(0), {26, -4})->GetComponent<Role::EnemyRole>();
+        boss->IsInvulnerable = true;
+        Bare(*boss);
+        Alive.push_back(boss);
         for (int i = 0; i < 10; ++i) {
-            auto* e = World->Instantiate(Content::CasterTemplate(), {-14.0f + 2.4f * i, -10})->GetComponent<Role::EnemyRole>();
+            auto* e = World->Instantiate(Content::CasterTemplate(), {-14.0f + 2.4f * i, -10})
+                          ->GetComponent<Role::EnemyRole>();
             Step();
             e->TakeDamage(nullptr, 100000, 1);
             // Kept lying there: the body is not cleared after its usual six seconds.
             e->StopAllRoutines();
         }
-        for (int i = 0; i < 120; ++i) Step();
+        Weapons.reserve(256);
+        for (int i = 0; i < 120; ++i)
+            Step();
     }
     ~Fight() {
         World.reset();
         Physics.reset();
         Utilities::GameSaver::Use(nullptr);
     }
-    // Keeps forty arrows in the air, high above the fighters, crossing the field.
-    void TopUp() {
+    // No helmet or shield: one broken off lies in the field and keeps every arrow that lands in
+    // it (stuck weapons only fade from fighters and the ground), so over a long run the world
+    // would grow by every arrow that falls there.
+    static void Bare(Role::EnemyRole& e) {
+        e.ChanceToHelmet = 0;
+        e.ChanceToShield = 0;
+    }
+    struct Flying {
+        int Arrows = 0;
+        int All = 0;
+    };
+    // Projectiles flying now: launched, not stuck, not struck aside.
+    Flying InFlight() {
+        Weapons.clear();
+        for (const auto& o : World->Objects())
+            if (o->ActiveInHierarchy())
+                if (auto* w = o->GetComponent<Weapon::BaseWeapon>(); w && w->IsLive()) Weapons.push_back(w);
+        Flying flying;
+        for (Weapon::BaseWeapon* w : Weapons)
+            if (!w->Hit() && w->Body && w->Body->Simulated() &&
+                w->Body->Type() == Engine::BodyType::Dynamic) {
+                ++flying.All;
+                if (dynamic_cast<Weapon::ArrowWeapon*>(w)) ++flying.Arrows;
+            }
+        return flying;
+    }
+    // Arrows high above the fighters, crossing the field, to keep forty in the air.
+    void Launch(int count) {
         auto& pool = Engine::PoolManager::Current()->Get(Utilities::GameConst::WEAPON_POOL);
-        while (pool.SpawnedCount() < 40 + 12) {
-            Engine::SceneObject* o = pool.Spawn(Arrow, {30, 14.0f - static_cast<float>(Flying % 8)}, 0);
+        for (int i = 0; i < count; ++i) {
+            Engine::SceneObject* o = pool.Spawn(Arrow, {30, 14.0f - static_cast<float>(Launched % 8)}, 0);
             auto* w = o->GetComponent<Weapon::BaseWeapon>();
             w->SetOwner(Shooter);
             w->SetForce(60);
-            ++Flying;
+            ++Launched;
         }
         if (Fans && Steps % 25 == 0) {
             Engine::SceneObject* o = pool.Spawn(Splitter, {-26, 12}, 75);
@@ -109,7 +158,7 @@ struct Fight {
         ++Steps;
     }
     void Step() {
-        TopUp();
+        Launch(std::max(0, IN_FLIGHT - InFlight().Arrows));
         World->Frame(STEP);
     }
 };
@@ -121,34 +170,59 @@ double Percentile(std::vector<double> v, double p) {
 
 } // namespace
 
-static void BM_HeavyFightGameStep(benchmark::State& state) {
+static void BM_HeavyFight(benchmark::State& state) {
     Fight fight(state.range(0) != 0);
-    for (int i = 0; i < 300; ++i) fight.Step();
-    std::vector<double> times;
-    times.reserve(100000);
-    const uint64_t before = BenchAlloc::Count.load();
-    for (auto _ : state) {
-        auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < WARM_UP_STEPS; ++i)
         fight.Step();
-        times.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    std::vector<double> frame;
+    std::vector<double> box2d;
+    std::vector<double> ratio;
+    std::vector<double> flying;
+    frame.reserve(STEPS);
+    box2d.reserve(STEPS);
+    ratio.reserve(STEPS);
+    flying.reserve(STEPS);
+    uint64_t allocs = 0;
+    bool alive = true;
+    for (auto _ : state) {
+        const int missing = std::max(0, IN_FLIGHT - fight.InFlight().Arrows);
+        const uint64_t allocsBefore = BenchAlloc::Count.load();
+        const double box2dBefore = fight.Physics->Box2DSeconds();
+        const auto t0 = std::chrono::steady_clock::now();
+        fight.Launch(missing);
+        fight.World->Frame(STEP);
+        const auto t1 = std::chrono::steady_clock::now();
+        allocs += BenchAlloc::Count.load() - allocsBefore;
+        const double f = std::chrono::duration<double, std::micro>(t1 - t0).count();
+        const double b = (fight.Physics->Box2DSeconds() - box2dBefore) * 1e6;
+        frame.push_back(f);
+        state.SetIterationTime(f * 1e-6);
+        box2d.push_back(b);
+        if (b > 0) ratio.push_back(f / b);
+        flying.push_back(fight.InFlight().All);
+        for (Role::EnemyRole* e : fight.Alive)
+            alive = alive && e->IsAlive();
     }
-    const double steps = static_cast<double>(times.size());
-    state.counters["allocs_per_step"] = static_cast<double>(BenchAlloc::Count.load() - before) / steps;
-    state.counters["median_us"] = Percentile(times, 0.5);
-    state.counters["p99_us"] = Percentile(times, 0.99);
-    state.counters["steps_per_s"] = 1e6 / Percentile(times, 0.5);
+    if (!alive) state.SkipWithError("an enemy died: the fight is no longer the heaviest");
+    double frameSum = 0;
+    double box2dSum = 0;
+    for (double f : frame)
+        frameSum += f;
+    for (double b : box2d)
+        box2dSum += b;
+    const double steps = static_cast<double>(frame.size());
+    const double median = Percentile(frame, 0.5);
+    state.counters["ratio_to_box2d"] = frameSum / box2dSum;
+    state.counters["ratio_median"] = ratio.empty() ? 0 : Percentile(ratio, 0.5);
+    state.counters["allocs_per_step"] = static_cast<double>(allocs) / steps;
+    state.counters["steps_per_s"] = steps / (frameSum * 1e-6);
+    state.counters["p99_over_median"] = Percentile(frame, 0.99) / median;
+    state.counters["in_flight"] = Percentile(flying, 0.5);
+    state.counters["box2d_median_us"] = Percentile(box2d, 0.5);
+    state.counters["median_us"] = median;
+    state.counters["p99_us"] = Percentile(frame, 0.99);
 }
 // Argument 1: the same fight with split fans in flight as well.
-BENCHMARK(BM_HeavyFightGameStep)->Arg(0)->Arg(1)->Iterations(3000)->Unit(benchmark::kMicrosecond);
-
-static void BM_HeavyFightPhysicsStepOnly(benchmark::State& state) {
-    Fight fight;
-    for (int i = 0; i < 300; ++i) fight.Step();
-    for (auto _ : state) {
-        fight.TopUp();
-        fight.Physics->Step(STEP);
-    }
-}
-BENCHMARK(BM_HeavyFightPhysicsStepOnly)->Iterations(3000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeavyFight)->Arg(0)->Arg(1)->Iterations(STEPS)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

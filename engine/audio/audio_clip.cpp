@@ -20,8 +20,20 @@ struct AudioClip::MixerCopy {
 };
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels, int sampleRate)
-    : _name(std::move(name)), _samples(std::move(samples)), _channels(channels < 1 ? 1 : channels),
+    : _name(std::move(name)), _samples(std::move(samples)), _made(true), _channels(channels < 1 ? 1 : channels),
       _sampleRate(sampleRate < 1 ? SAMPLE_RATE : sampleRate) {}
+
+AudioClip::AudioClip(std::string name, Recipe recipe, int channels, int sampleRate)
+    : _name(std::move(name)), _recipe(std::move(recipe)), _channels(channels < 1 ? 1 : channels),
+      _sampleRate(sampleRate < 1 ? SAMPLE_RATE : sampleRate) {}
+
+void AudioClip::Make() const {
+    if (IsMade()) return;
+    std::call_once(_making, [this] {
+        if (_recipe) _samples = _recipe();
+        _made.store(true, std::memory_order_release);
+    });
+}
 
 AudioClip::~AudioClip() {
     if (!_mixer || !AudioDevice::IsOpen() || _mixer->Generation != AudioDevice::Generation()) return;
@@ -31,6 +43,7 @@ AudioClip::~AudioClip() {
 }
 
 float AudioClip::Rms() const {
+    Make();
     if (_samples.empty()) return 0;
     double sum = 0;
     for (float s : _samples) sum += static_cast<double>(s) * s;
@@ -38,6 +51,7 @@ float AudioClip::Rms() const {
 }
 
 float AudioClip::Peak() const {
+    Make();
     float peak = 0;
     for (float s : _samples) {
         if (std::isnan(s)) return s;
@@ -47,7 +61,7 @@ float AudioClip::Peak() const {
 }
 
 Mix_Chunk* AudioClip::Chunk() const {
-    if (!AudioDevice::IsOpen() || _samples.empty()) return nullptr;
+    if (!AudioDevice::IsOpen() || Samples().empty()) return nullptr;
     if (_mixer && _mixer->Generation == AudioDevice::Generation()) return &_mixer->Chunk;
 
     const AudioDevice::Spec spec = AudioDevice::OutputSpec();

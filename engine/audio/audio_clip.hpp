@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -12,21 +15,33 @@ namespace Engine {
 // A sound held in memory: float PCM samples in -1..1, interleaved when there is more than one
 // channel. The mixer's copy (converted to the device's format) is made on first use, or by
 // Prepare(), and rebuilt when the device was reopened with another format.
+//
+// A clip made from a recipe has its name at once and its samples when first asked for (or when
+// Make runs, on any thread: the recipe runs once, and a reader waits for a make in progress).
 class AudioClip {
 public:
     static constexpr int SAMPLE_RATE = 44100;
+    using Recipe = std::function<std::vector<float>()>;
 
     AudioClip(std::string name, std::vector<float> samples, int channels = 1, int sampleRate = SAMPLE_RATE);
+    AudioClip(std::string name, Recipe recipe, int channels = 1, int sampleRate = SAMPLE_RATE);
     ~AudioClip();
     AudioClip(const AudioClip&) = delete;
     AudioClip& operator=(const AudioClip&) = delete;
 
     const std::string& Name() const { return _name; }
-    const std::vector<float>& Samples() const { return _samples; }
+    // Whether the samples exist (always, for a clip given its samples).
+    bool IsMade() const { return _made.load(std::memory_order_acquire); }
+    // Runs the recipe now unless it ran already.
+    void Make() const;
+    const std::vector<float>& Samples() const {
+        Make();
+        return _samples;
+    }
     int Channels() const { return _channels; }
     int SampleRate() const { return _sampleRate; }
     // Sample frames (one sample per channel each).
-    size_t FrameCount() const { return _samples.size() / static_cast<size_t>(_channels); }
+    size_t FrameCount() const { return Samples().size() / static_cast<size_t>(_channels); }
     // Seconds.
     float Length() const { return static_cast<float>(FrameCount()) / static_cast<float>(_sampleRate); }
 
@@ -43,7 +58,10 @@ private:
     struct MixerCopy;
 
     std::string _name;
-    std::vector<float> _samples;
+    Recipe _recipe;
+    mutable std::vector<float> _samples;
+    mutable std::once_flag _making;
+    mutable std::atomic<bool> _made{false};
     int _channels;
     int _sampleRate;
     mutable std::unique_ptr<MixerCopy> _mixer;

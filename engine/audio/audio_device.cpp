@@ -105,6 +105,9 @@ uint32_t AudioDevice::Generation() { return s_generation; }
 AudioDevice::Spec AudioDevice::OutputSpec() { return s_spec; }
 
 AudioDevice::Voice AudioDevice::Start(const AudioClip& clip, float volume, bool loop, bool reserved) {
+    // The silent device makes no sound: a clip nobody made yet stays unmade and plays as an
+    // empty one would.
+    if (!s_open && !clip.IsMade()) return {};
     if (clip.FrameCount() == 0) return {};
     const int channel = PickChannel(reserved);
     if (channel < 0) return {};

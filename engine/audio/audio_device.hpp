@@ -8,8 +8,10 @@ class AudioClip;
 
 // The one sound output of the program: SDL_mixer when a device could be opened, else a silent
 // stand-in that keeps the same channels and playing state on the world's unscaled clock, so
-// headless runs and tests see sounds start, end and stop exactly as they would be heard.
-// The game never fails to start for lack of audio: a failed open just leaves the silent device.
+// headless runs and tests see sounds start, end and stop exactly as they would be heard. It
+// never makes a clip made from a recipe (nothing would hear it): one not made yet plays as an
+// empty clip does. The game never fails to start for lack of audio: a failed open just leaves
+// the silent device.
 class AudioDevice {
 public:
     static constexpr int CHANNELS = 32;
@@ -44,7 +46,8 @@ public:
 
     // Starts the clip on a free channel (a reserved one when `reserved`); when every channel
     // of the kind is busy the longest-playing non-looping sound gives way, then the oldest.
-    // Returns an empty voice only when the clip has no samples or the mixer refused it.
+    // Returns an empty voice only when the clip has no samples (or, on the silent device, was
+    // never made) or the mixer refused it.
     static Voice Start(const AudioClip& clip, float volume, bool loop, bool reserved);
     static bool IsPlaying(Voice voice);
     static void Stop(Voice voice);

@@ -22,8 +22,10 @@ void Component::RefreshLive() {
     if (live == _live) return;
     _live = live;
     if (live) {
+        GetWorld().AddLive(*this);
         OnEnabled();
     } else {
+        GetWorld().RemoveLive(*this);
         // The use is over before OnDisabled runs: nothing bound to it can fire from there on.
         ++Token()->LiveEnds;
         GetWorld().GetRoutines().StopAll(*this);

@@ -81,9 +81,11 @@ protected:
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
-    virtual void OnFixedStep() {}
-    virtual void OnFrame() {}
-    virtual void OnLateFrame() {}
+    // These three do nothing here; the first call of one that is not overridden tells the world
+    // to stop making it (never call them as a base-class step).
+    virtual void OnFixedStep() { _unusedHooks |= FIXED_STEP_HOOK; }
+    virtual void OnFrame() { _unusedHooks |= FRAME_HOOK; }
+    virtual void OnLateFrame() { _unusedHooks |= LATE_FRAME_HOOK; }
     virtual void OnTriggerEnter(const Contact&) {}
     virtual void OnTriggerExit(const Contact&) {}
     virtual void OnCollisionEnter(const Contact&) {}
@@ -96,9 +98,16 @@ private:
     friend class SceneObject;
     friend class World;
 
+    static constexpr uint8_t FIXED_STEP_HOOK = 1;
+    static constexpr uint8_t FRAME_HOOK = 2;
+    static constexpr uint8_t LATE_FRAME_HOOK = 4;
+
     void RefreshLive();
 
     SceneObject* _object = nullptr;
+    // Attach order across the world: with the object's own, the order of the frame's callbacks.
+    uint64_t _sequence = 0;
+    uint8_t _unusedHooks = 0;
     bool _enabled = true;
     bool _created = false;
     bool _live = false;

@@ -25,15 +25,21 @@ public:
     Lifetime& operator=(const Lifetime&) = delete;
     virtual ~Lifetime() { _token->Destroyed = true; }
 
-    bool IsDestroyed() const { return _token->Destroyed; }
+    // Read from the object itself, not through the shared token: the frame asks it of every
+    // component several times a frame.
+    bool IsDestroyed() const { return _destroyed; }
     const std::shared_ptr<LifeToken>& Token() const { return _token; }
 
 private:
     friend class World;
-    void MarkDestroyed() { _token->Destroyed = true; }
+    void MarkDestroyed() {
+        _destroyed = true;
+        _token->Destroyed = true;
+    }
 
 private:
     std::shared_ptr<LifeToken> _token;
+    bool _destroyed = false;
 };
 
 // A handle to a scene object or component kept across frames. Reads as empty (null, false)

@@ -73,13 +73,19 @@ void World::DestroyTree(SceneObject& o) {
 }
 
 void World::OfferDescendants(SceneObject& o) {
-    // A copy: a claimed child leaves the list while we walk it.
-    std::vector<Transform*> children = o._transform.Children();
-    for (Transform* child : children) {
-        if (child->Object().IsDestroyed()) continue;
-        if (_interceptor(child->Object())) continue;
-        OfferDescendants(child->Object());
+    // A copy: a claimed child leaves the list while we walk it. Every level copies into the
+    // same buffer, behind the levels above it.
+    const size_t first = _offered.size();
+    const auto& children = o._transform.Children();
+    _offered.insert(_offered.end(), children.begin(), children.end());
+    const size_t last = _offered.size();
+    for (size_t i = first; i < last; ++i) {
+        SceneObject& child = _offered[i]->Object();
+        if (child.IsDestroyed()) continue;
+        if (_interceptor(child)) continue;
+        OfferDescendants(child);
     }
+    _offered.resize(first);
 }
 
 void World::Destroy(SceneObject* object) {
@@ -101,13 +107,29 @@ void World::MarkPersistent(SceneObject& object) {
 }
 
 void World::FlushDestroyed() {
+    if (_flushing) {
+        // A destroy callback that loads a scene outside a frame lands here again.
+        std::vector<Component*> components;
+        std::vector<SceneObject*> roots;
+        std::vector<SceneObject*> stack;
+        FlushDestroyedWith(components, roots, stack);
+        return;
+    }
+    _flushing = true;
+    FlushDestroyedWith(_flushComponents, _flushRoots, _flushStack);
+    _flushing = false;
+}
+
+void World::FlushDestroyedWith(std::vector<Component*>& components, std::vector<SceneObject*>& roots,
+                               std::vector<SceneObject*>& stack) {
     auto finish = [](Component& c) {
         c._destroyCalled = true;
         c.RefreshLive(); // OnDisabled when it was live
         c.OnDestroyed();
     };
     while (!_destroyQueue.empty() || !_componentDestroyQueue.empty()) {
-        std::vector<Component*> components;
+        // Swapped, not moved: the queues keep a capacity for the next destroys.
+        components.clear();
         components.swap(_componentDestroyQueue);
         for (Component* c : components) {
             if (c->_destroyCalled) continue;
@@ -117,9 +139,9 @@ void World::FlushDestroyed() {
             auto& list = c->_object->_components;
             std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
-        std::vector<SceneObject*> roots;
+        roots.clear();
         roots.swap(_destroyQueue);
-        std::vector<SceneObject*> stack;
+        stack.clear();
         for (SceneObject* root : roots) {
             stack.push_back(root);
             while (!stack.empty()) {
@@ -191,16 +213,31 @@ void World::DoLoadScene(const std::string& name) {
     OnSceneLoaded.Invoke(name);
 }
 
+// Frame order: objects in creation order, each object's components in attach order.
+bool World::InFrameOrder(const Component* a, const Component* b) {
+    const uint64_t oa = a->_object->_sequence, ob = b->_object->_sequence;
+    return oa != ob ? oa < ob : a->_sequence < b->_sequence;
+}
+
+void World::AddLive(Component& c) {
+    _live.insert(std::lower_bound(_live.begin(), _live.end(), &c, InFrameOrder), &c);
+}
+
+void World::RemoveLive(Component& c) {
+    auto it = std::lower_bound(_live.begin(), _live.end(), &c, InFrameOrder);
+    if (it != _live.end() && *it == &c) _live.erase(it);
+}
+
 template <class F>
-void World::ForEachLive(F&& f) {
-    _frameList.clear();
-    for (auto& o : _objects)
-        for (auto& c : o->_components)
-            if (c->IsLive()) _frameList.push_back(c.get());
-    // The list is a snapshot: components added meanwhile wait for the next frame, and the
-    // pointers stay valid because freeing waits for the end of the frame.
-    for (Component* c : _frameList)
-        if (c->IsLive()) f(*c);
+void World::ForEachLive(uint8_t hook, F&& f) {
+    // A snapshot: components that go live meanwhile wait for the next pass, and the pointers
+    // stay valid because freeing waits for the end of the frame.
+    if (_passDepth == _frameLists.size()) _frameLists.emplace_back();
+    std::vector<Component*>& list = _frameLists[_passDepth++];
+    list.assign(_live.begin(), _live.end());
+    for (Component* c : list)
+        if (c->IsLive() && !(c->_unusedHooks & hook)) f(*c);
+    --_passDepth;
 }
 
 void World::Frame(float unscaledDelta) {
@@ -209,14 +246,14 @@ void World::Frame(float unscaledDelta) {
     _clock.BeginFrame(unscaledDelta);
     const int steps = _clock.TakeFixedSteps();
     for (int s = 0; s < steps; ++s) {
-        ForEachLive([](Component& c) {
+        ForEachLive(Component::FIXED_STEP_HOOK, [](Component& c) {
             if (c._firstFrameDone) c.OnFixedStep();
         });
         if (_stepper) _stepper->Step(Clock::FIXED_STEP);
     }
     if (_poller) _poller->Poll();
 
-    ForEachLive([](Component& c) {
+    ForEachLive(Component::FRAME_HOOK, [](Component& c) {
         if (!c._firstFrameDone) {
             c._firstFrameDone = true;
             c.OnFirstFrame();
@@ -228,7 +265,7 @@ void World::Frame(float unscaledDelta) {
     _scheduler.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _timers.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
     _tweens.Update(_clock.DeltaTime(), _clock.UnscaledDeltaTime());
-    ForEachLive([](Component& c) {
+    ForEachLive(Component::LATE_FRAME_HOOK, [](Component& c) {
         if (c._firstFrameDone) c.OnLateFrame();
     });
     _routines.Update(true);
@@ -256,11 +293,11 @@ void World::Frame(float unscaledDelta) {
 
 void World::SetApplicationPaused(bool paused) {
     _appPaused = paused;
-    ForEachLive([paused](Component& c) { c.OnAppPause(paused); });
+    ForEachLive(0, [paused](Component& c) { c.OnAppPause(paused); });
 }
 
 void World::Quit() {
-    ForEachLive([](Component& c) { c.OnAppQuit(); });
+    ForEachLive(0, [](Component& c) { c.OnAppQuit(); });
     _quitRequested = true;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/timing/scheduler.hpp"
 #include "engine/timing/tween.hpp"
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -136,9 +137,16 @@ private:
     void DestroyTree(SceneObject& o);
     void OfferDescendants(SceneObject& o);
     void FlushDestroyed();
+    void FlushDestroyedWith(std::vector<Component*>& components, std::vector<SceneObject*>& roots,
+                            std::vector<SceneObject*>& stack);
     void DoLoadScene(const std::string& name);
+    static bool InFrameOrder(const Component* a, const Component* b);
+    void AddLive(Component& c);
+    void RemoveLive(Component& c);
+    // Calls f on every live component, in object then attach order; `hook` skips those known
+    // not to override that callback.
     template <class F>
-    void ForEachLive(F&& f);
+    void ForEachLive(uint8_t hook, F&& f);
 
     Clock _clock;
     Scheduler _scheduler;
@@ -149,7 +157,19 @@ private:
     std::vector<SceneObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Component*> _createQueue;
-    std::vector<Component*> _frameList;
+    // Every live component, kept in frame order as components go live and stop being live.
+    std::vector<Component*> _live;
+    // One snapshot per pass in progress: a pass can start another (a frame callback pausing the
+    // application), and each keeps its own list. A deque, so a nested pass adding a list never
+    // moves the lists of the passes around it.
+    std::deque<std::vector<Component*>> _frameLists;
+    size_t _passDepth = 0;
+    // Scratch lists kept between frames so that destroying allocates nothing once warm.
+    std::vector<Transform*> _offered;
+    std::vector<Component*> _flushComponents;
+    std::vector<SceneObject*> _flushRoots;
+    std::vector<SceneObject*> _flushStack;
+    bool _flushing = false;
     int _buildDepth = 0;
     uint64_t _nextSequence = 0;
     bool _inFrame = false;

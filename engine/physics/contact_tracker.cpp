@@ -60,6 +60,7 @@ ContactTracker::ContactTracker() {
     _events.reserve(256);
     _batch.reserve(256);
     _pairs.reserve(256);
+    _slots.assign(512, -1);
     _changed.reserve(256);
 }
 
@@ -84,18 +85,49 @@ void ContactTracker::Queue(b2Contact* contact, bool begin) {
     if (begin) e.Sample = SampleOf(contact);
 }
 
+size_t ContactTracker::Hash(uint64_t a, uint64_t b) {
+    const uint64_t lo = a < b ? a : b;
+    const uint64_t hi = a < b ? b : a;
+    uint64_t h = lo * 0x9E3779B97F4A7C15ull ^ (hi + 0x632BE59BD9B4E019ull + (lo << 6) + (lo >> 2));
+    h ^= h >> 29;
+    return static_cast<size_t>(h * 0xBF58476D1CE4E5B9ull);
+}
+
 int ContactTracker::FindPair(uint64_t a, uint64_t b) const {
-    for (size_t i = 0; i < _pairs.size(); ++i) {
-        const Pair& p = _pairs[i];
-        if ((p.SerialA == a && p.SerialB == b) || (p.SerialA == b && p.SerialB == a))
-            return static_cast<int>(i);
+    const size_t mask = _slots.size() - 1;
+    for (size_t s = Hash(a, b) & mask;; s = (s + 1) & mask) {
+        const int i = _slots[s];
+        if (i < 0) return -1;
+        const Pair& p = _pairs[static_cast<size_t>(i)];
+        if ((p.SerialA == a && p.SerialB == b) || (p.SerialA == b && p.SerialB == a)) return i;
     }
-    return -1;
+}
+
+void ContactTracker::IndexPair(int index) {
+    if (_pairs.size() * 2 > _slots.size()) {
+        _slots.assign(_slots.size() * 2, -1);
+        RebuildIndex();
+        return;
+    }
+    const Pair& p = _pairs[static_cast<size_t>(index)];
+    const size_t mask = _slots.size() - 1;
+    size_t s = Hash(p.SerialA, p.SerialB) & mask;
+    while (_slots[s] >= 0) s = (s + 1) & mask;
+    _slots[s] = index;
+}
+
+void ContactTracker::RebuildIndex() {
+    std::fill(_slots.begin(), _slots.end(), -1);
+    const size_t mask = _slots.size() - 1;
+    for (size_t i = 0; i < _pairs.size(); ++i) {
+        size_t s = Hash(_pairs[i].SerialA, _pairs[i].SerialB) & mask;
+        while (_slots[s] >= 0) s = (s + 1) & mask;
+        _slots[s] = static_cast<int>(i);
+    }
 }
 
 int ContactTracker::FindOrAddPair(Collider& a, Collider& b, uint64_t serialA, uint64_t serialB) {
-    int index = FindPair(serialA, serialB);
-    if (index >= 0) return index;
+    if (const int found = FindPair(serialA, serialB); found >= 0) return found;
     // The older collider comes first, whatever order Box2D found the pair in.
     const bool swap = serialB < serialA;
     Pair& p = _pairs.emplace_back();
@@ -103,7 +135,9 @@ int ContactTracker::FindOrAddPair(Collider& a, Collider& b, uint64_t serialA, ui
     p.SerialB = swap ? serialA : serialB;
     p.A.Reset(swap ? &b : &a);
     p.B.Reset(swap ? &a : &b);
-    return static_cast<int>(_pairs.size() - 1);
+    const int index = static_cast<int>(_pairs.size() - 1);
+    IndexPair(index);
+    return index;
 }
 
 void ContactTracker::MarkChanged(int index) {
@@ -183,7 +217,7 @@ void ContactTracker::Deliver() {
             DeliverExit(p);
     }
     _changed.clear();
-    std::erase_if(_pairs, [](const Pair& p) { return !p.Touching() && !p.Delivered; });
+    if (std::erase_if(_pairs, [](const Pair& p) { return !p.Touching() && !p.Delivered; }) > 0) RebuildIndex();
     _batch.clear();
 }
 
@@ -228,6 +262,7 @@ void ContactTracker::Clear() {
     _events.clear();
     _batch.clear();
     _pairs.clear();
+    RebuildIndex();
     _changed.clear();
 }
 

@@ -85,6 +85,11 @@ private:
 
     int FindPair(uint64_t a, uint64_t b) const;
     int FindOrAddPair(Collider& a, Collider& b, uint64_t serialA, uint64_t serialB);
+    // The pair index: open addressing on the two serials, slots holding indices into _pairs
+    // (-1 empty), at most half full. Rebuilt when pairs go.
+    static size_t Hash(uint64_t a, uint64_t b);
+    void IndexPair(int index);
+    void RebuildIndex();
     void MarkChanged(int index);
     void Queue(b2Contact* contact, bool begin);
     void DeliverEnter(Pair& pair);
@@ -94,6 +99,7 @@ private:
     std::vector<Event> _events;
     std::vector<Event> _batch;
     std::vector<Pair> _pairs;
+    std::vector<int> _slots;
     std::vector<int> _changed;
 };
 

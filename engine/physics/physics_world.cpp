@@ -1,3 +1,7 @@
+// The world and its bodies: creation, the layer table, adding and removing bodies and joints,
+// and the step with the body sync before Box2D's step and the pose write-back after it.
+// Colliders and their fixtures: physics_world_colliders.cpp; own overlap tests, the bullet
+// sweep and queries: physics_world_contacts.cpp.
 #include "engine/physics/physics_world.hpp"
 
 #include "engine/core/scene_object.hpp"
@@ -5,13 +9,14 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/contact_tracker.hpp"
 #include "engine/physics/hinge_joint.hpp"
+#include "engine/physics/physics_world_detail.hpp"
 #include "engine/physics/rigid_body.hpp"
 
-#include <box2d/b2_distance.h>
-#include <box2d/b2_time_of_impact.h>
+#include <box2d/b2_timer.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace Engine {
@@ -20,26 +25,12 @@ namespace {
 
 using Box2D::FromB2;
 using Box2D::ToB2;
+using PhysicsDetail::ClampLayer;
+using PhysicsDetail::ColliderOf;
 
 PhysicsWorld* s_current = nullptr;
 
 constexpr float GRAVITY = -9.81f;
-// Box2D welds polygon points closer than its slop; a piece thinner than this becomes a small box.
-constexpr float MIN_PIECE_AREA = 1e-5f;
-constexpr float MIN_RADIUS = 0.005f;
-
-
-Collider* ColliderOf(const b2Fixture* fixture) {
-    return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(fixture)->GetUserData().pointer);
-}
-
-RigidBody* RigidBodyOf(b2Body* body) {
-    return reinterpret_cast<RigidBody*>(body->GetUserData().pointer);
-}
-
-int ClampLayer(int layer) {
-    return layer < 0 ? 0 : (layer >= PhysicsWorld::LAYER_COUNT ? PhysicsWorld::LAYER_COUNT - 1 : layer);
-}
 
 float WrapDegrees(float degrees) {
     float d = std::fmod(degrees + 180.0f, 360.0f);
@@ -47,40 +38,18 @@ float WrapDegrees(float degrees) {
     return d - 180.0f;
 }
 
-bool HasArea(const b2Vec2* v, int n) {
-    for (int i = 0; i < n; ++i)
-        for (int j = i + 1; j < n; ++j)
-            for (int k = j + 1; k < n; ++k)
-                if (std::abs(b2Cross(v[j] - v[i], v[k] - v[i])) > 2 * MIN_PIECE_AREA) return true;
-    return false;
-}
-
-ContactSample SampleFromBoxes(const b2AABB& a, const b2AABB& b, const b2Body& bodyA, const b2Body& bodyB) {
-    b2Vec2 point = 0.5f * (b2Max(a.lowerBound, b.lowerBound) + b2Min(a.upperBound, b.upperBound));
-    b2Vec2 normal = b.GetCenter() - a.GetCenter();
-    normal.Normalize();
-    b2Vec2 rel = bodyB.GetLinearVelocityFromWorldPoint(point) - bodyA.GetLinearVelocityFromWorldPoint(point);
-    return {FromB2(point), FromB2(normal), FromB2(rel)};
-}
-
-template <class F> class QueryWith : public b2QueryCallback {
-public:
-    explicit QueryWith(F f) : _f(std::move(f)) {}
-    bool ReportFixture(b2Fixture* fixture) override {
-        _f(fixture);
-        return true;
-    }
-
-private:
-    F _f;
-};
-
-template <class F> void Query(const b2World& world, const b2AABB& box, F f) {
-    QueryWith<F> q(std::move(f));
-    world.QueryAABB(&q, box);
-}
-
 } // namespace
+
+} // namespace Engine
+
+// Box2D times every step, island and time-of-impact query with gettimeofday for a profile this
+// game never reads (about 4% of a fight's frame). Its library calls its timer through the
+// dynamic linker, so these definitions take its place in the program: the profile reads zero.
+b2Timer::b2Timer() {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0; }
+
+namespace Engine {
 
 class PhysicsWorld::Filter : public b2ContactFilter {
 public:
@@ -130,6 +99,7 @@ PhysicsWorld::PhysicsWorld()
     _colliders.reserve(256);
     _joints.reserve(128);
     _writeOrder.reserve(128);
+    _sweptHits.reserve(16);
     _previous = s_current;
     s_current = this;
 
@@ -294,132 +264,6 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     std::erase(_writeOrder, &body);
 }
 
-void PhysicsWorld::AddCollider(Collider& collider) {
-    if (collider._physics) return;
-    collider._physics = this;
-    _colliders.push_back(&collider);
-    BindCollider(collider);
-}
-
-void PhysicsWorld::RemoveCollider(Collider& collider) {
-    if (collider._physics != this) return;
-    UnbindCollider(collider);
-    std::erase(_colliders, &collider);
-    collider._physics = nullptr;
-}
-
-void PhysicsWorld::BindCollider(Collider& collider) {
-    if (collider._bound) return;
-    const Transform& t = collider.GetTransform();
-    if (RigidBody* body = collider.AttachedBody()) {
-        if (!body->_body || body->_physics != this) return; // waits for its body
-        collider._body = body;
-        collider._b2Body = body->_body;
-        collider._implicitBody = false;
-        body->_colliders.push_back(&collider);
-    } else {
-        const Vec2 p = t.Position();
-        const float r = t.Rotation();
-        b2BodyDef d;
-        d.type = b2_staticBody;
-        d.position = ToB2(p);
-        d.angle = r * DEG_TO_RAD;
-        collider._b2Body = _world->CreateBody(&d);
-        collider._body = nullptr;
-        collider._implicitBody = true;
-        collider._implicitPosition = p;
-        collider._implicitRotation = r;
-    }
-    collider._bound = true;
-    collider._boundParent = t.Parent();
-    collider._boundLayer = ClampLayer(collider.Object().Layer());
-    CreateFixtures(collider);
-}
-
-void PhysicsWorld::UnbindCollider(Collider& collider) {
-    if (!collider._bound) return;
-    DestroyFixtures(collider);
-    if (collider._implicitBody) {
-        _world->DestroyBody(collider._b2Body);
-    } else if (collider._body) {
-        std::erase(collider._body->_colliders, &collider);
-    }
-    collider._body = nullptr;
-    collider._b2Body = nullptr;
-    collider._implicitBody = false;
-    collider._bound = false;
-}
-
-void PhysicsWorld::CreateFixtures(Collider& collider) {
-    Collider::Piece pieces[Collider::MAX_PIECES];
-    const int count = collider.BuildPieces(pieces);
-
-    const Transform& ct = collider.GetTransform();
-    // The Box2D body's frame is its object's world pose, unscaled; the implicit body sits at the
-    // collider's own object.
-    const Transform& bt = collider._body ? collider._body->GetTransform() : ct;
-    const Vec2 bodyPosition = bt.Position();
-    const float bodyRotation = bt.Rotation();
-    const Vec2 offset = collider._def.Offset;
-    auto toBody = [&](Vec2 local) {
-        return ToB2(RotateDegrees(ct.TransformPoint(local + offset) - bodyPosition, -bodyRotation));
-    };
-    const Vec2 scale = ct.LossyScale();
-    collider._boundScale = scale;
-    const float radiusScale = std::max(std::abs(scale.x), std::abs(scale.y));
-
-    for (int i = 0; i < count && i < Collider::MAX_PIECES; ++i) {
-        const Collider::Piece& piece = pieces[i];
-        b2FixtureDef fd;
-        fd.friction = collider._def.Friction;
-        fd.restitution = collider._def.Restitution;
-        fd.density = collider._def.Density * piece.DensityScale;
-        fd.isSensor = collider._def.IsTrigger;
-        fd.userData.pointer = reinterpret_cast<uintptr_t>(&collider);
-        b2CircleShape circle;
-        b2PolygonShape polygon;
-        if (piece.IsCircle) {
-            circle.m_p = toBody(piece.Points[0]);
-            circle.m_radius = std::max(piece.Radius * radiusScale, MIN_RADIUS);
-            fd.shape = &circle;
-        } else {
-            b2Vec2 v[b2_maxPolygonVertices];
-            const int n = std::min(piece.Count, static_cast<int>(b2_maxPolygonVertices));
-            b2Vec2 centre(0, 0);
-            for (int k = 0; k < n; ++k) {
-                v[k] = toBody(piece.Points[k]);
-                centre += v[k];
-            }
-            if (n >= 3 && HasArea(v, n)) {
-                polygon.Set(v, n);
-            } else {
-                // Flattened (zero scale, collinear points): keep a speck so the body has a shape.
-                polygon.SetAsBox(MIN_RADIUS, MIN_RADIUS,
-                                 n > 0 ? (1.0f / static_cast<float>(n)) * centre : centre, 0);
-            }
-            fd.shape = &polygon;
-        }
-        collider._fixtures[collider._fixtureCount++] = collider._b2Body->CreateFixture(&fd);
-    }
-    if (collider._body) collider._body->ApplyMass();
-}
-
-void PhysicsWorld::DestroyFixtures(Collider& collider) {
-    // Box2D ends the fixtures' contacts here and tells the listener, which only queues.
-    for (int i = 0; i < collider._fixtureCount; ++i) {
-        collider._b2Body->DestroyFixture(collider._fixtures[i]);
-        collider._fixtures[i] = nullptr;
-    }
-    collider._fixtureCount = 0;
-    if (collider._body) collider._body->ApplyMass();
-}
-
-void PhysicsWorld::RebuildFixtures(Collider& collider) {
-    if (!collider._bound) return;
-    DestroyFixtures(collider);
-    CreateFixtures(collider);
-}
-
 void PhysicsWorld::AddJoint(HingeJoint& joint) {
     if (joint._physics) return;
     joint._physics = this;
@@ -482,46 +326,14 @@ void PhysicsWorld::Step(float dt) {
     ++_stepCount;
     SyncColliders();
     SyncBodies(dt);
+    const auto box2dStart = std::chrono::steady_clock::now();
     _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    _box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - box2dStart).count();
     WriteBack();
     _contacts->BeginOverlapPass();
     DetectNonDynamicOverlaps();
     SweepBulletTriggers();
     _contacts->Deliver();
-}
-
-void PhysicsWorld::SyncColliders() {
-    for (Collider* c : _colliders) {
-        if (!c->_bound) {
-            BindCollider(*c);
-            continue;
-        }
-        const Transform& t = c->GetTransform();
-        // A collider on its body's own object stays with it wherever the object goes; one on a
-        // child may have been carried to another body.
-        const bool onOwnBody = c->_body && &c->_body->Object() == &c->Object();
-        if (!onOwnBody && t.Parent() != c->_boundParent) {
-            UnbindCollider(*c);
-            BindCollider(*c);
-            continue;
-        }
-        const int layer = ClampLayer(c->Object().Layer());
-        if (layer != c->_boundLayer) {
-            c->_boundLayer = layer;
-            for (int i = 0; i < c->_fixtureCount; ++i)
-                c->_fixtures[i]->Refilter();
-        }
-        if (t.LossyScale() != c->_boundScale) RebuildFixtures(*c);
-        if (c->_implicitBody) {
-            const Vec2 p = t.Position();
-            const float r = t.Rotation();
-            if (p != c->_implicitPosition || r != c->_implicitRotation) {
-                c->_b2Body->SetTransform(ToB2(p), r * DEG_TO_RAD);
-                c->_implicitPosition = p;
-                c->_implicitRotation = r;
-            }
-        }
-    }
 }
 
 void PhysicsWorld::SyncBodies(float dt) {
@@ -592,139 +404,6 @@ void PhysicsWorld::WriteBack() {
         // exactly what the transform will report if nobody touches it.
         rb->RecordPose(t.Position(), t.Rotation(), false);
     }
-}
-
-void PhysicsWorld::DetectNonDynamicOverlaps() {
-    for (Collider* c : _colliders) {
-        if (!c->_def.DetectNonDynamic || c->_fixtureCount == 0) continue;
-        b2Body* body = c->_b2Body;
-        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
-        for (int i = 0; i < c->_fixtureCount; ++i) {
-            b2Fixture* f = c->_fixtures[i];
-            Query(*_world, f->GetAABB(0), [&](b2Fixture* g) {
-                b2Body* other = g->GetBody();
-                // Box2D itself handles every pair with a dynamic body.
-                if (other == body || other->GetType() == b2_dynamicBody) return;
-                Collider* oc = ColliderOf(g);
-                if (!oc || oc == c || !ShouldCollide(*c, *oc)) return;
-                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                                   other->GetTransform()))
-                    return;
-                _contacts->ReportOverlap(*c, *oc,
-                                         SampleFromBoxes(f->GetAABB(0), g->GetAABB(0), *body, *other), false);
-            });
-        }
-    }
-}
-
-void PhysicsWorld::SweepBulletTriggers() {
-    for (Collider* c : _colliders) {
-        if (!c->_def.IsTrigger || c->_fixtureCount == 0 || !c->_body) continue;
-        RigidBody* rb = c->_body;
-        b2Body* body = rb->_body;
-        if (!rb->_def.Bullet || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
-
-        b2Sweep sweep;
-        sweep.localCenter = body->GetLocalCenter();
-        sweep.c0 = ToB2(rb->_stepStartCenter);
-        sweep.a0 = rb->_stepStartAngle;
-        sweep.c = body->GetWorldCenter();
-        sweep.a = body->GetAngle();
-        sweep.alpha0 = 0;
-        b2Transform start;
-        sweep.GetTransform(&start, 0);
-
-        for (int i = 0; i < c->_fixtureCount; ++i) {
-            b2Fixture* f = c->_fixtures[i];
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, start, 0);
-            box.Combine(f->GetAABB(0));
-            Query(*_world, box, [&](b2Fixture* g) {
-                b2Body* other = g->GetBody();
-                if (other == body) return;
-                Collider* oc = ColliderOf(g);
-                if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) return;
-                b2TOIInput in;
-                in.proxyA.Set(f->GetShape(), 0);
-                in.proxyB.Set(g->GetShape(), 0);
-                in.sweepA = sweep;
-                in.sweepB.localCenter = other->GetLocalCenter();
-                in.sweepB.c = other->GetWorldCenter();
-                in.sweepB.a = other->GetAngle();
-                in.sweepB.c0 = in.sweepB.c;
-                in.sweepB.a0 = in.sweepB.a;
-                in.sweepB.alpha0 = 0;
-                if (RigidBody* orb = RigidBodyOf(other); orb && orb->_body == other) {
-                    in.sweepB.c0 = ToB2(orb->_stepStartCenter);
-                    in.sweepB.a0 = orb->_stepStartAngle;
-                }
-                in.tMax = 1;
-                b2TOIOutput out;
-                b2TimeOfImpact(&out, &in);
-                if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) return;
-
-                // Where they met: the closest points at the time of impact.
-                b2Transform xa;
-                b2Transform xb;
-                in.sweepA.GetTransform(&xa, out.t);
-                in.sweepB.GetTransform(&xb, out.t);
-                b2DistanceInput di;
-                di.proxyA = in.proxyA;
-                di.proxyB = in.proxyB;
-                di.transformA = xa;
-                di.transformB = xb;
-                di.useRadii = false;
-                b2SimplexCache cache;
-                cache.count = 0;
-                b2DistanceOutput dout;
-                b2Distance(&dout, &cache, &di);
-                const b2Vec2 point = 0.5f * (dout.pointA + dout.pointB);
-                b2Vec2 normal = dout.pointB - dout.pointA;
-                if (normal.Normalize() < b2_epsilon) {
-                    normal = b2Mul(xb, other->GetLocalCenter()) - b2Mul(xa, body->GetLocalCenter());
-                    normal.Normalize();
-                }
-                const b2Vec2 rel = other->GetLinearVelocityFromWorldPoint(point) -
-                                   body->GetLinearVelocityFromWorldPoint(point);
-                _contacts->ReportOverlap(*c, *oc, {FromB2(point), FromB2(normal), FromB2(rel)}, true);
-            });
-        }
-    }
-}
-
-int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
-                                uint32_t layerMask) const {
-    const size_t first = out.size();
-    b2CircleShape circle;
-    circle.m_p = ToB2(center);
-    circle.m_radius = std::max(radius, 0.0f);
-    b2Transform identity;
-    identity.SetIdentity();
-    b2AABB box;
-    box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
-    box.upperBound = ToB2(center) + b2Vec2(radius, radius);
-    Query(*_world, box, [&](b2Fixture* g) {
-        Collider* c = ColliderOf(g);
-        if (!c || !((layerMask >> ClampLayer(c->Object().Layer())) & 1u)) return;
-        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) != out.end()) return;
-        if (b2TestOverlap(&circle, 0, g->GetShape(), 0, identity, g->GetBody()->GetTransform()))
-            out.push_back(c);
-    });
-    return static_cast<int>(out.size() - first);
-}
-
-int PhysicsWorld::OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask) const {
-    const size_t first = out.size();
-    b2AABB box;
-    box.lowerBound = ToB2(point);
-    box.upperBound = ToB2(point);
-    Query(*_world, box, [&](b2Fixture* g) {
-        Collider* c = ColliderOf(g);
-        if (!c || !((layerMask >> ClampLayer(c->Object().Layer())) & 1u)) return;
-        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) != out.end()) return;
-        if (g->TestPoint(ToB2(point))) out.push_back(c);
-    });
-    return static_cast<int>(out.size() - first);
 }
 
 } // namespace Engine

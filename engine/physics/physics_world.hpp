@@ -63,6 +63,9 @@ public:
 
     void Step(float dt) override;
     uint64_t StepCount() const { return _stepCount; }
+    // Wall time spent inside Box2D's own step (b2World::Step) over every step so far: what a
+    // benchmark weighs the whole game step against.
+    double Box2DSeconds() const { return _box2dSeconds; }
 
     Vec2 Gravity() const;
     void SetGravity(Vec2 gravity);
@@ -115,7 +118,10 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<HingeJoint*> _joints;
     std::vector<RigidBody*> _writeOrder;
+    struct SweptHit;
+    std::vector<SweptHit> _sweptHits;
     uint64_t _stepCount = 0;
+    double _box2dSeconds = 0;
     // Compared, never followed: the World may go first.
     const World* _owner = nullptr;
     PhysicsWorld* _previous = nullptr;

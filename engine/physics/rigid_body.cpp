@@ -8,6 +8,8 @@
 
 #include <box2d/box2d.h>
 
+#include <cmath>
+
 namespace Engine {
 
 RigidBody::RigidBody(RigidBodyDef def) : _def(def) {}
@@ -85,6 +87,22 @@ void RigidBody::SetAngularVelocity(float degreesPerSecond) {
         return;
     }
     _body->SetAngularVelocity(degreesPerSecond * DEG_TO_RAD);
+}
+
+void RigidBody::TurnTo(float worldDegrees) {
+    // A quarter turn per step is Box2D's own limit on rotation; half of it leaves room.
+    constexpr float MAX_STEP_TURN = 45;
+    const bool simulated = _body && _def.Type == BodyType::Dynamic && _def.Simulated;
+    const float turn =
+        simulated ? std::remainder(worldDegrees - GetTransform().Rotation(), 360.0f) : MAX_STEP_TURN + 1;
+    if (std::abs(turn) > MAX_STEP_TURN) {
+        GetTransform().SetRotation(worldDegrees);
+        if (_body) _body->SetAngularVelocity(0);
+        return;
+    }
+    // Box2D damps the angular velocity before it moves the body by it.
+    const float h = Clock::FIXED_STEP;
+    _body->SetAngularVelocity(turn * DEG_TO_RAD / h * (1 + h * _def.AngularDamping));
 }
 
 void RigidBody::AddForce(Vec2 force) {

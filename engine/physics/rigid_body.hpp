@@ -71,6 +71,11 @@ public:
     // deg/s, counter-clockwise.
     float AngularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
+    // Faces the body `worldDegrees` at the end of the next physics step by setting its angular
+    // velocity for that step. Unlike setting the rotation, the body is not re-placed in Box2D's
+    // broadphase. A body not yet simulated, or asked to turn further than a step can carry, is
+    // turned at once through its transform.
+    void TurnTo(float worldDegrees);
 
     // The default force mode: the force acts for one fixed step, applied at once, so the velocity
     // changes by force x 0.02 / mass right away. Newtons. Only dynamic bodies respond.

@@ -28,7 +28,8 @@ void ShapeRenderer::Draw(const DrawContext& ctx) {
         return pos + RotateDegrees({p.x * scale.x * flip, p.y * scale.y}, rot);
     };
     auto& canvas = ctx.Paint;
-    const Color fill = Fill.Faded(Opacity);
+    const Color fill =
+        (FlashAmount > 0 ? Color::Lerp(Fill, FlashColor, Clamp01(FlashAmount)) : Fill).Faded(Opacity);
     const Color outline = Outline.Faded(Opacity);
     const float s = std::fabs(scale.x) > std::fabs(scale.y) ? std::fabs(scale.x) : std::fabs(scale.y);
     const float outlinePx = ctx.Pixels(OutlineWidth * s);

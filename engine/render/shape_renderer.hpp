@@ -25,6 +25,9 @@ public:
     float OutlineWidth = 0.08f;  // world units; 0 for none
     float Opacity = 1;           // fades multiply it
     bool FlipX = false;
+    // A hit flash: the fill is drawn this far (0..1) toward FlashColor.
+    Color FlashColor{255, 255, 255};
+    float FlashAmount = 0;
 
     void Draw(const DrawContext& ctx) override;
 

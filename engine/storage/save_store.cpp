@@ -6,7 +6,12 @@
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +28,10 @@ const int32_t APPLICATION_ID = 0x56616C64;
 const int SCHEMA_VERSION = 1;
 // Long enough to ride out another process's short write, short enough not to stall the start.
 const int BUSY_TIMEOUT_MS = 200;
+// With sets never checkpointing, the log only grows between quiet moments; past this many pages
+// (16 MB) a commit checkpoints anyway, so a session without a pause cannot fill the disk.
+const int WAL_LIMIT_PAGES = 4000;
+const char* LOCK_SUFFIX = ".lock";
 
 const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
                             "CREATE TABLE IF NOT EXISTS save_entries("
@@ -30,7 +39,10 @@ const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
                             "PRAGMA application_id = 1449225316;"
                             "PRAGMA user_version = 1;"
                             "COMMIT;";
-static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1, "keep CREATE_SCHEMA in step");
+// A write that changes nothing, to start a fresh write-ahead log.
+const char* RESTART_LOG = "PRAGMA user_version = 1";
+static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1,
+              "keep CREATE_SCHEMA and RESTART_LOG in step");
 
 std::atomic<bool> verbose{false};
 
@@ -64,6 +76,26 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
     }
     sqlite3_finalize(statement);
     return rc;
+}
+
+// What a refused write means to the player, in a few words.
+std::string Describe(sqlite3* db, int rc) {
+    switch (rc & 0xFF) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another program is holding the save file";
+    case SQLITE_READONLY:
+        return "the save file is read-only";
+    case SQLITE_IOERR:
+        // A file-size limit says the same to the player as a full disk.
+        if (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG)
+            return "the disk is full";
+        return std::string("the disk refused the write (") + sqlite3_errmsg(db) + ")";
+    default:
+        return sqlite3_errmsg(db);
+    }
 }
 
 bool Failed(int rc) {
@@ -156,15 +188,33 @@ fs::path SaveStore::DefaultDir() {
 }
 
 std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir) {
+    std::string why;
+    return Open(dir, why);
+}
+
+std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why) {
     const fs::path folder = dir.empty() ? fs::path(".") : dir;
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (ec) {
+        why = "cannot create the folder (" + ec.message() + ")";
         Report("cannot create the save folder", folder.string() + ": " + ec.message());
         return nullptr;
     }
     std::unique_ptr<SaveStore> store(new SaveStore());
     store->_filePath = folder / FILE_NAME;
+    // Two copies of the game on one save would take turns at the write lock and lose each other's
+    // writes; the second is refused here instead. The lock goes with the process, however it ends.
+    const std::string lockPath = store->_filePath.string() + LOCK_SUFFIX;
+    store->_lockFd = ::open(lockPath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (store->_lockFd < 0) {
+        why = "the folder cannot be written";
+        return nullptr;
+    }
+    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        why = "another copy of Valdrin is using it";
+        return nullptr;
+    }
     Verdict verdict = store->Connect(store->_filePath);
     if (verdict == Verdict::Unsound) {
         store->_movedAsidePath = MoveAside(store->_filePath);
@@ -173,7 +223,10 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir) {
         Report("the save was not sound and has been moved aside to", store->_movedAsidePath.string());
         verdict = store->Connect(store->_filePath);
     }
-    if (verdict != Verdict::Sound) return nullptr;
+    if (verdict != Verdict::Sound) {
+        why = store->_openProblem;
+        return nullptr;
+    }
     return store;
 }
 
@@ -191,6 +244,7 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
 
 SaveStore::~SaveStore() {
     Disconnect();
+    if (_lockFd >= 0) ::close(_lockFd);
 }
 
 void SaveStore::Disconnect() {
@@ -207,6 +261,7 @@ SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
     int rc = sqlite3_open_v2(file.c_str(), &_db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     auto fail = [&](const char* what, int code) {
+        _openProblem = std::string(what) + " (" + (_db ? sqlite3_errmsg(_db) : sqlite3_errstr(code)) + ")";
         Report(what, _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code));
         // A file that is about to be set aside is left exactly as it was found.
         if (_db) sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -214,6 +269,14 @@ SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
         return MeansDamaged(code) ? Verdict::Unsound : Verdict::Unavailable;
     };
     if (rc != SQLITE_OK) return fail("cannot open the save", rc);
+    // SQLite quietly falls back to read-only for a write-protected file; a save that cannot take
+    // a write must be said at the start, not found out at the first lost level.
+    if (sqlite3_db_readonly(_db, "main") == 1) {
+        Disconnect();
+        _openProblem = "the save file is read-only";
+        Report("cannot open the save", _openProblem);
+        return Verdict::Unavailable;
+    }
     sqlite3_extended_result_codes(_db, 1);
     sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
 
@@ -255,6 +318,8 @@ bool SaveStore::Initialise(bool onDisk) {
         if (mode != "wal") Report("the save runs without a write-ahead log, journal mode", mode);
         if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
+        // Replaces the automatic checkpoint, which would land in whichever set crossed its limit.
+        sqlite3_wal_hook(_db, &SaveStore::OnWalCommit, this);
     }
     int64_t tables = 0;
     if (Failed(QueryInt(_db, "SELECT count(*) FROM sqlite_master WHERE name = 'save_entries'", tables)))
@@ -292,7 +357,18 @@ bool SaveStore::Find(std::string_view key, ValueType type) const {
     return false;
 }
 
+const SaveStore::Pending* SaveStore::Waiting(std::string_view key) const {
+    static const Pending CLEARED{true};
+    if (_pending.empty() && !_clearPending) return nullptr;
+    const auto it = _pending.find(key);
+    if (it != _pending.end()) return &it->second;
+    return _clearPending ? &CLEARED : nullptr;
+}
+
 std::optional<int32_t> SaveStore::GetInt(std::string_view key) const {
+    if (const Pending* p = Waiting(key))
+        return p->Deleted || p->Type != ValueType::Int ? std::nullopt
+                                                       : std::optional(static_cast<int32_t>(p->Integer));
     ResetOnExit reset{_select};
     if (!Find(key, ValueType::Int) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
     int64_t value = sqlite3_column_int64(_select, 1);
@@ -302,6 +378,10 @@ std::optional<int32_t> SaveStore::GetInt(std::string_view key) const {
 }
 
 std::optional<float> SaveStore::GetFloat(std::string_view key) const {
+    if (const Pending* p = Waiting(key))
+        return p->Deleted || p->Type != ValueType::Float
+                   ? std::nullopt
+                   : std::optional(Compat::BitCast<float>(static_cast<uint32_t>(p->Integer)));
     // Kept as its bit pattern: a REAL would turn NaN into NULL.
     ResetOnExit reset{_select};
     if (!Find(key, ValueType::Float) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER)
@@ -312,6 +392,8 @@ std::optional<float> SaveStore::GetFloat(std::string_view key) const {
 }
 
 std::optional<std::string> SaveStore::GetString(std::string_view key) const {
+    if (const Pending* p = Waiting(key))
+        return p->Deleted || p->Type != ValueType::String ? std::nullopt : std::optional(p->Bytes);
     // A blob, so that any bytes, NUL included, come back as they went in.
     ResetOnExit reset{_select};
     if (!Find(key, ValueType::String) || sqlite3_column_type(_select, 1) != SQLITE_BLOB) return std::nullopt;
@@ -321,12 +403,16 @@ std::optional<std::string> SaveStore::GetString(std::string_view key) const {
 }
 
 std::optional<bool> SaveStore::GetBool(std::string_view key) const {
+    if (const Pending* p = Waiting(key))
+        return p->Deleted || p->Type != ValueType::Bool ? std::nullopt : std::optional(p->Integer != 0);
     ResetOnExit reset{_select};
     if (!Find(key, ValueType::Bool) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
     return sqlite3_column_int64(_select, 1) != 0;
 }
 
 std::optional<std::string> SaveStore::GetRecord(std::string_view key) const {
+    if (const Pending* p = Waiting(key))
+        return p->Deleted || p->Type != ValueType::Record ? std::nullopt : std::optional(p->Bytes);
     ResetOnExit reset{_select};
     if (!Find(key, ValueType::Record) || sqlite3_column_type(_select, 1) != SQLITE_TEXT) return std::nullopt;
     auto text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
@@ -335,6 +421,7 @@ std::optional<std::string> SaveStore::GetRecord(std::string_view key) const {
 }
 
 std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) const {
+    if (const Pending* p = Waiting(key)) return p->Deleted ? std::nullopt : std::optional(p->Type);
     ResetOnExit reset{_select};
     if (BindText(_select, 1, key) != SQLITE_OK || sqlite3_step(_select) != SQLITE_ROW) return std::nullopt;
     int type = sqlite3_column_int(_select, 0);
@@ -344,28 +431,126 @@ std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) cons
 }
 
 bool SaveStore::Exists(std::string_view key) const {
+    if (const Pending* p = Waiting(key)) return !p->Deleted;
     ResetOnExit reset{_select};
     return BindText(_select, 1, key) == SQLITE_OK && sqlite3_step(_select) == SQLITE_ROW;
 }
 
+std::vector<std::string> SaveStore::Keys() const {
+    std::vector<std::string> keys;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(_db, "SELECT key FROM save_entries ORDER BY key", -1, &statement, nullptr) !=
+        SQLITE_OK) {
+        Report("cannot list the keys", sqlite3_errmsg(_db));
+        return keys;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    return keys;
+}
+
 bool SaveStore::SetInt(std::string_view key, int32_t value) {
-    return WriteInteger(key, ValueType::Int, value);
+    return Store(key, {false, ValueType::Int, value, {}});
 }
 
 bool SaveStore::SetFloat(std::string_view key, float value) {
-    return WriteInteger(key, ValueType::Float, Compat::BitCast<uint32_t>(value));
+    return Store(key, {false, ValueType::Float, Compat::BitCast<uint32_t>(value), {}});
 }
 
 bool SaveStore::SetBool(std::string_view key, bool value) {
-    return WriteInteger(key, ValueType::Bool, value ? 1 : 0);
+    return Store(key, {false, ValueType::Bool, value ? 1 : 0, {}});
 }
 
 bool SaveStore::SetString(std::string_view key, std::string_view value) {
-    return WriteBytes(key, ValueType::String, value, false);
+    return Store(key, {false, ValueType::String, 0, std::string(value)});
 }
 
 bool SaveStore::SetRecord(std::string_view key, std::string_view json) {
-    return WriteBytes(key, ValueType::Record, json, true);
+    return Store(key, {false, ValueType::Record, 0, std::string(json)});
+}
+
+bool SaveStore::Delete(std::string_view key) {
+    return Store(key, {true});
+}
+
+bool SaveStore::Store(std::string_view key, Pending value) {
+    if (HasUnsaved()) {
+        // Whatever waited for this key is superseded; the rest is tried again with it.
+        _pending.insert_or_assign(std::string(key), std::move(value));
+        Retry();
+        return !_pending.contains(key);
+    }
+    if (Apply(key, value)) return true;
+    _pending.emplace(std::string(key), std::move(value));
+    Refused(true);
+    return false;
+}
+
+bool SaveStore::Apply(std::string_view key, const Pending& value) {
+    if (value.Deleted) return WriteDelete(key);
+    switch (value.Type) {
+    case ValueType::String:
+        return WriteBytes(key, value.Type, value.Bytes, false);
+    case ValueType::Record:
+        return WriteBytes(key, value.Type, value.Bytes, true);
+    default:
+        return WriteInteger(key, value.Type, value.Integer);
+    }
+}
+
+bool SaveStore::Retry() {
+    if (_clearPending) {
+        if (!Finish(_clear, sqlite3_step(_clear), "cannot clear the save", {})) return false;
+        _clearPending = false;
+    }
+    for (auto it = _pending.begin(); it != _pending.end();)
+        it = Apply(it->first, it->second) ? _pending.erase(it) : std::next(it);
+    if (HasUnsaved()) return false;
+    _problem.clear();
+    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+    return true;
+}
+
+void SaveStore::Refused(bool wasSaved) {
+    // While writes fail, each retry gives up at once rather than stalling a frame on a lock.
+    sqlite3_busy_timeout(_db, 0);
+    if (wasSaved && _failureListener) _failureListener(_problem);
+}
+
+bool SaveStore::Flush() {
+    if (HasUnsaved()) {
+        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+        if (!Retry()) {
+            sqlite3_busy_timeout(_db, 0);
+            return false;
+        }
+    }
+    // One page is the log's restart itself: nothing was written since the last quiet moment.
+    if (_logPages > 1) Checkpoint(false);
+    return true;
+}
+
+void SaveStore::Checkpoint(bool inCommit) {
+    if (_filePath.empty()) return;
+    // Inside a commit's hook nothing may write, so only the pages are moved; at a quiet moment the
+    // log is emptied and restarted too: the first commit on an empty log writes and syncs a fresh
+    // log header, and that sync belongs here, not in the game's next set.
+    const int mode = inCommit ? SQLITE_CHECKPOINT_PASSIVE : SQLITE_CHECKPOINT_TRUNCATE;
+    if (sqlite3_wal_checkpoint_v2(_db, "main", mode, nullptr, nullptr) != SQLITE_OK) {
+        Report("cannot checkpoint the save", sqlite3_errmsg(_db));
+        return;
+    }
+    if (!inCommit) sqlite3_exec(_db, RESTART_LOG, nullptr, nullptr, nullptr);
+}
+
+int SaveStore::OnWalCommit(void* context, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SaveStore*>(context);
+    store->_logPages = pages;
+    if (pages >= WAL_LIMIT_PAGES) store->Checkpoint(true);
+    return SQLITE_OK;
 }
 
 bool SaveStore::WriteInteger(std::string_view key, ValueType type, int64_t value) {
@@ -391,19 +576,7 @@ bool SaveStore::WriteBytes(std::string_view key, ValueType type, std::string_vie
     return Finish(_upsert, rc, "cannot store a value", key);
 }
 
-// Each write runs alone in autocommit mode, so SQLITE_DONE means the change is committed and a
-// failure has been rolled back whole.
-bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key) {
-    const bool committed = rc == SQLITE_DONE;
-    if (!committed) Report(what, std::string(key) + ": " + sqlite3_errmsg(_db));
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    // Reset first, so a listener may read or write the store itself.
-    if (committed && _writeListener) _writeListener(std::string(key));
-    return committed;
-}
-
-bool SaveStore::Delete(std::string_view key) {
+bool SaveStore::WriteDelete(std::string_view key) {
     int rc = BindText(_delete, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(_delete);
     if (rc == SQLITE_DONE && sqlite3_changes(_db) == 0) {
@@ -414,12 +587,36 @@ bool SaveStore::Delete(std::string_view key) {
     return Finish(_delete, rc, "cannot delete a value", key);
 }
 
+// Each write runs alone in autocommit mode, so SQLITE_DONE means the change is committed and a
+// failure has been rolled back whole.
+bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key) {
+    const bool committed = rc == SQLITE_DONE;
+    if (!committed) {
+        _problem = Describe(_db, rc);
+        Report(what, std::string(key) + ": " + sqlite3_errmsg(_db));
+    }
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    // Reset first, so a listener may read or write the store itself.
+    if (committed && _writeListener) _writeListener(std::string(key));
+    return committed;
+}
+
 bool SaveStore::Clear() {
-    return Finish(_clear, sqlite3_step(_clear), "cannot clear the save", {});
+    const bool wasSaved = !HasUnsaved();
+    _pending.clear();
+    _clearPending = true;
+    if (Retry()) return true;
+    Refused(wasSaved);
+    return false;
 }
 
 void SaveStore::SetWriteListener(std::function<void(const std::string& key)> listener) {
     _writeListener = std::move(listener);
+}
+
+void SaveStore::SetFailureListener(std::function<void(const std::string& why)> listener) {
+    _failureListener = std::move(listener);
 }
 
 } // namespace Engine

@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,7 +17,10 @@ namespace Engine {
 
 // The player's progress on the device: a typed key-value store in one SQLite file, save.db.
 // Every set is committed on its own, so a killed process keeps everything that was stored.
-// A file that is not a sound save is moved aside on open and a fresh store is started.
+// A file that is not a sound save is moved aside on open and a fresh store is started. A write
+// SQLite refuses (disk full, file locked by another program) is kept in memory, reads back as
+// written, and is tried again at every later write and at Flush. One process at a time owns a
+// save folder: a second Open of the same folder is refused.
 class SaveStore {
 public:
     // Written next to each value; the numbers are on players' devices, never renumber them.
@@ -25,8 +30,10 @@ public:
     static constexpr const char* RECOVERY_NOTICE =
         "Your save file was damaged and has been set aside. A new game was started.";
 
-    // Opens dir/save.db, creating the folder and the file when needed. Returns null only when no
-    // store can be had there at all (folder not writable, file held by another process...).
+    // Opens dir/save.db read-write, creating the folder and the file when needed. Returns null only
+    // when no store can be had there at all (folder or file not writable, the save in use by
+    // another copy of the game...); `why` then says so in a few words.
+    static std::unique_ptr<SaveStore> Open(const std::filesystem::path& dir, std::string& why);
     static std::unique_ptr<SaveStore> Open(const std::filesystem::path& dir);
     // A store that lives as long as the object: for tools, tests and as a last resort.
     static std::unique_ptr<SaveStore> OpenInMemory();
@@ -50,7 +57,7 @@ public:
     std::optional<ValueType> TypeOf(std::string_view key) const;
 
     // True once the value is committed; false when SQLite refused it (disk full...), in which case
-    // the key keeps its previous value.
+    // the file keeps the previous value and the new one waits in memory (see HasUnsaved).
     bool SetInt(std::string_view key, int32_t value);
     bool SetFloat(std::string_view key, float value);
     bool SetString(std::string_view key, std::string_view value);
@@ -58,6 +65,8 @@ public:
     bool SetRecord(std::string_view key, std::string_view json);
 
     bool Exists(std::string_view key) const;
+    // Every stored key, in key order (a replay snapshots the whole save with it).
+    std::vector<std::string> Keys() const;
     // True once committed, whether or not the key was there.
     bool Delete(std::string_view key);
     bool Clear();
@@ -65,6 +74,16 @@ public:
     // Called after each committed change: with the key for a set or the delete of a present key,
     // with an empty key for Clear.
     void SetWriteListener(std::function<void(const std::string& key)> listener);
+    // Called when a write is refused while everything before it was committed, with the reason.
+    void SetFailureListener(std::function<void(const std::string& why)> listener);
+
+    // For quiet moments (level end, pause, quit): tries the refused writes again, waiting a little
+    // for a lock, and moves the write-ahead log into the file, which a set never does on its own
+    // (a checkpoint takes milliseconds, too long for a frame). True when nothing is unsaved.
+    bool Flush();
+    bool HasUnsaved() const { return !_pending.empty() || _clearPending; }
+    // Why the last write was refused ("the disk is full"...); empty while nothing is unsaved.
+    const std::string& SaveProblem() const { return _problem; }
 
     // A short sentence for the player when the file was set aside at open, empty otherwise.
     const std::string& RecoveryNotice() const { return _recoveryNotice; }
@@ -76,6 +95,14 @@ public:
 private:
     enum class Verdict;
 
+    // A refused write waiting to be tried again.
+    struct Pending {
+        bool Deleted = false;
+        ValueType Type = ValueType::Int;
+        int64_t Integer = 0;
+        std::string Bytes;
+    };
+
     SaveStore() = default;
 
     // Opens and checks the file; on Verdict::Sound the store is ready to use.
@@ -85,7 +112,17 @@ private:
     void Disconnect();
     bool WriteInteger(std::string_view key, ValueType type, int64_t value);
     bool WriteBytes(std::string_view key, ValueType type, std::string_view bytes, bool asText);
+    bool WriteDelete(std::string_view key);
+    bool Apply(std::string_view key, const Pending& value);
+    // Writes the value, or keeps it for later when SQLite refuses; true once committed.
+    bool Store(std::string_view key, Pending value);
+    // Tries every waiting write once; true when none is left.
+    bool Retry();
+    void Refused(bool wasSaved);
+    const Pending* Waiting(std::string_view key) const;
     bool Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key);
+    void Checkpoint(bool inCommit);
+    static int OnWalCommit(void* store, sqlite3* db, const char* name, int pages);
     // Steps the select statement onto the key's row when it holds a value of the type; the caller
     // resets the statement.
     bool Find(std::string_view key, ValueType type) const;
@@ -96,6 +133,15 @@ private:
     sqlite3_stmt* _delete = nullptr;
     sqlite3_stmt* _clear = nullptr;
     std::function<void(const std::string&)> _writeListener;
+    std::function<void(const std::string&)> _failureListener;
+    std::map<std::string, Pending, std::less<>> _pending;
+    bool _clearPending = false;
+    std::string _problem;
+    // Why the last open failed, for Open's caller.
+    std::string _openProblem;
+    int _lockFd = -1;
+    // Pages in the write-ahead log after the last commit.
+    int _logPages = 0;
     std::filesystem::path _filePath;
     std::filesystem::path _movedAsidePath;
     std::string _recoveryNotice;

@@ -1,5 +1,6 @@
 #include "engine/ui/layout_sheet.hpp"
 
+#include "engine/core/strict_json.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/ui/rect_transform.hpp"
 
@@ -157,10 +158,12 @@ const ScreenLayout& LayoutSheet::Screen(std::string_view name) const {
 
 LayoutLoadResult LayoutSheet::Parse(std::string_view jsonText, const std::string& sourceName,
                                     std::span<const ScreenSpec> specs) {
+    if (std::string complaint = StrictJsonComplaint(jsonText); !complaint.empty())
+        return {std::nullopt, sourceName + ": " + complaint};
     Json root;
     try {
         root = Json::parse(jsonText.begin(), jsonText.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         return {std::nullopt, sourceName + ": not valid JSON (" + e.what() + ")"};
     }
     if (!root.is_object()) return {std::nullopt, sourceName + ": must be an object with a key per screen"};
@@ -199,6 +202,8 @@ LayoutLoadResult LayoutSheet::Parse(std::string_view jsonText, const std::string
 
 LayoutLoadResult LayoutSheet::LoadFile(const std::filesystem::path& file, std::span<const ScreenSpec> specs) {
     const std::string source = file.string();
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return {std::nullopt, source + ": is a folder, not a file"};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, source + ": cannot be read"};
     std::ostringstream text;

@@ -34,7 +34,7 @@ struct WidgetLayout {
 
     // Anchor, pivot, position and size onto a rect transform.
     void Place(RectTransform& rect) const;
-    // One of the other numbers; the spec made sure it is there.
+    // One of the other numbers; checking the file against its screen made sure it is there.
     float Value(std::string_view name) const;
 };
 
@@ -45,7 +45,7 @@ struct WidgetLayout {
 //   text_size                              a whole number above 0
 //   edge_width, corner, and any other name a number
 // A widget may also have anchor, pivot, edge, edge_width, corner and text_color when its spec
-// does not ask for them; any other field it has must be in the spec.
+// does not ask for them; any other field it has must be one its widget spec names.
 struct WidgetSpec {
     std::string Name;
     std::vector<std::string> Needs;

@@ -23,17 +23,21 @@ bool ScrollView::IsContent(SceneObject& child) {
 
 Vec2 ScrollView::ArrangeChild(const UiRect& self, const UiRect& child, SceneObject& childObject) {
     if (!IsContent(childObject)) return {};
+    if (Horizontal) {
+        _overflow = std::max(0.0f, child.W - self.W);
+        return {self.X - child.X - _position * _overflow, 0};
+    }
     _overflow = std::max(0.0f, child.H - self.H);
     return {0, self.Y - child.Y - _position * _overflow};
 }
 
 void ScrollView::OnPointerDrag(Vec2, Vec2 delta) {
-    // Content follows the finger: dragging up shows what is further down.
+    // Content follows the finger: dragging up (left) shows what is further down (right).
     if (_overflow <= 0) {
         _position = 0;
         return;
     }
-    SetNormalizedPosition(_position - delta.y / _overflow);
+    SetNormalizedPosition(_position - (Horizontal ? delta.x : delta.y) / _overflow);
 }
 
 } // namespace Engine

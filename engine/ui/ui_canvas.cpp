@@ -148,11 +148,19 @@ bool UiCanvas::TookPointer() {
 
 bool UiCanvas::PointerTaken(World& world) {
     // Copied: a routing callback (a click) may open or close a canvas. A closed one is freed
-    // only at the end of the frame, so the copy stays valid for this call.
-    std::vector<UiCanvas*> canvases = LiveCanvases();
+    // only at the end of the frame, so the copy stays valid for this call. The copy goes into a
+    // buffer kept between frames (a fresh one when a callback asks again meanwhile).
+    static std::vector<UiCanvas*> kept;
+    static bool inUse = false;
+    std::vector<UiCanvas*> fresh;
+    const bool nested = inUse;
+    std::vector<UiCanvas*>& canvases = nested ? fresh : kept;
+    canvases.assign(LiveCanvases().begin(), LiveCanvases().end());
+    inUse = true;
     bool taken = false;
     for (UiCanvas* c : canvases)
         if (c->IsLive() && &c->GetWorld() == &world && c->TookPointer()) taken = true;
+    inUse = nested;
     return taken;
 }
 

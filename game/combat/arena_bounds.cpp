@@ -47,10 +47,15 @@ void Take(Engine::SceneObject& o, Loose kind) {
     Engine::Pool* pool = pools ? pools->Find(GameConst::WEAPON_POOL) : nullptr;
     // Weapons stuck in it go back too: a pool parks what it takes back, stuck weapons and all,
     // and those would stay out of their pool for good.
-    std::vector<Weapon::BaseWeapon*> stuck;
+    // The list's storage is kept between calls so a fight collects without allocating; it is
+    // moved out while in use in case despawning collects again.
+    thread_local std::vector<Weapon::BaseWeapon*> spare;
+    std::vector<Weapon::BaseWeapon*> stuck = std::move(spare);
+    stuck.clear();
     o.GetComponentsInChildren(stuck);
     for (Weapon::BaseWeapon* w : stuck)
         if (&w->Object() != &o && pool && pool->IsSpawned(&w->Object())) pool->Despawn(&w->Object());
+    spare = std::move(stuck);
     if (kind == Loose::Weapon) {
         if (pool && pool->IsSpawned(&o)) pool->Despawn(&o);
     } else {

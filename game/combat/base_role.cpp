@@ -11,6 +11,7 @@
 #include "game/level/enemy_manager.hpp"
 
 #include <algorithm>
+#include <limits>
 
 namespace Valdrin::Role {
 
@@ -43,8 +44,11 @@ GameplayAudioType BaseRole::HitSound(float rate) {
 }
 
 void BaseRole::LoseHp(int damage) {
+    damage = std::max(damage, 0);
     OnHpChange.Invoke(-damage);
-    Hp -= damage;
+    // Saturates: an already spent fighter hit again must not wrap round to full health.
+    Hp = static_cast<int>(
+        std::max<long long>(std::numeric_limits<int>::min(), static_cast<long long>(Hp) - damage));
 }
 
 void BaseRole::Die() {

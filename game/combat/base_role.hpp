@@ -6,6 +6,7 @@
 #include "game/combat/interfaces.hpp"
 #include "game/foundation/enums.hpp"
 
+#include <limits>
 #include <vector>
 
 namespace Engine {
@@ -51,9 +52,13 @@ public:
     void Die();
     void Explosion(bool fullBody);
 
-    // baseDamage x rate in single precision, truncated toward zero.
+    // baseDamage x rate in single precision, truncated toward zero and held to 0..INT_MAX: a
+    // product past the int range would otherwise convert to garbage.
     static int DamageOf(int baseDamage, float rate) {
-        return static_cast<int>(static_cast<float>(baseDamage) * rate);
+        const float damage = static_cast<float>(baseDamage) * rate;
+        if (!(damage > 0)) return 0;
+        if (damage >= 2147483648.0f) return std::numeric_limits<int>::max();
+        return static_cast<int>(damage);
     }
     // The sound of a hit the fighter survives, by its rate.
     static Utilities::GameplayAudioType HitSound(float rate);

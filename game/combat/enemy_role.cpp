@@ -52,6 +52,7 @@ void EnemyRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rat
     LoseHp(DamageOf(baseDamage, rate));
     if (IsBoss) UI::GameplayUI::OnHpBossChange.Invoke(Hp, MaxHp);
     if (head && byPlayer) {
+        if (Utilities::CameraAdjustment::HasInstance()) Utilities::CameraAdjustment::Instance().Shake();
         Manager::GameData::Instance().AddNumberHeadshot(1);
         Manager::AchievementHandler::Instance().PlusAchievement(AchievementType::Headshot, 1);
     }
@@ -77,7 +78,6 @@ void EnemyRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rat
         Manager::GameData::Instance().AddNumberEnemyKilled(1);
         Manager::AchievementHandler::Instance().PlusAchievement(AchievementType::DestroyEnemy, 1);
         if (head) {
-            Utilities::CameraAdjustment::Instance().Shake();
             if (TheHeadPart) TheHeadPart->SetTakeForce();
             Explosion(false);
             SpawnGold(IsBoss ? 2 * GameConst::GOLD_HEADSHOT : GameConst::GOLD_HEADSHOT);

@@ -70,8 +70,9 @@ Engine::SceneObject* Factory::CreateEfx(Utilities::EffectType type, Engine::Vec2
 }
 
 Engine::SceneObject* Factory::CreateHeadBlood(Engine::Vec2 position, Engine::SceneObject* parent) {
-    if (!headBloodEfx.Build) return nullptr;
-    return GetWorld().Instantiate(headBloodEfx, position, 0, parent);
+    Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
+    if (!pool || !headBloodEfx.Build) return nullptr;
+    return pool->Spawn(headBloodEfx, position, 0, parent);
 }
 
 Engine::SceneObject* Factory::CreateStunEffect(Engine::Vec2 position) {
@@ -94,6 +95,16 @@ Engine::SceneObject* Factory::CreateGoldTag(Engine::Vec2 position, int value, bo
     Engine::SceneObject* o = pool->Spawn(goldTag, position + Engine::Vec2{0, 5}, 0);
     if (o)
         if (auto* tag = o->GetComponent<Misc::Tag>()) tag->SetValue(value, sign);
+    return o;
+}
+
+Engine::SceneObject* Factory::CreateDamageTag(Engine::Vec2 position, int damage, bool onPlayer) {
+    Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
+    const Engine::Template& t = onPlayer ? playerDamageTag : damageTag;
+    if (!pool || !t.Build) return nullptr;
+    Engine::SceneObject* o = pool->Spawn(t, position + DAMAGE_TAG_OFFSET, 0);
+    if (o)
+        if (auto* tag = o->GetComponent<Misc::Tag>()) tag->SetValue(damage, false);
     return o;
 }
 

@@ -33,6 +33,8 @@ public:
     Engine::Template wonderTag;
     Engine::Template deadTag;
     Engine::Template goldTag;
+    Engine::Template damageTag;
+    Engine::Template playerDamageTag;
     Engine::Template headBloodEfx;
     Engine::Template regularBloodEfx;
     Engine::Template recoveryEfx;
@@ -50,13 +52,19 @@ public:
     void DestroyItem(Engine::SceneObject* item, std::string_view poolName);
 
     Engine::SceneObject* CreateEfx(Utilities::EffectType type, Engine::Vec2 position, Engine::SceneObject* parent = nullptr);
-    // A fresh head-blood effect, not pooled, riding on `parent`.
+    // A head-blood effect from the effect pool, riding on `parent`. It does not go back by
+    // itself: its holder returns it with DestroyItem (a weapon does when it is next thrown).
     Engine::SceneObject* CreateHeadBlood(Engine::Vec2 position, Engine::SceneObject* parent);
     Engine::SceneObject* CreateStunEffect(Engine::Vec2 position);
     Engine::SceneObject* CreateTag(Engine::Vec2 position, bool isDeadTag);
     Engine::SceneObject* CreateGoldTag(Engine::Vec2 position, int value, bool sign);
+    // The health a hit took, floating up from over the fighter standing at `position`.
+    Engine::SceneObject* CreateDamageTag(Engine::Vec2 position, int damage, bool onPlayer);
 
     float AutoPoolTime() const;
+
+    // Beside a standing fighter's head, clear of its health bar, the gold and the marks.
+    static constexpr Engine::Vec2 DAMAGE_TAG_OFFSET{1.6f, 3.8f};
 
 private:
     Engine::SceneObject* Launch(const std::vector<Engine::Template>& list, int id, const Engine::Transform& initTrans,

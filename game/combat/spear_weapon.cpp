@@ -26,7 +26,7 @@ void SpearWeapon::OnFirstFrame() {
 void SpearWeapon::OnFixedStep() {
     if (_hit || !Body) return;
     Engine::Vec2 v = Body->Velocity();
-    if (v.LengthSquared() > 1e-8f) GetTransform().SetRotation(std::atan2(v.y, v.x) * Engine::RAD_TO_DEG);
+    if (v.LengthSquared() > 1e-8f) Body->TurnTo(std::atan2(v.y, v.x) * Engine::RAD_TO_DEG);
 }
 
 void SpearWeapon::HandleTrigger(const Engine::Contact& contact) {

@@ -1,5 +1,7 @@
 #include "game/combat/trajectory.hpp"
 
+#include <cmath>
+
 namespace Valdrin::Control {
 
 void ComputeTrajectory(Engine::Vec2 start, Engine::Vec2 direction, float force, float originForce, float gravityY,
@@ -21,6 +23,18 @@ void ComputeTrajectory(Engine::Vec2 start, Engine::Vec2 direction, float force, 
         }
         if (!(static_cast<float>(i) < n)) break;
     }
+}
+
+TrajectorySolution SolveTrajectoryForce(Engine::Vec2 start, Engine::Vec2 direction, Engine::Vec2 target, float gravityY) {
+    // Point k (k real) lies at start + k*F*c*d + k^2*g*f: eliminate k between x and y.
+    const Engine::Vec2 d = direction.Normalized();
+    const float dx = target.x - start.x, dy = target.y - start.y;
+    if (d.x <= 0 || dx <= 0 || gravityY >= 0) return {};
+    const float rise = dy - dx * d.y / d.x; // where the target lies against the launch line
+    if (rise >= 0) return {};
+    const float force = dx / (TRAJECTORY_STEP_PER_FORCE * d.x) * std::sqrt(gravityY * TRAJECTORY_FALL_PER_GRAVITY / rise);
+    const float points = dx / (force * TRAJECTORY_STEP_PER_FORCE * d.x);
+    return {force, points * TRAJECTORY_POINT_TIME};
 }
 
 } // namespace Valdrin::Control

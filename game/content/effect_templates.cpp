@@ -103,6 +103,10 @@ void AuthorEffects(Manager::Factory& f) {
     f.deadTag = TextTag("DeadTag", "KO", pal.Alert.Lighter(0.2f), 1.3f, false);
     f.wonderTag = TextTag("WonderTag", "?!", pal.Warning, 1.3f, false);
     f.goldTag = TextTag("GoldTag", "", pal.Gold, 1.2f, true);
+    // Damage numbers: white over enemies, the alarm colour over the player, both big enough to
+    // read on a phone while the fight moves.
+    f.damageTag = TextTag("DamageTag", "", Color{255, 250, 235}, 1.4f, true);
+    f.playerDamageTag = TextTag("PlayerDamageTag", "", pal.Alert.Lighter(0.1f), 1.6f, true);
 }
 
 } // namespace Valdrin::Content

@@ -6,6 +6,7 @@
 #include "game/combat/hp_bar_manager.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/layers.hpp"
+#include "game/feedback/hit_feedback.hpp"
 #include "game/foundation/game_const.hpp"
 
 namespace Valdrin::Content {
@@ -80,6 +81,7 @@ void WireEnemy(SceneObject& root, Role::EnemyRole& role, const EnemyBody& body, 
     auto* hp = root.AddComponent<UI::HpBarManager>();
     hp->_hpCanvas = body.BarHolder;
     hp->_barHp = body.Bar;
+    root.AddComponent<Feedback::HitFeedback>();
 }
 
 } // namespace Valdrin::Content

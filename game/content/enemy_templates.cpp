@@ -12,9 +12,11 @@
 #include "game/content/enemy_kit.hpp"
 #include "game/content/fighter_rig.hpp"
 #include "game/content/layers.hpp"
+#include "game/content/swordman_kit.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/archer.hpp"
 #include "game/enemies/archer_role.hpp"
+#include "game/enemies/swordman_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
@@ -31,18 +33,6 @@ using Utilities::CommonEnemyType;
 using Utilities::GameConst;
 
 namespace {
-
-// A kind whose own behaviour is not built yet: configured from its table row, it stands and
-// takes hits.
-class StandingEnemy : public Role::EnemyRole {
-public:
-    void LoadConfiguration() override {
-        const auto& row = EnemyConfigSheet::Get(id);
-        SetMaxHp(Manager::GameData::Instance().GetHp(row.maxHp, IsBoss));
-        ChanceToHelmet = row.chanceToHelmet;
-        ChanceToShield = row.chanceToShield;
-    }
-};
 
 // Geometry of the bow, in the bow arm's frame (the arm points along -x).
 constexpr float BOW_ARM_TILT = -30;   // the bow arm is raised this much when the torso is level
@@ -111,14 +101,6 @@ void ArcherKit(SceneObject& root, const FighterRig& rig, Role::ArcherRole& arche
     follow->To = lower;
 }
 
-Engine::Template Standing(const char* name, int id, CommonEnemyType type, FighterStyle style) {
-    return {name, [=](SceneObject& root) {
-                FighterRig rig;
-                Enemy<StandingEnemy>(root, style, id, type, false, rig);
-                rig.Shoulder->GetTransform().SetLocalRotation(60);
-            }};
-}
-
 // Varok, the first boss, keeps the archer's shape in heavier colours.
 struct ArcherBossLook {
     FighterStyle Style;
@@ -166,8 +148,13 @@ const Engine::Template& CasterTemplate() {
 }
 
 const Engine::Template& SwordmanTemplate() {
-    static const Engine::Template t = Standing("Swordman", ENEMY_CONFIG_SWORDMAN, CommonEnemyType::Swordman,
-                                               Style("#c99a74", "#8a8f98", "#5f646c", "#b23a3a", "#3b2a1a", 1));
+    static const Engine::Template t{"Swordman", [](SceneObject& root) {
+        FighterRig rig;
+        auto* swordman =
+            Enemy<Role::SwordmanRole>(root, Style("#c99a74", "#8a8f98", "#5f646c", "#b23a3a", "#3b2a1a", 1),
+                                      ENEMY_CONFIG_SWORDMAN, CommonEnemyType::Swordman, false, rig, SwordmanAnimations());
+        SwordmanKit(root, rig, *swordman, Color::FromHex("#c9d1d9"));
+    }};
     return t;
 }
 

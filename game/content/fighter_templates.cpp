@@ -4,6 +4,7 @@
 #include "engine/render/animation.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "engine/render/world_text.hpp"
 #include "game/combat/hp_bar_manager.hpp"
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_controller.hpp"
@@ -16,6 +17,8 @@
 #include "game/content/practice_dummy.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/player_auto_controller.hpp"
+#include "game/enemies/player_skilled_controller.hpp"
+#include "game/feedback/hit_feedback.hpp"
 #include "game/foundation/game_const.hpp"
 
 namespace Valdrin::Content {
@@ -65,10 +68,18 @@ SceneObject* HealthBar(SceneObject& root, float height, Engine::BarRenderer*& ba
 
 const Color OUTLINE{40, 32, 40};
 
+// The player's own health reads at a glance on a phone: a long, thick bar with the number above.
+constexpr Engine::Vec2 PLAYER_BAR_SIZE{4.6f, 0.75f};
+constexpr float PLAYER_HP_TEXT_HEIGHT = 1.5f;
+// A hit turns the player's fighter nearly white for a blink, then back to its own colours.
+constexpr Color PLAYER_FLASH{255, 236, 228};
+constexpr float PLAYER_FLASH_PEAK = 0.85f;
+constexpr float PLAYER_FLASH_TIME = 0.2f;
+
 } // namespace
 
 namespace {
-void BuildPlayer(SceneObject& root, bool unattended) {
+void BuildPlayer(SceneObject& root, bool unattended, const Control::SkilledBotSettings* skilled = nullptr) {
     Engine::World& w = root.GetWorld();
     root.SetTag(GameConst::PLAYER_TAG);
     const auto& pal = Engine::Palette::Default();
@@ -111,6 +122,12 @@ void BuildPlayer(SceneObject& root, bool unattended) {
 
     Engine::BarRenderer* bar = nullptr;
     SceneObject* barHolder = HealthBar(root, 5.5f, bar);
+    bar->Size = PLAYER_BAR_SIZE;
+    SceneObject* hpLabel = w.CreateObject("HpText", barHolder);
+    hpLabel->GetTransform().SetLocalPosition({0, PLAYER_BAR_SIZE.y / 2 + PLAYER_HP_TEXT_HEIGHT * 0.6f});
+    auto* hpText = hpLabel->AddComponent<Engine::WorldText>();
+    hpText->Height = PLAYER_HP_TEXT_HEIGHT;
+    hpText->SortingOrder = 41;
 
     auto* anim = root.AddComponent<Engine::Animator>(PlayerAnimations());
     auto* role = root.AddComponent<Role::PlayerRole>();
@@ -138,7 +155,9 @@ void BuildPlayer(SceneObject& root, bool unattended) {
     equipment->HelmetTrans = rig.HelmetHolder;
     equipment->SheildTrans = rig.ShieldHolder;
 
-    if (unattended) {
+    if (skilled) {
+        root.AddComponent<Control::PlayerSkilledController>()->Settings = *skilled;
+    } else if (unattended) {
         root.AddComponent<Control::PlayerAutoController>();
     } else {
         root.AddComponent<Control::PlayerController>();
@@ -146,6 +165,13 @@ void BuildPlayer(SceneObject& root, bool unattended) {
     auto* hp = root.AddComponent<UI::HpBarManager>();
     hp->_hpCanvas = barHolder;
     hp->_barHp = bar;
+    auto* feedback = root.AddComponent<Feedback::HitFeedback>();
+    feedback->Flash = true;
+    feedback->FlashColor = PLAYER_FLASH;
+    feedback->FlashPeak = PLAYER_FLASH_PEAK;
+    feedback->FlashTime = PLAYER_FLASH_TIME;
+    feedback->PlayerTag = true;
+    feedback->HpText = hpText;
 }
 } // namespace
 
@@ -157,6 +183,10 @@ const Engine::Template& PlayerTemplate() {
 const Engine::Template& BotPlayerTemplate() {
     static const Engine::Template t{"Player", [](SceneObject& root) { BuildPlayer(root, true); }};
     return t;
+}
+
+Engine::Template SkilledBotPlayerTemplate(const Control::SkilledBotSettings& settings) {
+    return {"Player", [settings](SceneObject& root) { BuildPlayer(root, true, &settings); }};
 }
 
 const Engine::Template& DummyTemplate() {
@@ -186,6 +216,7 @@ const Engine::Template& DummyTemplate() {
                                         auto* hp = root.AddComponent<UI::HpBarManager>();
                                         hp->_hpCanvas = barHolder;
                                         hp->_barHp = bar;
+                                        root.AddComponent<Feedback::HitFeedback>();
                                     }};
     return t;
 }

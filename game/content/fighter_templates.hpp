@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/world.hpp"
+#include "game/enemies/player_skilled_controller.hpp"
 
 namespace Valdrin::Content {
 
@@ -9,6 +10,8 @@ namespace Valdrin::Content {
 const Engine::Template& PlayerTemplate();
 // The same fighter playing by itself (simulation and balancing runs).
 const Engine::Template& BotPlayerTemplate();
+// The same fighter played by the skilled bot, which can lose.
+Engine::Template SkilledBotPlayerTemplate(const Control::SkilledBotSettings& settings);
 // The practice target on the right half of the arena.
 const Engine::Template& DummyTemplate();
 

@@ -11,7 +11,10 @@
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/power_up_bar_layout.hpp"
+#include "game/content/revive_layout.hpp"
 #include "game/screens/gameplay_hud.hpp"
+#include "game/screens/revive_ui.hpp"
 
 #include <functional>
 #include <string>
@@ -189,6 +192,8 @@ void BuildGameplayHud(Engine::World& w) {
     }
     pause->OnClick.Subscribe(pause, [hud] { hud->Pause(true); });
 
+    BuildPowerUpBar(w, root);
+
     // Buttons in a column under each panel's title.
     SceneObject* body = nullptr;
     hud->panelPause = AddPanelScreen(w, "PanelPause", root, "Paused", body);
@@ -200,9 +205,10 @@ void BuildGameplayHud(Engine::World& w) {
     AddButton(w, "PanelReward", "NextLevel", body, "Next level", hud, &UI::GameplayHud::NextLevel);
     AddButton(w, "PanelReward", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
 
-    hud->panelRestart = AddPanelScreen(w, "PanelRestart", root, "You fell!", body);
+    SceneObject* restart = AddPanelScreen(w, "PanelRestart", root, "You fell!", body);
     AddButton(w, "PanelRestart", "Restart", body, "Restart", hud, &UI::GameplayHud::Restart);
     AddButton(w, "PanelRestart", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
+    hud->reviveUI = BuildReviveScreen(w, root, restart);
 }
 
 } // namespace Valdrin::Content

@@ -171,6 +171,16 @@ Engine::Template ShieldTemplate(int id) {
 
 } // namespace
 
+Engine::Template HelmetArtTemplate(int id) {
+    const HelmetLook look = HELMETS[id >= 0 && id < GameConst::NUMBER_HELMET ? id : 0];
+    return {look.Name, [look](SceneObject& root) { HelmetArt(root, look); }};
+}
+
+Engine::Template ShieldArtTemplate(int id) {
+    const ShieldLook look = SHIELDS[id >= 0 && id < GameConst::NUMBER_SHIELD ? id : 0];
+    return {look.Name, [look](SceneObject& root) { ShieldArt(root, look); }};
+}
+
 std::shared_ptr<const Data::Scriptable::StuffPrefabData> GearTemplates() {
     static const auto data = [] {
         auto d = std::make_shared<Data::Scriptable::StuffPrefabData>();

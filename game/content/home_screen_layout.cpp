@@ -8,10 +8,17 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
+#include "game/content/achievements_layout.hpp"
+#include "game/combat/player_equipment.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/fighter_rig.hpp"
+#include "game/content/gear_templates.hpp"
+#include "game/content/inventory_layout.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/settings_layout.hpp"
+#include "game/content/ui_build.hpp"
+#include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/screens/inventory_slide.hpp"
 #include "game/screens/popup.hpp"
@@ -34,54 +41,6 @@ using Engine::World;
 namespace {
 
 const char* const SCREEN = "home";
-
-RectTransform* Rect(SceneObject* o, const Engine::WidgetLayout& layout) {
-    auto* rt = o->AddComponent<RectTransform>();
-    layout.Place(*rt);
-    return rt;
-}
-
-Label* AddLabel(World& w, SceneObject* parent, const char* name, const std::string& text, int size, Color tint) {
-    SceneObject* o = w.CreateObject(name, parent);
-    o->AddComponent<RectTransform>()->Stretch();
-    auto* label = o->AddComponent<Label>();
-    label->Text = text;
-    label->SizePx = size;
-    label->Tint = tint;
-    label->Bold = true;
-    return label;
-}
-
-// A widget with a rect of its own and a label over all of it.
-Label* AddText(World& w, SceneObject* parent, const char* name, const std::string& text,
-               const Engine::WidgetLayout& layout) {
-    SceneObject* o = w.CreateObject(name, parent);
-    Rect(o, layout);
-    return AddLabel(w, o, "Text", text, layout.TextSize, layout.Tint);
-}
-
-Panel* AddPanel(SceneObject* o, const Engine::WidgetLayout& layout) {
-    auto* panel = o->AddComponent<Panel>();
-    panel->Fill = layout.Tint;
-    panel->Edge = layout.Edge.value_or(Engine::Palette::Default().UiPanelEdge);
-    if (layout.Corner) panel->CornerRadius = *layout.Corner;
-    if (layout.EdgeWidth) panel->EdgeWidth = *layout.EdgeWidth;
-    return panel;
-}
-
-Button* AddButton(World& w, SceneObject* parent, const char* name, const char* text,
-                  const Engine::WidgetLayout& layout, std::function<void()> onClick) {
-    SceneObject* o = w.CreateObject(name, parent);
-    Rect(o, layout);
-    auto* button = o->AddComponent<Button>();
-    button->Normal = layout.Tint;
-    button->Pressed = layout.Tint.Darker(0.15f);
-    button->CornerRadius = layout.Corner.value_or(layout.Size.y * 0.3f);
-    button->OnClick.Subscribe(button, std::move(onClick));
-    AddLabel(w, o, "Text", text, layout.TextSize,
-             layout.TextTint.value_or(Engine::Palette::Default().TextLight));
-    return button;
-}
 
 // A popup: a dimming backdrop that swallows taps, a rounded window with a title, a line of body
 // text and a close button. Hidden until opened.
@@ -142,7 +101,6 @@ const Engine::ScreenSpec& HomeScreenSpec() {
             // Slides between hidden_x and shown_x, from `top` to `bottom` units above the bottom edge.
             {"Inventory", {"width", "top", "bottom", "hidden_x", "shown_x", "color", "corner"}},
             {"Inventory.Title", TEXT},
-            {"Inventory.Empty", TEXT},
             {"Inventory.Close", BUTTON},
             // World x of the home figure at rest and while the inventory is open (the view is at
             // least 48 units wide).
@@ -193,8 +151,8 @@ void BuildHomeScreen(World& w) {
     // Menu buttons, top right.
     AddButton(w, canvas, "SettingsButton", "Settings", L["SettingsButton"],
               call(&UI::UIManager::OpenSettings));
-    AddButton(w, canvas, "AchievementButton", "Achievements", L["AchievementButton"],
-              call(&UI::UIManager::OpenAchievement));
+    Button* achievementButton = AddButton(w, canvas, "AchievementButton", "Achievements",
+                                          L["AchievementButton"], call(&UI::UIManager::OpenAchievement));
     AddButton(w, canvas, "ShopButton", "Shop", L["ShopButton"], call(&UI::UIManager::OpenShop));
 
     // The logo, left of centre; it swaps to the right while the inventory covers the left.
@@ -207,8 +165,8 @@ void BuildHomeScreen(World& w) {
     // Play, bottom right, the largest thing on the screen.
     AddButton(w, canvas, "PlayButton", "PLAY", L["PlayButton"], call(&UI::UIManager::OnPlay));
     // Inventory, bottom left; the sheet it opens covers it.
-    AddButton(w, canvas, "InventoryButton", "Inventory", L["InventoryButton"],
-              call(&UI::UIManager::OnInventoryOpen));
+    Button* inventoryButton = AddButton(w, canvas, "InventoryButton", "Inventory", L["InventoryButton"],
+                                        call(&UI::UIManager::OnInventoryOpen));
 
     // More gold: parked past the right edge, slides in while the inventory is open.
     Button* more =
@@ -230,10 +188,6 @@ void BuildHomeScreen(World& w) {
     AddPanel(inventory, sheetLayout);
     inventory->AddComponent<Engine::TapArea>();
     AddText(w, inventory, "Title", "INVENTORY", L["Inventory.Title"]);
-    Label* empty = AddText(w, inventory, "Empty", "Your weapons, helmets and shields will be kept here.",
-                           L["Inventory.Empty"]);
-    empty->Wrap = true;
-    empty->Bold = false;
     AddButton(w, inventory, "Close", "Close", L["Inventory.Close"], call(&UI::UIManager::OnInventoryClose));
     auto* slide = inventory->AddComponent<UI::InventorySlide>();
     slide->HiddenX = sheetLayout.Value("hidden_x");
@@ -245,21 +199,35 @@ void BuildHomeScreen(World& w) {
     // sheet and the play button, while the sheet is open.
     SceneObject* figure = w.CreateObject("HomePlayer");
     figure->GetTransform().SetPosition({L["HomePlayer"].Value("x"), Arena::GROUND_Y});
-    FighterStyle style{pal.Skin,        pal.PlayerCloth, pal.PlayerClothDark, pal.Gold, Color{58, 42, 34},
-                       pal.Outline, 1, 1.5f};
-    BuildFighter(*figure, style);
+    FighterStyle style{
+        pal.Skin, pal.PlayerCloth, pal.PlayerClothDark, pal.Gold, Color{58, 42, 34}, pal.Outline, 1, 1.5f};
+    const FighterRig rig = BuildFighter(*figure, style);
     figure->AddComponent<Engine::Animator>(PlayerAnimations());
+    // It holds and wears what is equipped, as the fighter in the arena does.
+    auto* gear = figure->AddComponent<Role::PlayerEquipment>();
+    gear->_stuffData = GearTemplates();
+    gear->_projectileData = PlayerProjectiles();
+    gear->WeaponTrans = rig.Hand;
+    gear->HelmetTrans = rig.HelmetHolder;
+    gear->SheildTrans = rig.ShieldHolder;
     SceneObject* destination = w.CreateObject("HomePlayerDestination");
     destination->GetTransform().SetPosition({L["HomePlayer"].Value("open_x"), Arena::GROUND_Y});
     ui->player = figure;
     ui->playerDestination = destination;
 
+    BuildInventory(w, {.Sheet = inventory,
+                       .Canvas = canvas,
+                       .InventoryButton = &inventoryButton->Object(),
+                       .Figure = gear});
+
     // Popups last, so they draw over everything else.
     auto close = call(&UI::UIManager::ClosePopUp);
-    ui->SettingsPopUp = AddPopup(w, canvas, SETTINGS_POPUP_NAME, "Settings", "Music, sound and vibration switches.", close);
-    ui->AchievementPopUp = AddPopup(w, canvas, Utilities::GameConst::POP_UP_ACHIEVEMENT, "Achievements",
-                                    "Your feats and their rewards.", close);
-    ui->ShopPopUp = AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
+    ui->SettingsPopUp = BuildSettingsPopup(w, canvas, SETTINGS_POPUP_NAME);
+    ui->AchievementPopUp = BuildAchievementsPopup(w, canvas, &achievementButton->Object(), close);
+    ui->ShopPopUp =
+        AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
+    AddPopup(w, canvas, Utilities::GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold",
+             "Win more fights, or visit the shop, to gather the gold for it.", close);
 }
 
 } // namespace Valdrin::Content

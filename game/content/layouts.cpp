@@ -1,7 +1,13 @@
 #include "game/content/layouts.hpp"
 
+#include "game/content/achievements_layout.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
+#include "game/content/house_ad_layout.hpp"
+#include "game/content/inventory_layout.hpp"
+#include "game/content/power_up_bar_layout.hpp"
+#include "game/content/revive_layout.hpp"
+#include "game/content/settings_layout.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,7 +24,9 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 } // namespace
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
-    static const std::vector<Engine::ScreenSpec> specs{HomeScreenSpec(), GameplayHudSpec()};
+    static const std::vector<Engine::ScreenSpec> specs{
+        HomeScreenSpec(), GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
+        SettingsScreenSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
     return specs;
 }
 

@@ -1,5 +1,6 @@
 #include "game/content/pickup_templates.hpp"
 
+#include "engine/core/screen.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/palette.hpp"
@@ -9,6 +10,8 @@
 #include "game/progression/gold_item.hpp"
 #include "game/progression/gold_transfer.hpp"
 #include "game/progression/healing_item.hpp"
+#include "game/progression/power_up_item.hpp"
+#include "game/progression/power_up_transfer.hpp"
 #include "game/screens/gold_counter.hpp"
 
 #include <algorithm>
@@ -89,7 +92,36 @@ void BuildHealingPickup(SceneObject& root) {
     root.AddComponent<Item::HealingItem>()->_hpToGain = PICKUP_HP;
 }
 
+// A power-up orb: a heart-red one for healing, a sky-blue ring for the bubble.
+void BuildPowerUpPickup(SceneObject& root, int id) {
+    const auto& pal = Engine::Palette::Default();
+    root.SetLayer(Layers::PICKUP);
+    root.AddComponent<Engine::CircleCollider>(PICKUP_RADIUS, Engine::ColliderDef{.IsTrigger = true});
+    const Color tone = id == 0 ? pal.Alert : pal.Accent;
+    auto* orb = Disc(root, PICKUP_RADIUS, tone.Lighter(0.2f), 56);
+    orb->Outline = tone.Darker(0.35f);
+    orb->OutlineWidth = 0.1f;
+    Disc(root, PICKUP_RADIUS * 0.55f, Color{248, 244, 232}, 57);
+    Disc(root, PICKUP_RADIUS * 0.2f, Color{255, 255, 255, 200}, 58, {-PICKUP_RADIUS * 0.45f, PICKUP_RADIUS * 0.45f});
+    root.AddComponent<Item::PowerUpItem>()->_id = id;
+}
+
 } // namespace
+
+const Engine::Template& PowerUpPickupTemplate(int id) {
+    static const Engine::Template heal{"PowerUpPickup0", [](SceneObject& o) { BuildPowerUpPickup(o, 0); }};
+    static const Engine::Template shield{"PowerUpPickup1", [](SceneObject& o) { BuildPowerUpPickup(o, 1); }};
+    return id == 0 ? heal : shield;
+}
+
+void PlacePowerUpTransfer(Engine::World& w) {
+    auto* transfer = w.CreateObject("PowerUpTransfer")->AddComponent<Utilities::PowerUpTransfer>();
+    transfer->listPowerUpPrefab = {PowerUpPickupTemplate(0), PowerUpPickupTemplate(1)};
+    // The bar's buttons in the bottom-right corner of the reference screen.
+    transfer->targets = {{Engine::Screen::Width - 230.0f, Engine::Screen::Height - 110.0f},
+                         {Engine::Screen::Width - 110.0f, Engine::Screen::Height - 110.0f}};
+    transfer->defaultTarget = transfer->targets.back();
+}
 
 const Engine::Template& CoinTemplate() {
     static const Engine::Template coin{"Coin", BuildCoin};

@@ -45,9 +45,11 @@ struct FireballLook {
     Color Glow;
 };
 
+// Thickness is the shaft's half-width: 0.08 draws it over 3 px wide at 1280x720 (20 px a unit),
+// so an arrow reads in flight against any sky.
 const ArrowLook ARROW_LOOKS[] = {
-    {"Arrow", 2.2f, 0.035f, Color::FromHex("#a67c4e"), Color::FromHex("#c9ced4"), Color::FromHex("#e8e2d0")},
-    {"Heavy Arrow", 2.6f, 0.05f, Color::FromHex("#5e4630"), Color::FromHex("#7d8590"), Color::FromHex("#b8423a")},
+    {"Arrow", 2.2f, 0.08f, Color::FromHex("#a67c4e"), Color::FromHex("#c9ced4"), Color::FromHex("#e8e2d0")},
+    {"Heavy Arrow", 2.6f, 0.1f, Color::FromHex("#5e4630"), Color::FromHex("#7d8590"), Color::FromHex("#b8423a")},
 };
 
 const FireballLook FIREBALL_LOOKS[] = {

@@ -1,5 +1,7 @@
 #include "game/content/scenes.hpp"
 
+#include "game/progression/weapon_data_handler.hpp"
+
 #include "engine/physics/physics_world.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
@@ -17,6 +19,7 @@
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/content/home_screen_layout.hpp"
+#include "game/content/house_ad_layout.hpp"
 #include "game/content/ground_view.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/pickup_templates.hpp"
@@ -33,8 +36,12 @@
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/progression/weapon_data_handler.hpp"
+#include "game/progression/power_up_data.hpp"
+#include "game/services/ads_manager.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
+#include "game/services/init_notification.hpp"
 
 namespace Valdrin::Content {
 
@@ -48,9 +55,13 @@ namespace {
 void PlaceManagers(World& w, const Data::SerializableSet* set) {
     w.CreateObject("GameInit")->AddComponent<Manager::GameInit>()->set = set;
     w.CreateObject("GameData")->AddComponent<Manager::GameData>();
+    w.CreateObject("WeaponDataHandler")->AddComponent<Manager::WeaponDataHandler>();
+    w.CreateObject("PowerUpData")->AddComponent<Data::PowerUpData>();
     Engine::SceneObject* sdk = w.CreateObject("InitFirebase");
     sdk->AddComponent<ThirdSDK::InitFirebase>();
     sdk->AddComponent<ThirdSDK::InitFacebook>();
+    sdk->AddComponent<ThirdSDK::AdsManager>();
+    BuildHouseAdOverlay(w);
 
     Engine::SceneObject* camera = w.CreateObject("MainCamera");
     camera->SetTag("MainCamera");
@@ -69,6 +80,7 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     AuthorEffects(*factory);
     AuthorProjectiles(factory->enemyWeaponData);
     AuthorInforms(*w.CreateObject("InformManager")->AddComponent<Manager::InformManager>());
+    w.CreateObject("InitNotification")->AddComponent<ThirdSDK::InitNotification>();
     w.CreateObject("EnemyEquipment")->AddComponent<Manager::EnemyEquipment>()->data = GearTemplates();
 
     auto* director = w.CreateObject("EnemyManager")->AddComponent<Manager::EnemyManager>();
@@ -90,12 +102,15 @@ void PlaceArena(World& w, const SceneOptions& options) {
     Engine::SceneObject* spawnPoint = w.CreateObject("SpawnPoint");
     spawnPoint->GetTransform().SetPosition(playerSpot);
     auto* spawner = w.CreateObject("Spawner")->AddComponent<Role::Spawner>();
-    const Engine::Template& player = options.BotPlayer ? BotPlayerTemplate() : PlayerTemplate();
+    const Engine::Template player = options.SkilledBot ? SkilledBotPlayerTemplate(*options.SkilledBot)
+                                    : options.BotPlayer ? BotPlayerTemplate()
+                                                        : PlayerTemplate();
     spawner->_playerPrefab = player;
     spawner->_spawnerTransform = spawnPoint;
     spawner->StartsLevel = !options.PracticeRange;
     w.Instantiate(player, playerSpot);
     PlaceGoldTransfer(w);
+    PlacePowerUpTransfer(w);
     PlaceHeadshotCombo(w);
 
     if (options.PracticeRange) {
@@ -128,6 +143,8 @@ void RegisterScenes(World& world, const Data::SerializableSet* set, SceneOptions
     world.RegisterScene(GameConst::MAIN_MENU_SCENE, [set](World& w) {
         PlaceManagers(w, set);
         PlaceBackdrop(w);
+        // The home figure's helmet and shield come from the weapon pool, as in the fight.
+        Engine::PoolManager::Create(w);
         BuildHomeScreen(w);
     });
     world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set, options](World& w) {

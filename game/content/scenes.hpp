@@ -1,6 +1,9 @@
 #pragma once
 
 #include "engine/core/world.hpp"
+#include "game/enemies/player_skilled_controller.hpp"
+
+#include <optional>
 
 namespace Valdrin::Data {
 struct SerializableSet;
@@ -11,6 +14,8 @@ namespace Valdrin::Content {
 struct SceneOptions {
     // The player's fighter plays by itself (simulation and balancing runs).
     bool BotPlayer = false;
+    // Set: the skilled bot plays instead, as well as these settings let it.
+    std::optional<Control::SkilledBotSettings> SkilledBot;
     // No enemy waves: a practice target that comes back after each death (tests, weapon tuning).
     bool PracticeRange = false;
 };

@@ -29,7 +29,8 @@ void ArrowWeapon::OnFixedStep() {
     float a = UnsignedAngle(v, {-1, 0});
     if (UnsignedAngle(v, {0, -1}) > 90) a = -a;
     _tempNum = a;
-    GetTransform().SetLocalRotation(a);
+    const Engine::Transform* parent = GetTransform().Parent();
+    Body->TurnTo(parent ? parent->Rotation() + a : a);
 }
 
 void ArrowWeapon::OnTriggerEnter(const Engine::Contact& contact) {

@@ -29,4 +29,17 @@ Misc::Inform* InformManager::CreateInform(InformType type, std::string_view cont
     return inform;
 }
 
+void InformManager::Post(InformType type, std::string content) {
+    _posted.push_back({type, std::move(content)});
+}
+
+void InformManager::OnFrame() {
+    if (_posted.empty() || !IsInstance()) return;
+    // Swapped out first: showing a toast may post again.
+    std::vector<Posted> posted;
+    posted.swap(_posted);
+    for (const Posted& p : posted)
+        CreateInform(p.Type, p.Content);
+}
+
 } // namespace Valdrin::Manager

@@ -4,7 +4,9 @@
 #include "game/foundation/enums.hpp"
 #include "game/foundation/singleton.hpp"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Valdrin::Misc {
 class Inform;
@@ -21,6 +23,20 @@ public:
 
     // The toast shown, or null when its template is missing.
     Misc::Inform* CreateInform(Utilities::InformType type, std::string_view content);
+
+    // A toast asked for outside the game's frame (what the save has to tell at start-up or on a
+    // refused write): shown by the manager at its next frame, in whichever scene is up.
+    static void Post(Utilities::InformType type, std::string content);
+
+protected:
+    void OnFrame() override;
+
+private:
+    struct Posted {
+        Utilities::InformType Type;
+        std::string Content;
+    };
+    static inline std::vector<Posted> _posted;
 };
 
 } // namespace Valdrin::Manager

@@ -3,7 +3,10 @@
 #include "game/feedback/music_recipes.hpp"
 #include "game/feedback/sfx_recipes.hpp"
 
+#include <atomic>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace Valdrin::Manager {
 
@@ -14,25 +17,61 @@ using Utilities::GameplayAudioType;
 
 namespace {
 
-ClipRef Make(std::string name, std::vector<float> samples) {
-    return std::make_shared<const AudioClip>(std::move(name), std::move(samples));
+ClipRef Make(std::string name, std::vector<float> (*recipe)()) {
+    return std::make_shared<const AudioClip>(std::move(name), AudioClip::Recipe(recipe));
 }
 
 std::vector<ClipRef> Variants(const char* name, int count, std::vector<float> (*recipe)(int)) {
     std::vector<ClipRef> clips;
-    for (int v = 0; v < count; ++v) clips.push_back(Make(std::string(name) + "_" + std::to_string(v), recipe(v)));
+    for (int v = 0; v < count; ++v)
+        clips.push_back(std::make_shared<const AudioClip>(std::string(name) + "_" + std::to_string(v),
+                                                          AudioClip::Recipe([recipe, v] { return recipe(v); })));
     return clips;
 }
+
+// The thread making the shared clips, joined at exit (it stops between two clips).
+class Maker {
+public:
+    explicit Maker(std::vector<ClipRef> clips) : _clips(std::move(clips)) {
+        try {
+            _thread = std::thread([this] {
+                for (const ClipRef& clip : _clips) {
+                    if (_stop.load()) return;
+                    clip->Make();
+                }
+            });
+        } catch (const std::system_error&) {
+            // No threads here: every clip is made on first use instead.
+        }
+    }
+    ~Maker() {
+        _stop.store(true);
+        if (_thread.joinable()) _thread.join();
+    }
+    Maker(const Maker&) = delete;
+    Maker& operator=(const Maker&) = delete;
+
+private:
+    std::vector<ClipRef> _clips;
+    std::atomic<bool> _stop{false};
+    std::thread _thread;
+};
 
 } // namespace
 
 const SoundLibrary& SoundLibrary::Shared() {
-    static const std::unique_ptr<SoundLibrary> shared = [] {
-        auto library = Build();
-        for (const ClipRef& clip : library->All()) clip->Prepare();
-        return library;
-    }();
+    static const std::unique_ptr<SoundLibrary> shared = Build();
     return *shared;
+}
+
+void SoundLibrary::MakeInBackground() {
+    const SoundLibrary& library = Shared();
+    // Music first: the home screen starts its loop in its first frame.
+    std::vector<ClipRef> order{library.MenuMusic, library.GameplayMusic};
+    for (const ClipRef& clip : library.All())
+        if (clip != library.MenuMusic && clip != library.GameplayMusic) order.push_back(clip);
+    // Made after the library, so gone (joined) before it.
+    static Maker maker(std::move(order));
 }
 
 std::unique_ptr<SoundLibrary> SoundLibrary::Build() {
@@ -46,17 +85,17 @@ std::unique_ptr<SoundLibrary> SoundLibrary::Build() {
     l->HitBody = Variants("hit_body", 3, &SfxRecipes::HitBody);
     l->HitHead = Variants("hit_head", 3, &SfxRecipes::HitHead);
     l->HitFireball = Variants("hit_fireball", 2, &SfxRecipes::FireballBlast);
-    l->WeaponHit = Make("weapon_hit", SfxRecipes::MetalClang());
-    l->WeaponHitShield = Make("weapon_hit_shield", SfxRecipes::ShieldClang());
-    l->SwordSwoosh = Make("sword_swoosh", SfxRecipes::SwordSwoosh());
-    l->Healing = Make("healing", SfxRecipes::HealingShimmer());
-    l->ShieldUp = Make("shield_up", SfxRecipes::ShieldBubble());
-    l->CoinsOut = Make("coins_out", SfxRecipes::CoinsJingle());
-    l->Click = Make("click", SfxRecipes::UiClick());
-    l->LevelUp = Make("level_up", SfxRecipes::LevelUpFanfare());
-    l->ChestOpen = Make("chest_open", SfxRecipes::ChestOpen());
-    l->MenuMusic = Make("menu_music", MusicRecipes::MenuLoop());
-    l->GameplayMusic = Make("gameplay_music", MusicRecipes::GameplayLoop());
+    l->WeaponHit = Make("weapon_hit", &SfxRecipes::MetalClang);
+    l->WeaponHitShield = Make("weapon_hit_shield", &SfxRecipes::ShieldClang);
+    l->SwordSwoosh = Make("sword_swoosh", &SfxRecipes::SwordSwoosh);
+    l->Healing = Make("healing", &SfxRecipes::HealingShimmer);
+    l->ShieldUp = Make("shield_up", &SfxRecipes::ShieldBubble);
+    l->CoinsOut = Make("coins_out", &SfxRecipes::CoinsJingle);
+    l->Click = Make("click", &SfxRecipes::UiClick);
+    l->LevelUp = Make("level_up", &SfxRecipes::LevelUpFanfare);
+    l->ChestOpen = Make("chest_open", &SfxRecipes::ChestOpen);
+    l->MenuMusic = Make("menu_music", &MusicRecipes::MenuLoop);
+    l->GameplayMusic = Make("gameplay_music", &MusicRecipes::GameplayLoop);
     return l;
 }
 

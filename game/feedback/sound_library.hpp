@@ -8,13 +8,19 @@
 
 namespace Valdrin::Manager {
 
-// Every sound of the game, synthesised at start-up (nothing is loaded from files).
+// Every sound of the game, synthesised (nothing is loaded from files). The clips exist with
+// their names at once; their samples are made on a worker thread once MakeInBackground is
+// called, or else when a clip is first played on a real device. Where no audio plays
+// (headless runs, simulations, pictures) nothing is ever synthesised.
 class SoundLibrary {
 public:
-    // The one set of sounds, made on first use. Call it once at start-up so no scene waits for
-    // it; clips convert for the device then too when one is open.
+    // The one set of sounds.
     static const SoundLibrary& Shared();
-    // Makes every sound afresh; the same samples every time.
+    // Starts making every clip of the shared set on a worker thread, the menu music first; a
+    // clip played before its turn is made at once by the player. Without threads it does
+    // nothing, and each clip is made on first use. Waits for the worker at exit.
+    static void MakeInBackground();
+    // Every sound afresh, not made yet; the same samples every time.
     static std::unique_ptr<SoundLibrary> Build();
 
     std::vector<Engine::ClipRef> EnemyDead, PlayerDead, PlayerInjury, ArrowCreated, FireballCreated, SpearCreated,

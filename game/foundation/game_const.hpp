@@ -39,6 +39,10 @@ struct GameConst {
     static constexpr int NUMBER_OF_TIME_REVIVE = 1;
     static constexpr int NUMBER_LEVEL_MYSTERY = 5;
     static constexpr int GOLD_HEADSHOT = 8;
+    // The largest stored values the game plays and shows: a save that holds more (or less than
+    // zero) is read back within these bounds.
+    static constexpr int MAX_LEVEL = 9999;
+    static constexpr int MAX_GOLD = 999999999;
 
     static constexpr float RATE_INIT_HIT_RATE_BY_LEVEL = 0.4f;
     static constexpr float MAXIMUM_HIT_RATE_INIT = 30;

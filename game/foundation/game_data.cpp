@@ -1,11 +1,14 @@
 #include "game/foundation/game_data.hpp"
 
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 namespace Valdrin::Manager {
 
@@ -20,15 +23,45 @@ void GameData::OnCreate() {
     if (IsInstance()) LoadData();
 }
 
+namespace {
+
+constexpr int COUNT_MAX = std::numeric_limits<int>::max();
+
+// A stored number outside what the game can play (a damaged or edited save) is held to the
+// nearest value it can.
+int ReadBounded(const char* key, int defaultValue, int low, int high) {
+    const int stored = GameSaver::GetInt(key, defaultValue);
+    const int bounded = std::clamp(stored, low, high);
+    if (bounded != stored)
+        Logger::ExtendLog::Log(std::string("stored ") + key + " " + std::to_string(stored) + " read as " +
+                               std::to_string(bounded));
+    return bounded;
+}
+
+// An id that names no item reads as "none" (or the starting item), never as an index past a table.
+int ReadId(const char* key, int none, int count) {
+    const int stored = GameSaver::GetInt(key, none);
+    if (stored == none || (stored >= 0 && stored < count)) return stored;
+    Logger::ExtendLog::Log(std::string("stored ") + key + " " + std::to_string(stored) +
+                           " names nothing, read as " + std::to_string(none));
+    return none;
+}
+
+int AddSaturating(int value, int delta, int low, int high) {
+    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + delta, low, high));
+}
+
+} // namespace
+
 void GameData::LoadData() {
-    _currentLevel = GameSaver::GetInt(GameKey::KEY_LEVEL, 0);
-    _currentWeaponId = GameSaver::GetInt(GameKey::KEY_CURRENT_WEAPON_ID, 0);
-    _currentHelmetId = GameSaver::GetInt(GameKey::KEY_CURRENT_HELMET_ID, -1);
-    _currentShieldId = GameSaver::GetInt(GameKey::KEY_CURRENT_SHIELD_ID, -1);
-    _numberKilledEnemy = GameSaver::GetInt(GameKey::KEY_NUMBER_KILLED_ENEMY, 0);
-    _numberHeadshot = GameSaver::GetInt(GameKey::KEY_NUMBER_HEADSHOT, 0);
-    _gold = GameSaver::GetInt(GameKey::KEY_GOLD, 0);
-    _highScore = GameSaver::GetInt(GameKey::KEY_HIGH_SCORE, 0);
+    _currentLevel = ReadBounded(GameKey::KEY_LEVEL, 0, 0, GameConst::MAX_LEVEL);
+    _currentWeaponId = ReadId(GameKey::KEY_CURRENT_WEAPON_ID, 0, GameConst::NUMBER_PLAYER_WEAPON);
+    _currentHelmetId = ReadId(GameKey::KEY_CURRENT_HELMET_ID, -1, GameConst::NUMBER_HELMET);
+    _currentShieldId = ReadId(GameKey::KEY_CURRENT_SHIELD_ID, -1, GameConst::NUMBER_SHIELD);
+    _numberKilledEnemy = ReadBounded(GameKey::KEY_NUMBER_KILLED_ENEMY, 0, 0, COUNT_MAX);
+    _numberHeadshot = ReadBounded(GameKey::KEY_NUMBER_HEADSHOT, 0, 0, COUNT_MAX);
+    _gold = ReadBounded(GameKey::KEY_GOLD, 0, 0, GameConst::MAX_GOLD);
+    _highScore = ReadBounded(GameKey::KEY_HIGH_SCORE, 0, 0, COUNT_MAX);
     _loaded = true;
 }
 
@@ -47,13 +80,18 @@ void GameData::SaveData() {
 void GameData::OnDestroyed() { SaveData(); }
 
 void GameData::OnAppPause(bool paused) {
-    if (paused) SaveData();
+    if (!paused) return;
+    SaveData();
+    GameSaver::Flush();
 }
 
-void GameData::OnAppQuit() { SaveData(); }
+void GameData::OnAppQuit() {
+    SaveData();
+    GameSaver::Flush();
+}
 
 void GameData::SetLevel(int level) {
-    _currentLevel = level;
+    _currentLevel = std::clamp(level, 0, GameConst::MAX_LEVEL);
     GameSaver::SetInt(GameKey::KEY_LEVEL, _currentLevel);
     OnLevelChange.Invoke();
 }
@@ -79,19 +117,20 @@ void GameData::SetCurrentShield(int id) {
 }
 
 void GameData::AddNumberEnemyKilled(int number) {
-    _numberKilledEnemy += number;
+    _numberKilledEnemy = AddSaturating(_numberKilledEnemy, number, 0, COUNT_MAX);
     GameSaver::SetInt(GameKey::KEY_NUMBER_KILLED_ENEMY, _numberKilledEnemy);
     OnNumberKilledChange.Invoke(number);
 }
 
 void GameData::AddNumberHeadshot(int number) {
-    _numberHeadshot += number;
+    _numberHeadshot = AddSaturating(_numberHeadshot, number, 0, COUNT_MAX);
     GameSaver::SetInt(GameKey::KEY_NUMBER_HEADSHOT, _numberHeadshot);
     OnNumberHeadshotChange.Invoke(number);
 }
 
 void GameData::AddGold(int value) {
-    _gold += value;
+    // No check of sign here (a debt is the caller's business), only of the range.
+    _gold = AddSaturating(_gold, value, std::numeric_limits<int>::min(), GameConst::MAX_GOLD);
     OnGoldChange.Invoke(value);
     GameSaver::SetInt(GameKey::KEY_GOLD, _gold);
 }
@@ -136,14 +175,17 @@ void GameData::SaveHighScore() {
     if (_currentScore >= _highScore) SetHighScore(_currentScore);
 }
 
+// The level formulas work in float and 64 bits, so no level, however stored, can overflow them.
 int GameData::GetTotalEnemyByCurrentLevel() const {
-    float total = std::pow(static_cast<float>(_currentLevel + 1), GameConst::RATE_TOTAL_ENEMY_BY_LEVEL) + 2.0f;
-    return static_cast<int>(total);
+    const float level = static_cast<float>(std::max(_currentLevel, 0));
+    const float total = std::pow(level + 1.0f, GameConst::RATE_TOTAL_ENEMY_BY_LEVEL) + 2.0f;
+    return static_cast<int>(std::min(total, static_cast<float>(GameConst::MAX_LEVEL)));
 }
 
 int GameData::GetHp(int baseHp, bool isBoss) const {
-    int hp = baseHp + 5 * _currentLevel - 5;
-    return std::min(hp, isBoss ? GameConst::BOSS_MAX_HP_THRESHOLD : GameConst::ENEMY_MAX_HP_THRESHOLD);
+    const long long hp = static_cast<long long>(baseHp) + 5LL * _currentLevel - 5;
+    return static_cast<int>(std::clamp<long long>(
+        hp, 1, isBoss ? GameConst::BOSS_MAX_HP_THRESHOLD : GameConst::ENEMY_MAX_HP_THRESHOLD));
 }
 
 } // namespace Valdrin::Manager

@@ -6,6 +6,9 @@
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/deserializer.hpp"
 
+#include <algorithm>
+#include <limits>
+
 namespace Valdrin::Manager {
 
 using Utilities::GameKey;
@@ -26,11 +29,11 @@ void GameInit::OnFirstFrame() {
     LoadTables();
     // The engine has no log of its own to silence, and its pointer follows a single finger.
     Engine::Application::TargetFrameRate = frameRate;
-    _numberPlayed = GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0);
+    _numberPlayed = std::max(GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0), 0);
 }
 
 void GameInit::IncreasePlayedTimes() {
-    ++_numberPlayed;
+    if (_numberPlayed < std::numeric_limits<int>::max()) ++_numberPlayed;
     GameSaver::SetInt(GameKey::KEY_PLAYED_TIMES, _numberPlayed);
     AchievementHandler::Instance().PlusAchievement(Utilities::AchievementType::PlayedTimes, 1);
 }

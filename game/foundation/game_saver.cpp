@@ -52,6 +52,10 @@ void GameSaver::SetBool(std::string_view key, bool value) {
     Store().SetBool(key, value);
 }
 
+void GameSaver::Flush() {
+    Store().Flush();
+}
+
 bool GameSaver::IsExist(std::string_view key) {
     return Store().Exists(key);
 }

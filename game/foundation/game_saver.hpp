@@ -47,6 +47,9 @@ public:
         Store().SetRecord(key, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
 
+    // At a quiet moment (level end, pause, quit): retries refused writes and checkpoints the save.
+    static void Flush();
+
     static bool IsExist(std::string_view key);
     static void ClearKey(std::string_view key);
     static void ClearAll();

@@ -202,7 +202,9 @@ void EnemyManager::OnEnemyDeath(Role::EnemyRole* role) {
 }
 
 void EnemyManager::ReleaseSeat(Engine::Vec2 position) {
-    int column = 0, row = 0;
+    // Only an enemy standing on a seat frees one: a swordman has none, and must not free the seat
+    // of whoever sits first in the row it happens to stand level with.
+    int column = -1, row = -1;
     for (int i = 0; i < 6; ++i)
         if (std::fabs(position.x - _arrayPositionX[static_cast<size_t>(i)]) < 0.1f) {
             column = i;
@@ -213,6 +215,7 @@ void EnemyManager::ReleaseSeat(Engine::Vec2 position) {
             row = j;
             break;
         }
+    if (column < 0 || row < 0) return;
     _currentSetOfIndexPosition.erase(column + 6 * row);
 }
 

@@ -60,6 +60,8 @@ public:
     // Enemies of the level not yet reported dead, the boss included.
     int AliveCount() const;
     bool IsPlayerDead() const { return _isPlayerDie; }
+    // Seats taken, numbered column + 6 x row.
+    const std::set<int>& OccupiedSeats() const { return _currentSetOfIndexPosition; }
 
 protected:
     void OnCreate() override;

@@ -1,5 +1,6 @@
 #include "game/progression/config_loader.hpp"
 
+#include "engine/core/strict_json.hpp"
 #include "game/content/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
 
@@ -52,6 +53,73 @@ template <class Row> constexpr IdRule RequiredIds() {
         return {};
 }
 
+// The range a designer may put in a column; anything outside is a typo the game cannot play
+// (negative health or prices, a chance above 100 per cent) and is refused at load.
+struct Range {
+    std::string_view Field;
+    double Min;
+    double Max = DBL_MAX;
+};
+
+constexpr double PERCENT = 100;
+constexpr Range LEVEL_RANGES[] = {
+    {"craft", 0},        {"goldUpgrade", 0},     {"baseDamage", 0},  {"chanceToCreateIntrinsic", 0, PERCENT},
+    {"damagePoison", 0}, {"numberGoldSteal", 0}, {"numberSplit", 0}, {"percent", 0, PERCENT},
+    {"scale", FLT_MIN}};
+
+template <class Row> std::span<const Range> PlausibleRanges() {
+    if constexpr (std::is_base_of_v<WeaponLevelSheet<Row>, Row>) {
+        return LEVEL_RANGES;
+    } else if constexpr (std::is_same_v<Row, AchievementSheet>) {
+        static constexpr Range r[] = {{"startNumberOfMissionToAchieve", 0},
+                                      {"amountOfNextAchievement", 0},
+                                      {"maxOfNumberMission", 0},
+                                      {"goldReward", 0},
+                                      {"amountOfNextReward", 0}};
+        return r;
+    } else if constexpr (std::is_same_v<Row, PowerUpSheet>) {
+        static constexpr Range r[] = {{"firstFree", 0}, {"timeCoolDown", 0}, {"goldToBuy", 0}};
+        return r;
+    } else if constexpr (std::is_same_v<Row, PlayerWeaponInfoSheet>) {
+        static constexpr Range r[] = {{"goldToUnlock", 0}, {"numberOfAdsToUnlock", 0}};
+        return r;
+    } else if constexpr (std::is_same_v<Row, ChestConfigSheet>) {
+        static constexpr Range r[] = {{"weaponID", 0, GameConst::NUMBER_PLAYER_WEAPON - 1},
+                                      {"percentage", 0, PERCENT},
+                                      {"min", 0},
+                                      {"max", 0}};
+        return r;
+    } else if constexpr (std::is_same_v<Row, HelmetInfoSheet>) {
+        static constexpr Range r[] = {{"hitCount", 1},
+                                      {"goldToUnlock", 0},
+                                      {"numberEnemyKilledToOpen", 0},
+                                      {"numberEnemyHeadshotToOpen", 0}};
+        return r;
+    } else if constexpr (std::is_same_v<Row, ShieldInfoSheet>) {
+        static constexpr Range r[] = {{"hitCount", 1}, {"goldToUnlock", 0}, {"numberOfAdsToUnlock", 0}};
+        return r;
+    } else if constexpr (std::is_same_v<Row, EnemyConfigSheet>) {
+        static constexpr Range r[] = {{"maxHp", 1},
+                                      {"chanceToHelmet", 0, PERCENT},
+                                      {"chanceToShield", 0, PERCENT},
+                                      {"baseHitRate", 0, PERCENT},
+                                      {"chanceToFlicker", 0, PERCENT}};
+        return r;
+    } else if constexpr (std::is_same_v<Row, EnemyWeaponConfigSheet>) {
+        static constexpr Range r[] = {{"damage", 0}};
+        return r;
+    } else {
+        return {};
+    }
+}
+
+std::string DescribeRange(const Range& range) {
+    const auto number = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    if (range.Max != DBL_MAX) return "must be from " + number(range.Min) + " to " + number(range.Max);
+    if (range.Min == FLT_MIN) return "must be above 0";
+    return "must be " + number(range.Min) + " or more";
+}
+
 // Checks one value against the column's type and stores it; returns the complaint otherwise.
 template <class T> const char* Store(const Json& value, T& target) {
     if constexpr (std::is_same_v<T, int>) {
@@ -77,6 +145,16 @@ template <class T> const char* Store(const Json& value, T& target) {
         static_assert(std::is_same_v<T, std::string>);
         if (!value.is_string()) return "must be a string";
         target = value.get<std::string>();
+    }
+    return nullptr;
+}
+
+// What the columns say together that each alone cannot: none when the row is sound.
+template <class Row> const char* RowComplaint(const Row& row) {
+    if constexpr (std::is_same_v<Row, AchievementSheet>) {
+        // Goals that never grow on a chain that never ends could be claimed for ever.
+        if (row.amountOfNextAchievement <= 0 && row.maxOfNumberMission <= 0)
+            return "needs \"amountOfNextAchievement\" or \"maxOfNumberMission\" above 0";
     }
     return nullptr;
 }
@@ -120,7 +198,9 @@ public:
                 if (complaint) return fail(complaint);
                 if (f == 0) where += " (id " + std::to_string(row.id) + ")";
             }
+            if (!CheckPlausible(where, row)) return false;
 
+            if (const char* complaint = RowComplaint(row)) return Fail(where + ": " + complaint);
             const auto [seen, added] = firstRowOfId.try_emplace(row.id, i);
             if (!added)
                 return Fail(where + ": field \"id\" repeats the id of row " + std::to_string(seen->second));
@@ -130,6 +210,26 @@ public:
     }
 
 private:
+    template <class Row> bool CheckPlausible(const std::string& where, const Row& row) {
+        for (const auto& field : Row::Fields()) {
+            const double value = std::visit(
+                [&](auto member) -> double {
+                    if constexpr (std::is_arithmetic_v<std::remove_cvref_t<decltype(row.*member)>>)
+                        return static_cast<double>(row.*member);
+                    else
+                        return 0;
+                },
+                field.Target);
+            for (const Range& range : PlausibleRanges<Row>())
+                if (range.Field == field.Name && (value < range.Min || value > range.Max))
+                    return Fail(where + ": field \"" + std::string(field.Name) + "\" " +
+                                DescribeRange(range));
+        }
+        if constexpr (std::is_same_v<Row, ChestConfigSheet>)
+            if (row.min > row.max) return Fail(where + ": field \"min\" must not be above \"max\"");
+        return true;
+    }
+
     bool CheckRequiredIds(const std::string& table, const IdRule& rule,
                           const std::unordered_map<int, size_t>& ids, size_t rowCount) {
         const auto missing = [&](int id, const std::string& why) {
@@ -162,19 +262,12 @@ private:
     std::string _error;
 };
 
-// nlohmann reports the offset of the byte it stopped at; people look for line and column.
-std::string DescribeSyntaxError(std::string_view text, size_t byte) {
-    const size_t offset = std::min(byte > 0 ? byte - 1 : 0, text.size());
-    const auto head = text.substr(0, offset);
-    const auto line = 1 + std::count(head.begin(), head.end(), '\n');
-    const size_t lineStart = head.rfind('\n') == std::string_view::npos ? 0 : head.rfind('\n') + 1;
-    return "not valid JSON (syntax error at line " + std::to_string(line) + ", column " +
-           std::to_string(offset - lineStart + 1) + ")";
-}
-
 } // namespace
 
 LoadResult ConfigLoader::LoadFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return {std::nullopt, file.string() + ": is a folder, not a file"};
     std::ifstream in(file, std::ios::binary);
     if (!in) return {std::nullopt, file.string() + ": cannot be opened"};
     std::ostringstream text;
@@ -185,11 +278,16 @@ LoadResult ConfigLoader::LoadFile(const std::filesystem::path& file) {
 
 LoadResult ConfigLoader::Parse(std::string_view jsonText, const std::string& sourceName) {
     AssetReader reader(sourceName);
+    if (std::string complaint = Engine::StrictJsonComplaint(jsonText); !complaint.empty()) {
+        reader.Fail(complaint);
+        return {std::nullopt, reader.Error()};
+    }
     Json root;
     try {
         root = Json::parse(jsonText.begin(), jsonText.end());
-    } catch (const Json::parse_error& e) {
-        reader.Fail(DescribeSyntaxError(jsonText, e.byte));
+    } catch (const Json::exception& e) {
+        // The strict pass has seen every error the tree can meet; this is the last guard.
+        reader.Fail(std::string("not valid JSON (") + e.what() + ")");
         return {std::nullopt, reader.Error()};
     }
     if (!root.is_object()) {

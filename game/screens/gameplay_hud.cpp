@@ -14,10 +14,13 @@
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
+#include "game/services/ads_manager.hpp"
 #include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
@@ -54,7 +57,6 @@ void GameplayHud::OnFirstFrame() {
     Show(hpBossBar, false);
     Show(panelPause, false);
     Show(panelReward, false);
-    Show(panelRestart, false);
     Manager::SoundManager::Instance().PlayGameplayBGM(false);
     GameplayUI::OnProgressLevelChange.Subscribe(
         this, [this](int dead, int total) { OnProgressLevelChanged(dead, total); });
@@ -62,7 +64,7 @@ void GameplayHud::OnFirstFrame() {
     GameplayUI::OnHpBossChange.Subscribe(this, [this](int hp, int maxHp) { OnHpBossChanged(hp, maxHp); });
     GameplayUI::OnBossDie.Subscribe(this, [this] { OnBossDead(); });
     Misc::HeadshotCombo::OnCombo.Subscribe(this, [this](int value) { OnHeadshotCombo(value); });
-    Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] { OnPlayerDie(); });
+    ThirdSDK::AdsManager::Instance().ShowBanner();
 }
 
 void GameplayHud::OnDestroyed() { _bossTween.Kill(); }
@@ -120,9 +122,12 @@ void GameplayHud::OnHpBossChanged(int currentHp, int maxHp) {
 void GameplayHud::OnBossDead() {
     Logger::ExtendLog::Log("Reward Time");
     if (_bossDead) return;
+    ThirdSDK::AdsManager::Instance().HideBanner();
     _bossDead = true;
     GameplayUI::AllowPauseLogic = false;
     const int level = GameData::Instance().CurrentLevel();
+    // The win is stored now, not when the panel opens: a phone may kill the game in between.
+    GameData::Instance().IncreaseLevel();
     ThirdSDK::FirebaseLogger::LogLevel(level, Utilities::LogLevelStatus::Win);
     if (Engine::Trace::On()) Engine::Trace::Emit("hud.boss_dead", {{"level", level}});
     if (!panelReward) return;
@@ -134,7 +139,7 @@ void GameplayHud::OnBossDead() {
 void GameplayHud::ShowReward() {
     SetTimeScale(1);
     Manager::SoundManager::Instance().FadeOffGameplayBGM();
-    GameData::Instance().IncreaseLevel();
+    Utilities::GameSaver::Flush();
     Show(panelPause, false);
     Show(panelReward, true);
     if (Engine::Trace::On())
@@ -149,22 +154,8 @@ void GameplayHud::OnHeadshotCombo(int value) {
     GameData::Instance().AddGold(bonus);
 }
 
-void GameplayHud::OnPlayerDie() {
-    if (!panelRestart) return;
-    GetWorld().GetScheduler().Cancel(_restartPanelCall);
-    _restartPanelCall = GetWorld().GetScheduler().After(
-        RESTART_PANEL_DELAY,
-        [this] {
-            Show(panelPause, false);
-            Show(panelRestart, true);
-        },
-        this);
-}
-
 bool GameplayHud::InBusiness() const {
-    // From the death on, not only once the panel is up: a pause in between would hold the panel
-    // back and offer the pause panel's replay to a dead player.
-    return Shown(panelRestart) || GetWorld().GetScheduler().IsPending(_restartPanelCall);
+    return reviveUI && reviveUI->InBusiness();
 }
 
 bool GameplayHud::IsPaused() const {
@@ -173,7 +164,7 @@ bool GameplayHud::IsPaused() const {
 
 bool GameplayHud::HasPendingLevelEnd() const {
     const auto& scheduler = GetWorld().GetScheduler();
-    return scheduler.IsPending(_rewardCall) || scheduler.IsPending(_restartPanelCall);
+    return scheduler.IsPending(_rewardCall);
 }
 
 void GameplayHud::Pause(bool includeSound) {
@@ -181,6 +172,7 @@ void GameplayHud::Pause(bool includeSound) {
     if (InBusiness() || Shown(panelReward)) return;
     if (includeSound) Click();
     SetTimeScale(0);
+    Utilities::GameSaver::Flush();
     Show(panelPause, true);
     if (Engine::Trace::On()) Engine::Trace::Emit("hud.pause", {{"sound", includeSound}});
 }
@@ -194,7 +186,6 @@ void GameplayHud::Continue() {
 void GameplayHud::CancelLevelEnd() {
     auto& scheduler = GetWorld().GetScheduler();
     scheduler.Cancel(_rewardCall);
-    scheduler.Cancel(_restartPanelCall);
 }
 
 void GameplayHud::ResetPlay() {
@@ -217,12 +208,12 @@ void GameplayHud::ResetPlay() {
 void GameplayHud::Restart() {
     Click();
     CancelLevelEnd();
-    Show(panelRestart, false);
+    if (reviveUI) reviveUI->ResetRevive();
     Show(panelPause, false);
     GameplayUI::AllowPauseLogic = true;
     EnemyManager::Instance().StopSpawning(false);
     ResetLevelStatus();
-    if (Role::Spawner* s = TheSpawner()) s->SpawnPlayer();
+    if (reviveUI) reviveUI->SpawnPlayer();
     EnemyManager::Instance().StartSpawning();
     GameplayUI::OnNewGameplay.Invoke();
 }
@@ -231,17 +222,21 @@ void GameplayHud::NextLevel() {
     Click();
     Show(panelReward, false);
     GameplayUI::AllowPauseLogic = true;
+    GameplayUI::AllowShowInters = true;
+    ThirdSDK::AdsManager::Instance().ShowBanner();
     ThirdSDK::FirebaseLogger::LogLevel(GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Start);
     EnemyManager::Instance().StartNextLevel();
 }
 
 void GameplayHud::GoHome() {
+    ThirdSDK::AdsManager::Instance().HideBanner();
     SetTimeScale(1);
     Click();
     CancelLevelEnd();
     EnemyManager::Instance().StopSpawning(false);
     GameplayUI::AllowPauseLogic = false;
     GameplayUI::AllowShowInters = false;
+    ThirdSDK::AdsManager::Instance().ShowInterstitial();
     Manager::SoundManager::Instance().FadeOffGameplayBGM();
     Utilities::SceneFader::Instance().LoadScene(Utilities::GameConst::MAIN_MENU_SCENE);
 }
@@ -253,8 +248,8 @@ void GameplayHud::OnApplicationPause(bool pauseStatus) {
         return;
     }
     if (GameplayUI::AllowShowInters) {
-        // The advert manager shows its interstitial here once it exists.
         if (Engine::Trace::On()) Engine::Trace::Emit("hud.interstitial_request");
+        ThirdSDK::AdsManager::Instance().ShowInterstitial();
     } else {
         GameplayUI::AllowShowInters = true;
     }
@@ -266,11 +261,6 @@ void GameplayHud::SetTimeScale(float scale) {
 
 void GameplayHud::Click() {
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
-}
-
-Role::Spawner* GameplayHud::TheSpawner() {
-    if (!spawner) spawner = GetWorld().FindComponent<Role::Spawner>();
-    return spawner.Get();
 }
 
 } // namespace Valdrin::UI

@@ -11,11 +11,9 @@ class Label;
 class SceneObject;
 } // namespace Engine
 
-namespace Valdrin::Role {
-class Spawner;
-}
-
 namespace Valdrin::UI {
+
+class ReviveUI;
 
 // The fight's head-up display and its level-flow panels: level numbers and progress, the boss
 // bar, combo gold, pause, and what follows a won or lost level. The level events it listens to
@@ -28,8 +26,6 @@ public:
     static constexpr int MAX_COMBO_BONUS = 8;
     static constexpr float BOSS_BAR_SECONDS = 0.2f;
     static constexpr float REWARD_DELAY = 1.0f;
-    // Matches the revive screen's opening delay, which will take this panel's place.
-    static constexpr float RESTART_PANEL_DELAY = 0.5f;
 
     Engine::Ref<Engine::FilledImage> progressFillLv;
     Engine::Ref<Engine::SceneObject> progressArea;
@@ -41,10 +37,8 @@ public:
     Engine::Ref<Engine::SceneObject> panelPause;
     // Shown after a won level: for now a plain "Next level" / "Home" choice.
     Engine::Ref<Engine::SceneObject> panelReward;
-    // Shown after the player died: "Restart" / "Home".
-    Engine::Ref<Engine::SceneObject> panelRestart;
-    // Makes the new player of a restart; the scene's spawner when empty.
-    Engine::Ref<Role::Spawner> spawner;
+    // What follows a death: the revive offer, then the restart panel.
+    Engine::Ref<ReviveUI> reviveUI;
 
     void OnLevelChange();
     void OnProgressLevelChanged(int currentDeath, int maxDeathLevel);
@@ -69,8 +63,8 @@ public:
     // nothing else needs calling.
     void OnApplicationPause(bool pauseStatus);
 
-    // The player fell and the restart panel is up or coming: pausing would put a second screen
-    // over it.
+    // The player fell and the revive or restart panel is up or coming: pausing would put a
+    // second screen over it.
     bool InBusiness() const;
     bool IsPaused() const;
     bool IsBossDead() const { return _bossDead; }
@@ -83,17 +77,14 @@ protected:
     void OnAppPause(bool paused) override { OnApplicationPause(paused); }
 
 private:
-    void OnPlayerDie();
     void ShowReward();
     void CancelLevelEnd();
     void SetTimeScale(float scale);
     void Click();
-    Role::Spawner* TheSpawner();
 
     bool _bossDead = false;
     bool _started = false;
     Engine::CallHandle _rewardCall;
-    Engine::CallHandle _restartPanelCall;
     Engine::TweenHandle _bossTween;
 };
 

@@ -9,6 +9,10 @@ namespace Valdrin::ThirdSDK {
 
 void FirebaseLogger::Log(std::string_view eventName) { Send(eventName, {}); }
 
+void FirebaseLogger::Log(std::string_view eventName, const Engine::AnalyticsParams& params) {
+    Send(eventName, params);
+}
+
 void FirebaseLogger::LogLevel(int level, Utilities::LogLevelStatus status) {
     Send(EVENT_LEVEL_STATUS, {{std::to_string(level), Utilities::ToString(status)}});
 }

@@ -16,9 +16,11 @@ public:
     static constexpr const char* EVENT_WATCH_REWARDED_VIDEO = "watch_rewarded_video";
     static constexpr const char* EVENT_WATCH_REWARDED_VIDEO_SUCCESS = "watch_rewarded_video_success";
     static constexpr const char* EVENT_WATCH_REWARDED_VIDEO_SKIP = "watch_rewarded_video_skip";
+    static constexpr const char* EVENT_SHOW_BANNER = "show_banner";
 
     // An event without parameters.
     static void Log(std::string_view eventName);
+    static void Log(std::string_view eventName, const Engine::AnalyticsParams& params);
     // "level_status" with one parameter: named by the level in decimal, valued "Start", "Win"
     // or "Lose".
     static void LogLevel(int level, Utilities::LogLevelStatus status);

@@ -1,3 +1,4 @@
+#include "app/balance.hpp"
 #include "app/cli.hpp"
 
 #include <SDL_image.h>
@@ -74,16 +75,51 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--bogus"}, "valdrin: unknown option --bogus (see --help)"},
         {{"--frames", "ten"}, "valdrin: --frames needs a whole number of frames, 0 or more (see --help)"},
         {{"--headless"}, "valdrin: --headless needs --frames N (see --help)"},
-        {{"--size", "12x"}, "valdrin: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720 (see --help)"},
+        {{"--size", "12x"},
+         "valdrin: --size needs WIDTHxHEIGHT in pixels, each from 64 to 8192, e.g. 1280x720 (see --help)"},
         {{"--seed", "-4"}, "valdrin: --seed needs a whole number (see --help)"},
         {{"shot", "--frames", "3"}, "valdrin: shot needs --out FILE.png (see --help)"},
         {{"--out", "x.png"}, "valdrin: unknown option --out (see --help)"},
-        {{"--frame-ms", "16,0"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
-        {{"--frame-ms", "7,,16"}, "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of them (see --help)"},
+        {{"--save-dir", ""}, "valdrin: --save-dir needs a folder (see --help)"},
+        {{"sim", "--frames", "10"}, "valdrin: sim does not take --frames (see --help)"},
+        {{"sim", "--scene", "MainMenu"}, "valdrin: sim does not take --scene (see --help)"},
+        {{"sim", "--input", "drag.jsonl"}, "valdrin: sim does not take --input (see --help)"},
+        {{"sim", "--level", "1000000000"},
+         "valdrin: --level needs a level number from 0 to 9999 (see --help)"},
+        {{"--frame-ms", "16,0"},
+         "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of "
+         "them (see --help)"},
+        {{"--frame-ms", "7,,16"},
+         "valdrin: --frame-ms needs milliseconds per frame, more than 0 and at most 1000, or a comma list of "
+         "them (see --help)"},
         {{"--frame-ms", "7"}, "valdrin: --frame-ms needs --headless or shot (see --help)"},
         {{"--weapon", "12"}, "valdrin: --weapon needs a weapon id from 0 to 11 (see --help)"},
-        {{"--weapon", "3", "--weapon-level", "6"}, "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
+        {{"--weapon", "3", "--weapon-level", "6"},
+         "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
         {{"--weapon-level", "2"}, "valdrin: --weapon-level needs --weapon ID (see --help)"},
+        {{"--headless", "--frames", "3", "--record", "r.jsonl"},
+         "valdrin: --record records a window session played by hand: no --headless, shot, sim or --input "
+         "(see --help)"},
+        {{"balance", "--levels", "3-1", "--seeds", "2", "--out", "d"},
+         "valdrin: --levels needs A-B, levels from 1 with A at most B, e.g. 1-50 (see --help)"},
+        {{"balance", "--levels", "0-4", "--seeds", "2", "--out", "d"},
+         "valdrin: --levels needs A-B, levels from 1 with A at most B, e.g. 1-50 (see --help)"},
+        {{"balance", "--levels", "1-3", "--out", "d"},
+         "valdrin: balance needs --levels A-B, --seeds N and --out DIR (see --help)"},
+        {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--spend", "all"},
+         "valdrin: --spend needs none or greedy (see --help)"},
+        {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--aim-noise", "95"},
+         "valdrin: --aim-noise needs degrees from 0 to 90 (see --help)"},
+        {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--seed", "4"},
+         "valdrin: balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, --power-noise, "
+         "--think and "
+         "--data, not --seed (see --help)"},
+        {{"--replay", "r.jsonl"},
+         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
+         "(see --help)"},
+        {{"--replay", "r.jsonl", "--headless", "--seed", "4"},
+         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
+         "(see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -91,6 +127,32 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         EXPECT_EQ(*r.ExitCode, 2);
         EXPECT_EQ(r.Message, c.error);
     }
+    const Case sim[] = {
+        {{"sim", "--bot", "clever"}, "valdrin: --bot takes no kind or skilled, not clever (see --help)"},
+        {{"sim", "--aim-noise", "2"}, "valdrin: --aim-noise, --power-noise and --think need --bot skilled (see --help)"},
+        {{"sim", "--bot", "--think", "1"}, "valdrin: --aim-noise, --power-noise and --think need --bot skilled (see --help)"},
+        {{"sim", "--bot", "skilled", "--aim-noise", "-1"}, "valdrin: --aim-noise needs degrees from 0 to 90 (see --help)"},
+        {{"sim", "--bot", "skilled", "--power-noise", "lots"},
+         "valdrin: --power-noise needs a percentage from 0 to 100 (see --help)"},
+        {{"sim", "--bot", "skilled", "--think", "nan"}, "valdrin: --think needs seconds from 0 to 60 (see --help)"},
+        {{"--think", "1"}, "valdrin: unknown option --think (see --help)"},
+    };
+    for (const Case& c : sim) {
+        auto r = ParseCommandLine(c.args);
+        ASSERT_TRUE(r.ExitCode.has_value()) << c.error;
+        EXPECT_EQ(*r.ExitCode, 2);
+        EXPECT_EQ(r.Message, c.error);
+    }
+    auto skilled = ParseCommandLine({"sim", "--bot", "skilled", "--aim-noise", "0", "--think", "0.25", "--seed", "3"});
+    ASSERT_FALSE(skilled.ExitCode.has_value()) << skilled.Message;
+    EXPECT_TRUE(skilled.Opts.Bot && skilled.Opts.SkilledBot);
+    EXPECT_EQ(skilled.Opts.AimNoise, 0.0f);
+    EXPECT_FALSE(skilled.Opts.PowerNoise.has_value()) << "left to the casual default";
+    EXPECT_EQ(skilled.Opts.Think, 0.25f);
+    EXPECT_EQ(skilled.Opts.Seed, 3u);
+    auto plain = ParseCommandLine({"sim", "--bot", "--level", "2"});
+    EXPECT_TRUE(plain.Opts.Bot);
+    EXPECT_FALSE(plain.Opts.SkilledBot);
     auto ok = ParseCommandLine({"shot", "--scene", "Gameplay", "--frames", "30", "--out", "g.png", "--size", "960x720"});
     EXPECT_FALSE(ok.ExitCode.has_value());
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
@@ -196,6 +258,71 @@ TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
     EXPECT_EQ(events.substr(0, 12), "throw stick ");
 }
 
+// The fixture is a window session recorded by hand under a virtual display, with two stalls of
+// the process in it: its frames run from under 1 ms to over 250 ms.
+TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
+    const std::string session = std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session.jsonl";
+    std::vector<double> lengths;
+    std::ifstream recorded(session);
+    std::string text;
+    for (std::string line; std::getline(recorded, line);) {
+        text += line + "\n";
+        auto j = nlohmann::json::parse(line);
+        if (j.contains("dt")) lengths.push_back(j["dt"]);
+    }
+    ASSERT_GT(lengths.size(), 300u);
+    EXPECT_GT(*std::max_element(lengths.begin(), lengths.end()), 0.2);
+    EXPECT_LT(*std::min_element(lengths.begin() + 1, lengths.end()), 0.016);
+
+    auto read = [](const fs::path& p) {
+        std::ifstream in(p);
+        std::stringstream t;
+        t << in.rdbuf();
+        return t.str();
+    };
+    // The window's trace of the session, beside it. The whole trace matched when it was recorded;
+    // what the enemies do changes whenever they are tuned, so the test holds the replay to the
+    // events the session's own input and frame lengths decide: the scene, the level's start in
+    // game time, and each throw's frame, force and angle.
+    auto decided = [](const std::string& trace) {
+        std::istringstream lines(trace);
+        std::string kept;
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"ev\":\"throw\"") != std::string::npos ||
+                line.find("\"ev\":\"level_start\"") != std::string::npos ||
+                line.find("\"ev\":\"scene_load\"") != std::string::npos)
+                kept += line + "\n";
+        return kept;
+    };
+    fs::path trace = _dir / "replay.jsonl";
+    Outcome r = Valdrin("--replay " + session + " --headless --trace " + trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    const std::string window =
+        decided(read(std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session_trace.jsonl"));
+    EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 4);
+    EXPECT_EQ(decided(read(trace)), window);
+
+    // The replay starts from the recorded save, and leaves the one on disk alone.
+    const std::string header = text.substr(0, text.find('\n'));
+    auto patched = nlohmann::json::parse(header);
+    patched["save"]["weapon_id"] = {1, 3};
+    fs::path withWeapon = Write("weapon.jsonl", patched.dump() + text.substr(header.size()));
+    r = Valdrin("--replay " + withWeapon.string() + " --headless --trace " + trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(read(trace).find("\"ev\":\"throw\",\"frame\":107,\"weapon\":3"), std::string::npos);
+    EXPECT_FALSE(fs::exists(_dir / "save" / "save.db"));
+
+    fs::path plain = Write("plain.jsonl", text.substr(header.size() + 1));
+    r = Valdrin("--replay " + plain.string() + " --headless");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_NE(r.Err.find("is not a recorded session"), std::string::npos) << r.Err;
+    patched["scene"] = 5;
+    fs::path badScene = Write("bad.jsonl", patched.dump() + text.substr(header.size()));
+    r = Valdrin("--replay " + badScene.string() + " --headless");
+    EXPECT_EQ(r.Code, 2);
+    EXPECT_NE(r.Err.find("the header needs"), std::string::npos) << r.Err;
+}
+
 TEST_F(ProgramTest, AWeaponTriedForTheRunIsThrownAndNeverSaved) {
     // The thrown weapons and the weapon types launched, in order.
     auto run = [&](const std::string& weaponArgs) {
@@ -294,7 +421,99 @@ TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {
     std::ifstream in(saves / "analytics.jsonl");
     std::string line;
     std::vector<std::string> events;
-    while (std::getline(in, line)) events.push_back(line);
+    int adverts = 0;
+    while (std::getline(in, line)) {
+        if (line.find(R"("name":"level_status")") != std::string::npos) events.push_back(line);
+        // The fight's banner is an advert shown, logged with its kind and result.
+        if (line.find(R"("kind":"banner","result":"shown")") != std::string::npos) ++adverts;
+    }
     ASSERT_EQ(events.size(), 1u);
     EXPECT_NE(events[0].find(R"("name":"level_status","params":{"0":"Win"})"), std::string::npos) << events[0];
+    EXPECT_GE(adverts, 1);
+}
+
+TEST(Balance, ALevelsFiguresComeFromItsSims) {
+    using Valdrin::App::SimResult;
+    std::vector<SimResult> sims(5);
+    const double seconds[] = {40, 10, 30, 20, 900};
+    for (size_t i = 0; i < sims.size(); ++i) {
+        sims[i].Win = i < 4;
+        sims[i].Seconds = seconds[i];
+        sims[i].Throws = 10;
+        sims[i].Hits = static_cast<int>(i);
+        sims[i].DamageTaken = 20;
+    }
+    auto f = Valdrin::App::Summarise(4, sims);
+    EXPECT_EQ(f.Level, 4);
+    EXPECT_DOUBLE_EQ(f.WinRate, 0.8);
+    EXPECT_EQ(f.MedianTimeToWin, 20); // the losses' times are no times to win
+    EXPECT_EQ(f.P90TimeToWin, 40);
+    EXPECT_DOUBLE_EQ(f.HitShare, 10.0 / 50);
+    EXPECT_DOUBLE_EQ(f.Throws, 10);
+    for (auto& s : sims)
+        s.Win = false;
+    f = Valdrin::App::Summarise(4, sims);
+    EXPECT_FALSE(f.MedianTimeToWin);
+    EXPECT_EQ(Valdrin::App::BalanceCsv({f}).substr(Valdrin::App::BalanceCsv({}).size()),
+              "4,0.000,,,20.0,10.0,0.200,0.00,0.0,0.00\n");
+
+    // From a sim's line and trace: the player's throws, its hits on enemies (not a bomb's blast),
+    // and the health the hits on the player could take.
+    SimResult r;
+    ASSERT_TRUE(
+        Valdrin::App::ReadSim(R"({"outcome":"win","sim_seconds":42.5,"headshots":2,"gold":9})",
+                              "{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Head\",\"damage\":20}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Blast\",\"damage\":30}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Limb\",\"damage\":6}\n"
+                              "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Body\",\"damage\":1000000}\n",
+                              r));
+    EXPECT_TRUE(r.Win);
+    EXPECT_EQ(r.Seconds, 42.5);
+    EXPECT_EQ(r.Throws, 2);
+    EXPECT_EQ(r.Hits, 1);
+    EXPECT_EQ(r.DamageTaken, 106);
+    EXPECT_EQ(r.Headshots, 2);
+    EXPECT_FALSE(Valdrin::App::ReadSim("valdrin: refused", "", r));
+}
+
+TEST_F(ProgramTest, BalanceWritesOneRowPerLevelAndAPlotTheSameOnAnyNumberOfCores) {
+    auto run = [&](const fs::path& out, int jobs) {
+        const fs::path err = _dir / "balance_err.txt";
+        const std::string cmd = std::string(VALDRIN_BINARY) + " balance --levels 1-3 --seeds 3 --jobs " +
+                                std::to_string(jobs) + " --out " + out.string() + " 2>" + err.string();
+        const int status = std::system(cmd.c_str());
+        std::ifstream in(err);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << text.str();
+        EXPECT_NE(text.str().find("balance: 9/9 sims"), std::string::npos) << text.str();
+        std::ifstream csv(out / "balance.csv");
+        std::stringstream rows;
+        rows << csv.rdbuf();
+        return rows.str();
+    };
+    const std::string csv = run(_dir / "many", 9);
+    std::istringstream lines(csv);
+    std::string line;
+    std::getline(lines, line);
+    EXPECT_EQ(line, "level,win_rate,median_time_to_win,p90_time_to_win,damage_taken,throws,hit_share,"
+                    "headshots,gold,upgrades");
+    int level = 0;
+    while (std::getline(lines, line)) {
+        ++level;
+        EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(level));
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+        const double winRate = std::stod(line.substr(line.find(',') + 1));
+        EXPECT_GE(winRate, 0);
+        EXPECT_LE(winRate, 1);
+    }
+    EXPECT_EQ(level, 3);
+    SDL_Surface* png = IMG_Load((_dir / "many" / "balance.png").string().c_str());
+    ASSERT_TRUE(png);
+    EXPECT_GT(png->w, 600);
+    EXPECT_GT(png->h, 300);
+    SDL_FreeSurface(png);
+    EXPECT_FALSE(fs::exists(_dir / "many" / ".runs"));
+    EXPECT_EQ(run(_dir / "two", 2), csv);
 }

@@ -6,8 +6,10 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <thread>
 
 using Engine::AudioClip;
 using Engine::AudioDevice;
@@ -145,6 +147,34 @@ TEST(AudioDevice, HeadlessOpenStaysSilentAndPlayStillTracksState) {
     EXPECT_FALSE(AudioDevice::IsPlaying(v));
     const std::vector<float> none;
     EXPECT_FALSE(AudioDevice::Start(AudioClip("empty", none), 1, false, false)) << "an empty clip never plays";
+}
+
+// A clip made from a recipe costs nothing until its samples are wanted: the silent device never
+// asks (so headless runs synthesise nothing), a reader makes it once, and readers on several
+// threads still run the recipe once.
+TEST(AudioDevice, RecipeClipIsMadeOnceOnFirstUseAndNeverBySilence) {
+    ASSERT_FALSE(AudioDevice::IsOpen());
+    std::atomic<int> runs{0};
+    auto recipe = [&runs] {
+        ++runs;
+        return std::vector<float>(4410, 0.25f);
+    };
+    AudioClip silent("silent", AudioClip::Recipe(recipe));
+    EXPECT_FALSE(AudioDevice::Start(silent, 1, false, false)) << "an unmade clip plays as an empty one";
+    EXPECT_FALSE(silent.IsMade());
+    EXPECT_EQ(runs.load(), 0);
+    EXPECT_EQ(silent.Name(), "silent");
+
+    EXPECT_EQ(silent.FrameCount(), 4410u);
+    EXPECT_TRUE(silent.IsMade());
+    EXPECT_TRUE(AudioDevice::IsPlaying(AudioDevice::Start(silent, 1, false, false))) << "made, it keeps time";
+    AudioDevice::StopAll();
+
+    AudioClip shared("shared", AudioClip::Recipe(recipe));
+    std::vector<std::thread> readers;
+    for (int i = 0; i < 4; ++i) readers.emplace_back([&shared] { EXPECT_EQ(shared.Samples().size(), 4410u); });
+    for (auto& r : readers) r.join();
+    EXPECT_EQ(runs.load(), 2);
 }
 
 // The real mixer, on SDL's dummy output so it runs anywhere.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,58 @@ TEST(Lifecycle, DisabledComponentGetsNoFramesAndFirstFrameWaitsForIt) {
     r->SetEnabled(true);
     world.Frame(DT);
     EXPECT_EQ(g_log, (std::vector<std::string>{"x.enabled", "x.first", "x.frame", "x.late"}));
+}
+
+// However components come and go live (a pooled object switched off and on, a component
+// re-enabled), frames reach them in the order their objects were made, then the order each
+// object's components were added.
+TEST(Lifecycle, FrameOrderIsObjectThenAttachOrderWhateverOrderTheyWentLive) {
+    g_log.clear();
+    World world;
+    SceneObject* first = world.CreateObject("first");
+    auto* a = first->AddComponent<Recorder>("a");
+    first->AddComponent<Recorder>("b");
+    SceneObject* second = world.CreateObject("second");
+    second->AddComponent<Recorder>("c");
+    world.Frame(DT);
+    first->SetActive(false);
+    a->SetEnabled(false);
+    first->SetActive(true);
+    a->SetEnabled(true);
+    second->AddComponent<Recorder>("d");
+    first->AddComponent<Recorder>("e");
+    world.Frame(DT);
+    g_log.clear();
+    world.Frame(DT);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"a.frame", "b.frame", "e.frame", "c.frame", "d.frame", "a.late",
+                                                "b.late", "e.late", "c.late", "d.late"}));
+}
+
+// A frame callback that pauses the application starts a second pass over the live components in
+// the middle of the frame's own; with more components live by then, the inner pass's list must
+// not be the outer pass's (under the address sanitizer this read freed memory).
+class Pauser : public Component {
+protected:
+    void OnFrame() override {
+        if (_done) return;
+        _done = true;
+        for (int i = 0; i < 64; ++i) Object().AddComponent<Recorder>("n");
+        GetWorld().SetApplicationPaused(true);
+    }
+
+private:
+    bool _done = false;
+};
+
+TEST(Lifecycle, PausingFromAFrameCallbackLeavesTheFramePassWhole) {
+    g_log.clear();
+    World world;
+    world.CreateObject("first")->AddComponent<Pauser>();
+    world.CreateObject("second")->AddComponent<Recorder>("b");
+    world.Frame(DT);
+    // "b" still gets its frame after the nested pause pass, exactly once.
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.frame"), 1);
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "b.pause"), 1);
 }
 
 TEST(Handles, EmptyFromTheMomentOfDestroy) {

@@ -160,6 +160,21 @@ TEST_F(PhysicsContacts, FastBulletTriggerDoesNotSkipAThinTarget) {
     }
 }
 
+TEST_F(PhysicsContacts, BulletMeetsWhatItPassesInOneStepInTheOrderAlongItsPath) {
+    // Both targets lie within one 2 m step; the far one is made first.
+    for (float x : {2.0f, 1.0f}) {
+        SceneObject* target = Make(x > 1.5f ? "far" : "near", {x, 0});
+        Body(target, {.Type = BodyType::Kinematic});
+        target->AddComponent<BoxCollider>(Vec2{0.1f, 2}, ColliderDef{.IsTrigger = true});
+    }
+    Spear({0, 0}, {100, 0}, true);
+    Step();
+    std::vector<std::string> enters;
+    for (const std::string& entry : log)
+        if (entry.starts_with("spear:enter")) enters.push_back(entry);
+    EXPECT_EQ(enters, (std::vector<std::string>{"spear:enter:near", "spear:enter:far"}));
+}
+
 TEST_F(PhysicsContacts, SetTriggerFalseTurnsATriggerSolid) {
     SceneObject* platform = Make("platform", {0, 0});
     auto* box = platform->AddComponent<BoxCollider>(Vec2{4, 0.5f}, ColliderDef{.IsTrigger = true});

@@ -139,6 +139,44 @@ TEST_F(PhysicsBody, KinematicBodyFollowsItsTransformWithVelocity) {
     EXPECT_EQ(physics.OverlapPoint({50.05f, 0}, found), 1);
 }
 
+struct TurnCase {
+    const char* Name;
+    float Start;
+    float Target;
+    float AngularDamping;
+    bool AtOnce; // too far for one step: set on the transform straight away
+};
+
+class PhysicsTurnTo : public PhysicsFixture, public ::testing::WithParamInterface<TurnCase> {};
+
+// A projectile turned to its flight every step must face the wanted way after the step without
+// being placed by hand, which would re-insert it in the broadphase and snap its drawing.
+TEST_P(PhysicsTurnTo, FacesTheTargetAfterOneStep) {
+    const TurnCase& c = GetParam();
+    SceneObject* o = Make("o", {0, 0});
+    o->GetTransform().SetRotation(c.Start);
+    RigidBody* body = Body(o, {.GravityScale = 0, .AngularDamping = c.AngularDamping});
+    o->AddComponent<BoxCollider>(Vec2{2, 0.2f});
+    body->SetVelocity({5, 0});
+    Step();
+
+    body->TurnTo(c.Target);
+    const float from = c.AtOnce ? c.Target : c.Start;
+    EXPECT_NEAR(std::remainder(o->GetTransform().Rotation() - from, 360.0f), 0, 1e-4f);
+    Step();
+    EXPECT_NEAR(std::remainder(o->GetTransform().Rotation() - c.Target, 360.0f), 0, 1e-3f);
+    // Drawn turning over the step from where it was.
+    EXPECT_NEAR(std::remainder(body->DrawRotation(0) - from, 360.0f), 0, 1e-3f);
+    EXPECT_NEAR(o->GetTransform().Position().x, 0.2f, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(PhysicsCases, PhysicsTurnTo,
+                         ::testing::Values(TurnCase{"Small", 10, 25, 0, false},
+                                           TurnCase{"Damped", 10, -20, 5, false},
+                                           TurnCase{"AcrossTheWrap", 170, -175, 0, false},
+                                           TurnCase{"QuarterTurn", 0, 90, 0, true}),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
 TEST_F(PhysicsBody, InterpolatedDrawPoseLiesBetweenLastTwoSteps) {
     SceneObject* o = Make("o", {0, 0});
     RigidBody* body = Body(o, {.GravityScale = 0});

@@ -259,6 +259,7 @@ TEST(SaveStoreMemory, AbsentKeysAndReplacedTypes) {
     EXPECT_EQ(store->GetInt("weapon_1"), 1);
     EXPECT_EQ(store->GetInt("weapon_10"), 10);
     EXPECT_FALSE(store->Exists("weapon_"));
+    EXPECT_EQ(store->Keys(), (std::vector<std::string>{"gold", "weapon_1", "weapon_10"}));
 }
 
 TEST_F(SaveStoreFile, DeleteAndClearAreCommittedAndReported) {
@@ -490,25 +491,35 @@ TEST_F(SaveStoreFile, ASaveHeldByAnotherProcessIsNotSetAside) {
     EXPECT_EQ(store->GetInt("held"), 1);
 }
 
-TEST_F(SaveStoreFile, AFailedWriteIsReportedAndKeepsThePreviousValue) {
+TEST_F(SaveStoreFile, AFailedWriteIsReportedKeptInMemoryAndRetried) {
     // The file-size limit plays the part of a full disk; it is set in a child so nothing else in
     // the test binary can run into it.
+    const std::string big(4 << 20, 'z');
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         auto store = SaveStore::Open(_dir);
         if (!store || !store->SetString("name", "small")) _exit(10);
-        int heard = 0;
+        int heard = 0, told = 0;
         store->SetWriteListener([&](const std::string&) { ++heard; });
+        store->SetFailureListener([&](const std::string& why) { told += !why.empty(); });
         std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{};
-        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(fs::file_size(File()) + 64 * 1024);
+        rlimit old{};
+        if (getrlimit(RLIMIT_FSIZE, &old) != 0) _exit(11);
+        rlimit limit = old;
+        limit.rlim_cur = static_cast<rlim_t>(fs::file_size(File()) + 64 * 1024);
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(11);
-        if (store->SetString("name", std::string(4 << 20, 'z'))) _exit(12);
-        if (store->GetString("name") != "small") _exit(13);
-        if (heard != 0) _exit(14);
-        // The store stays usable after the failure.
-        if (!store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 1) _exit(15);
+        if (store->SetString("name", big)) _exit(12);
+        // Refused, told, and kept: the game reads back what it wrote.
+        if (store->GetString("name") != big || !store->HasUnsaved() || store->SaveProblem().empty())
+            _exit(13);
+        if (heard != 0 || told != 1) _exit(14);
+        // The store stays usable after the failure, and the refusal is told once.
+        if (!store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 1 || told != 1) _exit(15);
+        if (store->Flush() || !store->HasUnsaved()) _exit(16);
+        // Room again: the waiting write goes in at the next quiet moment.
+        if (setrlimit(RLIMIT_FSIZE, &old) != 0) _exit(17);
+        if (!store->Flush() || store->HasUnsaved() || heard != 2 || !store->SaveProblem().empty()) _exit(18);
         _exit(0);
     }
     int status = 0;
@@ -518,7 +529,7 @@ TEST_F(SaveStoreFile, AFailedWriteIsReportedAndKeepsThePreviousValue) {
     auto store = Open();
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->RecoveryNotice().empty());
-    EXPECT_EQ(store->GetString("name"), "small");
+    EXPECT_EQ(store->GetString("name"), big);
     EXPECT_EQ(store->GetInt("gold"), 3);
     EXPECT_EQ(IntegrityOf(File()), "ok");
 }

@@ -309,4 +309,27 @@ TEST_F(UiScrollTest, RowsClickOnlyWhereTheViewportShowsThem) {
     EXPECT_EQ(clicks, (std::vector<std::string>{"row9"}));
 }
 
+// A horizontal list: the same rules along x, the left end at position 0.
+TEST_F(UiScrollTest, AHorizontalListScrollsSideways) {
+    scroll->Horizontal = true;
+    content->AnchorMin = {0, 0};
+    content->AnchorMax = {0, 1};
+    content->Pivot = {0, 0.5f};
+    content->SizeDelta = {1500, 0};
+    Idle();
+    EXPECT_FLOAT_EQ(scroll->Overflow(), 900);
+    EXPECT_FLOAT_EQ(content->ScreenRect().X, 100);
+
+    Drag({600, 300}, {150, 280}); // finger left by 450 px: half way; the small rise is ignored
+    EXPECT_NEAR(scroll->NormalizedPosition(), 0.5f, 1e-4f);
+    Idle();
+    EXPECT_NEAR(content->ScreenRect().X, 100 - 450, 1e-3f);
+    EXPECT_NEAR(content->ScreenRect().Y, 100, 1e-3f);
+
+    Drag({150, 300}, {3000, 300});
+    EXPECT_FLOAT_EQ(scroll->NormalizedPosition(), 0);
+    Idle();
+    EXPECT_NEAR(content->ScreenRect().X, 100, 1e-3f);
+}
+
 } // namespace

@@ -44,6 +44,8 @@ protected:
         return role;
     }
     int EffectsSpawned() { return Engine::PoolManager::Current()->Get(GameConst::EFFECT_POOL).SpawnedCount(); }
+    // Every hit also floats its damage value from the same pool.
+    static constexpr int DAMAGE_TAG = 1;
 
     Weapon::BaseWeapon* _playerWeapon = nullptr;
     Weapon::BaseWeapon* _enemyWeapon = nullptr;
@@ -59,7 +61,7 @@ TEST_F(EnemyRoleTest, NonLethalPlayerHeadHitCountsHeadshotAndShowsNoWonderTag) {
     EXPECT_EQ(enemy->Hp, hp - 6);
     EXPECT_TRUE(enemy->IsAlive());
     EXPECT_EQ(data.NumberHeadshot(), headshots + 1);
-    EXPECT_EQ(EffectsSpawned(), effects);
+    EXPECT_EQ(EffectsSpawned(), effects + DAMAGE_TAG);
     EXPECT_EQ(enemy->GoldDropped(), 0);
 }
 
@@ -70,7 +72,7 @@ TEST_F(EnemyRoleTest, EnemyWeaponHitShowsWonderTagAndCountsNothing) {
     const int effects = EffectsSpawned();
     enemy->TakeDamage(_enemyWeapon, 3, GameConst::EXTEND_HEAD_DAMAGE_RATE);
     EXPECT_TRUE(enemy->IsAlive());
-    EXPECT_EQ(EffectsSpawned(), effects + 1);
+    EXPECT_EQ(EffectsSpawned(), effects + DAMAGE_TAG + 1);
     EXPECT_EQ(data.NumberHeadshot(), headshots);
 }
 

@@ -13,6 +13,8 @@
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
 
+#include <limits>
+
 using Engine::Vec2;
 using Valdrin::Role::BaseRole;
 using Valdrin::Role::CharacterPart;
@@ -205,4 +207,25 @@ TEST_F(SpearTest, PooledSpearsLeaveWithTheirHostAndComeBackClean) {
     EXPECT_EQ(again, spear);
     Frames(100);
     for (auto& shape : WeaponOf(again)->art) EXPECT_FLOAT_EQ(shape->Opacity, 1);
+}
+
+TEST(DamageArithmetic, SaturatesInsteadOfWrapping) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    struct Case {
+        int base;
+        float rate;
+        int expected;
+    };
+    const Case cases[] = {{7, 1.5f, 10}, {MAX, 2.0f, MAX}, {MAX, 1.0f, MAX}, {-5, 1.5f, 0}, {0, 2.0f, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(BaseRole::DamageOf(c.base, c.rate), c.expected) << c.base << " x " << c.rate;
+}
+
+TEST_F(SpearTest, AHitPastTheIntRangeKillsAndNeverHeals) {
+    BaseRole* dummy = TheDummy();
+    ASSERT_NE(dummy, nullptr);
+    const int before = dummy->Hp;
+    dummy->TakeDamage(nullptr, std::numeric_limits<int>::max(), GameConst::EXTEND_HEAD_DAMAGE_RATE);
+    EXPECT_EQ(dummy->Hp, before - std::numeric_limits<int>::max());
+    EXPECT_FALSE(dummy->IsAlive());
 }

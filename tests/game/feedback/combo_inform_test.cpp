@@ -206,6 +206,24 @@ TEST_F(InformTest, ToastsGoBackToTheirPoolAndComeBackFresh) {
     EXPECT_TRUE(Pool().IsSpawned(&again->Object())) << "still showing mid-animation";
 }
 
+TEST_F(InformTest, APostedToastShowsAtTheManagersNextFrame) {
+    auto shown = [&] {
+        std::ifstream in(_tracePath);
+        std::string text;
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line);
+            if (j["ev"] == "inform")
+                text += j["type"].get<std::string>() + ": " + j["text"].get<std::string>() + "|";
+        }
+        return text;
+    };
+    InformManager::Post(InformType::Alert, "Progress cannot be saved: the disk is full.");
+    EXPECT_EQ(shown(), "") << "not from inside the caller's work";
+    _world.Frame(DT);
+    _world.Frame(DT);
+    EXPECT_EQ(shown(), "Alert: Progress cannot be saved: the disk is full.|") << "shown once";
+}
+
 namespace {
 
 class FlickerTest : public Valdrin::Testing::ArenaTest {

@@ -3,6 +3,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/storage/save_store.hpp"
+#include "game/feedback/sound_library.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -29,6 +30,9 @@ constexpr int GAMEPLAY_TYPES = static_cast<int>(GameplayAudioType::CoinsOut) + 1
 class SoundManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The silent device keeps time only for clips that exist; these tests follow sounds
+        // playing and ending, so the default clips are made first (once per run).
+        for (const Engine::ClipRef& clip : Valdrin::Manager::SoundLibrary::Shared().All()) clip->Make();
         GameSaver::Use(store.get());
         tracePath = std::filesystem::temp_directory_path() /
                     ("valdrin_sound_" + std::to_string(::getpid()) + "_" +

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 using Valdrin::Manager::GameData;
@@ -73,7 +74,51 @@ TEST_F(GameDataTest, ChangesAreStoredAtOnceAndAnnounced) {
     EXPECT_EQ(d.CurrentLevel(), 1);
     EXPECT_EQ(d.CurrentHelmetId(), 3);
     EXPECT_EQ(d.NumberHeadshot(), 1);
-    EXPECT_EQ(d.Gold(), -5);
+    EXPECT_EQ(d.Gold(), 0) << "a stored debt reads back as no gold";
+}
+
+TEST_F(GameDataTest, StoredValuesAreReadWithinWhatTheGamePlays) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    struct Case {
+        int level, gold, kills, weapon, helmet, shield;
+        int expectLevel, expectGold, expectKills, expectWeapon, expectHelmet, expectShield;
+    };
+    const Case cases[] = {
+        {-5, -7, -1, -3, -2, -9, 0, 0, 0, 0, -1, -1},
+        {MAX, MAX, MAX, 12, 12, 8, 9999, 999999999, MAX, 0, -1, -1},
+        {MIN, MIN, MIN, MAX, MIN, MAX, 0, 0, 0, 0, -1, -1},
+        {41, 1234, 77, 11, 11, 7, 41, 1234, 77, 11, 11, 7},
+    };
+    for (const Case& c : cases) {
+        GameSaver::SetInt(GameKey::KEY_LEVEL, c.level);
+        GameSaver::SetInt(GameKey::KEY_GOLD, c.gold);
+        GameSaver::SetInt(GameKey::KEY_NUMBER_KILLED_ENEMY, c.kills);
+        GameSaver::SetInt(GameKey::KEY_NUMBER_HEADSHOT, c.kills);
+        GameSaver::SetInt(GameKey::KEY_CURRENT_WEAPON_ID, c.weapon);
+        GameSaver::SetInt(GameKey::KEY_CURRENT_HELMET_ID, c.helmet);
+        GameSaver::SetInt(GameKey::KEY_CURRENT_SHIELD_ID, c.shield);
+        Engine::World world;
+        GameData& d = Make(world);
+        EXPECT_EQ(d.CurrentLevel(), c.expectLevel) << c.level;
+        EXPECT_EQ(d.Gold(), c.expectGold) << c.gold;
+        EXPECT_EQ(d.NumberKilledEnemy(), c.expectKills) << c.kills;
+        EXPECT_EQ(d.NumberHeadshot(), c.expectKills) << c.kills;
+        EXPECT_EQ(d.CurrentWeaponId(), c.expectWeapon) << c.weapon;
+        EXPECT_EQ(d.CurrentHelmetId(), c.expectHelmet) << c.helmet;
+        EXPECT_EQ(d.CurrentShieldId(), c.expectShield) << c.shield;
+        const int enemies = d.GetTotalEnemyByCurrentLevel();
+        EXPECT_GE(enemies, 3) << "level " << d.CurrentLevel();
+        EXPECT_LE(d.GetHp(MAX, true), 1500);
+        EXPECT_GE(d.GetHp(1, false), 1);
+        d.AddGold(MAX);
+        d.AddNumberEnemyKilled(MAX);
+        EXPECT_EQ(d.Gold(), 999999999) << "gold saturates";
+        EXPECT_EQ(d.NumberKilledEnemy(), MAX) << "counts saturate";
+        d.SetLevel(MAX);
+        EXPECT_EQ(d.CurrentLevel(), 9999);
+        EXPECT_GT(d.GetTotalEnemyByCurrentLevel(), enemies - 1);
+    }
 }
 
 TEST_F(GameDataTest, ScoreRules) {

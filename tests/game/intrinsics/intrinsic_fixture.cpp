@@ -16,6 +16,10 @@
 
 namespace Valdrin::Testing {
 
+Engine::Pool& IntrinsicTest::WeaponPool() {
+    return Engine::PoolManager::Current()->Get(Utilities::GameConst::WEAPON_POOL);
+}
+
 void IntrinsicTest::SetUp() {
     std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::replace(name.begin(), name.end(), '/', '_');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/pool/pool.hpp"
 #include "game/intrinsics/intrinsic_weapon.hpp"
 #include "tests/support/arena_fixture.hpp"
 
@@ -35,6 +36,7 @@ protected:
         return o->GetComponent<Weapon::IntrinsicWeapon>();
     }
     bool InWeaponPool(Engine::SceneObject* o);
+    static Engine::Pool& WeaponPool();
     // Only the named part of a fighter can be struck.
     void OnlyPart(Role::BaseRole& role, const char* keep);
 

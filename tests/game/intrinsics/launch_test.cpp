@@ -29,10 +29,6 @@ constexpr int SPLIT = static_cast<int>(WeaponIntrinsicType::Split);
 constexpr int SHIELD = static_cast<int>(WeaponIntrinsicType::CreateShield);
 constexpr int HEALING = static_cast<int>(WeaponIntrinsicType::HealingWeapon);
 
-Engine::Pool& WeaponPool() {
-    return Engine::PoolManager::Current()->Get(GameConst::WEAPON_POOL);
-}
-
 // Thrown high over the field, where it meets nothing for a while.
 constexpr Vec2 SKY{-20, 14};
 

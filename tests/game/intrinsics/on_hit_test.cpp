@@ -37,10 +37,6 @@ constexpr int CUT_HALF = static_cast<int>(WeaponIntrinsicType::CutHalf);
 constexpr int GOLD_STEAL = static_cast<int>(WeaponIntrinsicType::GoldSteal);
 constexpr int STUN = static_cast<int>(WeaponIntrinsicType::StunnedWeapon);
 
-Engine::Pool& WeaponPool() {
-    return Engine::PoolManager::Current()->Get(GameConst::WEAPON_POOL);
-}
-
 bool Unchained(BaseRole& role, const char* name) {
     for (auto& part : role.BodyPart)
         if (part && part->Object().Name() == name) {

@@ -2,6 +2,7 @@
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
+#include "game/enemies/swordman_controller.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
+#include <set>
 #include <vector>
 
 using namespace Valdrin;
@@ -184,4 +187,40 @@ TEST_F(DirectorTest, APlayerDeathHoldsTheWaveAndARestartCancelsTheBoss) {
     EXPECT_TRUE(Role::Player::Role()->IsAlive());
     EXPECT_EQ(director.CurrentDeathInLevel(), 0);
     EXPECT_LT(_bossAt, 0);
+}
+
+TEST_F(DirectorTest, ASwordmanTakesNoSeatAndItsDeathFreesNoOtherEnemysSeat) {
+    Start(30);
+    auto& director = Manager::EnemyManager::Instance();
+    const auto& b = director.boundInitEnemy;
+    const Engine::Vec2 seatZero{b.x + std::fabs(b.z - b.x) / 12, b.y + std::fabs(b.w - b.y) / 3};
+    // Whoever sits on the first seat stays; the others fall a second after they came, and
+    // swordmen once they stand by the player, until one falls while the first seat is taken.
+    bool checked = false;
+    for (int frame = 0; frame < 60 * 600 && !checked; ++frame) {
+        Frames(1);
+        for (auto* e : Alive()) {
+            const bool onSeatZero = Engine::Vec2::Distance(e->GetTransform().Position(), seatZero) < 0.01f;
+            if (e->type != CommonEnemyType::Swordman) {
+                if (!onSeatZero && Now() - SpawnTimeOf(e) >= 1) Kill(e);
+                continue;
+            }
+            auto* walk = e->GetComponent<Control::SwordmanController>();
+            ASSERT_NE(walk, nullptr);
+            if (walk->IsWalking()) continue;
+            const std::set<int> seats = director.OccupiedSeats();
+            const size_t spawned = _spawns.size();
+            const int dead = director.CurrentDeathInLevel();
+            Kill(e);
+            EXPECT_EQ(director.OccupiedSeats(), seats) << "a swordman frees no seat";
+            EXPECT_EQ(director.CurrentDeathInLevel(), dead + 1) << "its death counts";
+            checked = seats.count(0) > 0;
+            if (checked && static_cast<int>(spawned) < director.CurrentTotalEnemy()) {
+                Frames(60 * 3);
+                EXPECT_GT(_spawns.size(), spawned) << "its place in the wave goes to the next one";
+            }
+            break;
+        }
+    }
+    EXPECT_TRUE(checked) << "no swordman fell while the first seat was taken";
 }

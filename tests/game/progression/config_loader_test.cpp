@@ -45,6 +45,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "config.json: table EnemyConfigs, row 6 (id 5): field \"id\" repeats the id of row 5"},
         BrokenCase{"MissingAchievementRow", [](Json& a) { a["Achievements"].erase(7); },
                    "config.json: table Achievements: no row with id 7 (ids 0 to 9 are required)"},
+        // A chain whose goal never grows and that never ends could be claimed for ever.
+        BrokenCase{"EndlessFlatAchievement",
+                   [](Json& a) {
+                       a["Achievements"][9]["amountOfNextAchievement"] = 0;
+                       a["Achievements"][9]["maxOfNumberMission"] = 0;
+                   },
+                   "config.json: table Achievements, row 9 (id 9): needs \"amountOfNextAchievement\" or "
+                   "\"maxOfNumberMission\" above 0"},
         BrokenCase{"MissingWeaponLevel", [](Json& a) { a["HealingWeapons"].erase(5); },
                    "config.json: table HealingWeapons: no row with id 5 (ids 0 to 5 are required)"},
         BrokenCase{"MissingShield", [](Json& a) { a["ShieldInfos"][7]["id"] = 8; },
@@ -93,6 +101,44 @@ INSTANTIATE_TEST_SUITE_P(
                    "config.json: table ChestConfigs must be an array of rows"},
         BrokenCase{"RowNotObject", [](Json& a) { a["DefaultWeapons"][3] = 3; },
                    "config.json: table DefaultWeapons, row 3: must be an object"},
+        BrokenCase{"NegativeHealth", [](Json& a) { a["EnemyConfigs"][2]["maxHp"] = -40; },
+                   "config.json: table EnemyConfigs, row 2 (id 2): field \"maxHp\" must be 1 or more"},
+        BrokenCase{
+            "ChanceAbove100", [](Json& a) { a["EnemyConfigs"][0]["chanceToHelmet"] = 101; },
+            "config.json: table EnemyConfigs, row 0 (id 0): field \"chanceToHelmet\" must be from 0 to 100"},
+        BrokenCase{
+            "NegativeChance", [](Json& a) { a["PoisonWeapons"][1]["chanceToCreateIntrinsic"] = -1; },
+            "config.json: table PoisonWeapons, row 1 (id 1): field \"chanceToCreateIntrinsic\" must be from "
+            "0 to 100"},
+        BrokenCase{"NoHitsLeft", [](Json& a) { a["HelmetInfos"][0]["hitCount"] = 0; },
+                   "config.json: table HelmetInfos, row 0 (id 0): field \"hitCount\" must be 1 or more"},
+        BrokenCase{"NegativeFirstFree", [](Json& a) { a["PowerUps"][0]["firstFree"] = -3; },
+                   "config.json: table PowerUps, row 0 (id 0): field \"firstFree\" must be 0 or more"},
+        BrokenCase{
+            "NegativePrice", [](Json& a) { a["PlayerWeaponInfos"][4]["goldToUnlock"] = -2147483648LL; },
+            "config.json: table PlayerWeaponInfos, row 4 (id 4): field \"goldToUnlock\" must be 0 or more"},
+        // What the equipment rules take as prices and counts.
+        BrokenCase{"NegativeUpgradePrice", [](Json& a) { a["PoisonWeapons"][2]["goldUpgrade"] = -1; },
+                   "config.json: table PoisonWeapons, row 2 (id 2): field \"goldUpgrade\" must be 0 or more"},
+        BrokenCase{"NegativeCrafts", [](Json& a) { a["DefaultWeapons"][4]["craft"] = -3; },
+                   "config.json: table DefaultWeapons, row 4 (id 4): field \"craft\" must be 0 or more"},
+        BrokenCase{"NegativeKills", [](Json& a) { a["HelmetInfos"][5]["numberEnemyKilledToOpen"] = -1; },
+                   "config.json: table HelmetInfos, row 5 (id 5): field \"numberEnemyKilledToOpen\" must be 0 or "
+                   "more"},
+        BrokenCase{"NegativeShieldVideos", [](Json& a) { a["ShieldInfos"][6]["numberOfAdsToUnlock"] = -2; },
+                   "config.json: table ShieldInfos, row 6 (id 6): field \"numberOfAdsToUnlock\" must be 0 or more"},
+        BrokenCase{"NegativeDamage", [](Json& a) { a["EnemyWeaponConfigs"][0]["damage"] = -2147483648LL; },
+                   "config.json: table EnemyWeaponConfigs, row 0 (id 0): field \"damage\" must be 0 or more"},
+        BrokenCase{"ZeroScale", [](Json& a) { a["BecomeBiggerWeapons"][0]["scale"] = 0; },
+                   "config.json: table BecomeBiggerWeapons, row 0 (id 0): field \"scale\" must be above 0"},
+        BrokenCase{"MinAboveMax",
+                   [](Json& a) {
+                       a["ChestConfigs"][2]["min"] = 3;
+                       a["ChestConfigs"][2]["max"] = 2;
+                   },
+                   "config.json: table ChestConfigs, row 2 (id 2): field \"min\" must not be above \"max\""},
+        BrokenCase{"WeaponThatIsNot", [](Json& a) { a["ChestConfigs"][1]["weaponID"] = 12; },
+                   "config.json: table ChestConfigs, row 1 (id 1): field \"weaponID\" must be from 0 to 11"},
         // Tables are checked in stored order, so the earlier table's fault is the one reported.
         BrokenCase{"FirstFaultWins",
                    [](Json& a) {
@@ -113,6 +159,12 @@ TEST(ConfigLoaderTest, RefusesTextThatIsNotJson) {
         {"{\n  \"Achievements\": [\n    {\"id\": 0,,}\n",
          "config.json: not valid JSON (syntax error at line 3, column 14)"},
         {"[]", "config.json: the top level must be an object holding the tables"},
+        {"{\"Achievements\": [{\"id\": 1e400}]}",
+         "config.json: not valid JSON (number too large at line 1, column 30)"},
+        {"{\"Achievements\": [], \"PowerUps\": [], \"Achievements\": []}",
+         "config.json: key \"Achievements\" appears twice in the top level"},
+        {"{\"PowerUps\": [{\"id\": 0}, {\"id\": 1, \"goldToBuy\": 5, \"goldToBuy\": 9}]}",
+         "config.json: key \"goldToBuy\" appears twice in PowerUps[1]"},
     };
     for (const Case& c : cases) {
         const LoadResult result = ConfigLoader::Parse(c.Text, "config.json");
@@ -126,7 +178,7 @@ TEST(ConfigLoaderTest, IgnoresUnknownFieldsAndTakesWholeNumbersForFloats) {
     asset["PowerUps"][0]["timeCoolDown"] = 12;
     asset["PowerUps"][0]["designerNote"] = "tune after playtest";
     asset["ShieldInfos"][0]["goldToUnlock"] = 2147483647LL;
-    asset["ShieldInfos"][1]["goldToUnlock"] = -2147483648LL;
+    asset["ChestConfigs"][1]["id"] = -2147483648LL;
     asset["Credits"] = "not a table";
 
     const LoadResult result = ConfigLoader::Parse(asset.dump(), "config.json");
@@ -134,7 +186,7 @@ TEST(ConfigLoaderTest, IgnoresUnknownFieldsAndTakesWholeNumbersForFloats) {
     ASSERT_TRUE(result.Ok()) << result.Error;
     EXPECT_EQ(result.Set->PowerUps[0].timeCoolDown, 12.0f);
     EXPECT_EQ(result.Set->ShieldInfos[0].goldToUnlock, 2147483647);
-    EXPECT_EQ(result.Set->ShieldInfos[1].goldToUnlock, -2147483647 - 1);
+    EXPECT_EQ(result.Set->ChestConfigs[1].id, -2147483647 - 1);
 }
 
 TEST(ConfigLoaderTest, LoadFileNamesTheFileItCannotOpen) {
@@ -142,6 +194,13 @@ TEST(ConfigLoaderTest, LoadFileNamesTheFileItCannotOpen) {
     const LoadResult result = ConfigLoader::LoadFile(missing);
     EXPECT_FALSE(result.Ok());
     EXPECT_EQ(result.Error, missing.string() + ": cannot be opened");
+}
+
+TEST(ConfigLoaderTest, LoadFileRefusesAFolder) {
+    const auto folder = std::filesystem::path(VALDRIN_FIXTURES_DIR);
+    const LoadResult result = ConfigLoader::LoadFile(folder);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_EQ(result.Error, folder.string() + ": is a folder, not a file");
 }
 
 TEST(ConfigLoaderTest, ErrorLinesOfAFileStartWithItsPath) {

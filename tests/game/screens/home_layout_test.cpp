@@ -1,11 +1,13 @@
 #include "engine/core/screen.hpp"
 #include "engine/core/world.hpp"
+#include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/backgrounds.hpp"
@@ -14,6 +16,9 @@
 #include "game/feedback/ratio_checker.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/screens/inventory_ui.hpp"
+#include "game/screens/open_by_name.hpp"
+#include "game/screens/screen_transition.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "tests/support/config_fixture.hpp"
 #include "tests/support/world_fixture.hpp"
@@ -42,6 +47,7 @@ protected:
         Engine::Screen::Height = GetParam().Height;
         _world->RegisterScene("MainMenu", [](Engine::World& w) {
             w.CreateObject("GameData")->AddComponent<Valdrin::Manager::GameData>();
+            Engine::PoolManager::Create(w);
             Engine::SceneObject* eye = w.CreateObject("MainCamera");
             eye->SetTag("MainCamera");
             camera = eye->AddComponent<Engine::Camera>();
@@ -59,12 +65,44 @@ protected:
         Frames(3);
     }
 
-    std::vector<Engine::Button*> VisibleButtons() {
-        std::vector<Engine::Button*> out;
-        for (const auto& o : _world->Objects())
-            if (!o->IsDestroyed() && o->ActiveInHierarchy())
-                if (auto* b = o->GetComponent<Engine::Button>()) out.push_back(b);
+    struct Shown {
+        Engine::Button* Button;
+        Engine::UiRect Rect; // the part a scroll view lets through
+        bool Whole;          // not cut by a scroll view
+    };
+    // The buttons one can see and press: a list's buttons only where its viewport shows them,
+    // and none under an open popup (its backdrop swallows the taps) or under the open sheet.
+    std::vector<Shown> VisibleButtons(const char* under = nullptr) {
+        std::vector<Shown> out;
+        for (const auto& o : _world->Objects()) {
+            if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+            auto* b = o->GetComponent<Engine::Button>();
+            if (!b) continue;
+            if (under && !IsUnder(*o, under)) continue;
+            if (!under && o->Name() == "InventoryButton" && SheetOpen()) continue;
+            Engine::UiRect r = b->GetComponent<Engine::RectTransform>()->ScreenRect();
+            bool whole = true;
+            if (auto* scroll = o->GetComponentInParent<Engine::ScrollView>()) {
+                const Engine::UiRect view = scroll->GetComponent<Engine::RectTransform>()->ScreenRect();
+                const Engine::UiRect cut = r.Intersect(view);
+                if (cut.W <= 0.5f || cut.H <= 0.5f) continue;
+                whole = cut.W >= r.W - 0.5f && cut.H >= r.H - 0.5f;
+                r = cut;
+            }
+            out.push_back({b, r, whole});
+        }
         return out;
+    }
+    static bool IsUnder(const Engine::SceneObject& o, const char* ancestor) {
+        for (const Engine::Transform* t = &o.GetTransform(); t; t = t->Parent())
+            if (t->Object().Name() == ancestor) return true;
+        return false;
+    }
+    // The sheet covers the inventory button while it is in.
+    bool SheetOpen() {
+        auto* inventory = _world->FindComponent<Valdrin::UI::InventoryUI>();
+        return inventory && inventory->Object().ActiveInHierarchy() &&
+               inventory->GetComponent<Engine::RectTransform>()->ScreenRect().X >= 0;
     }
 
     static inline Engine::Camera* camera = nullptr;
@@ -81,19 +119,21 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
     const auto [w, h] = GetParam();
     auto* canvas = _world->FindComponent<Engine::UiCanvas>();
     const float scale = canvas->ScaleFor(w, h);
-    auto check = [&](const char* state) {
-        const auto buttons = VisibleButtons();
-        ASSERT_GE(buttons.size(), 5u) << state;
+    auto check = [&](const std::string& state, const char* under = nullptr, size_t least = 5) {
+        const auto buttons = VisibleButtons(under);
+        ASSERT_GE(buttons.size(), least) << state;
         for (size_t i = 0; i < buttons.size(); ++i) {
-            const Engine::UiRect r = buttons[i]->GetComponent<Engine::RectTransform>()->ScreenRect();
-            const std::string& name = buttons[i]->Object().Name();
+            const Engine::UiRect r = buttons[i].Rect;
+            const std::string& name = buttons[i].Button->Object().Name();
             EXPECT_TRUE(r.X >= -0.5f && r.Y >= -0.5f && r.Right() <= w + 0.5f && r.Bottom() <= h + 0.5f)
                 << state << ": " << name << " leaves the screen";
-            EXPECT_GE(std::min(r.W, r.H) / scale, Engine::Button::MIN_TOUCH_SIZE) << state << ": " << name;
-            for (size_t j = i + 1; j < buttons.size(); ++j) {
-                const Engine::UiRect o = buttons[j]->GetComponent<Engine::RectTransform>()->ScreenRect();
-                EXPECT_FALSE(Overlap(r, o)) << state << ": " << name << " and " << buttons[j]->Object().Name();
+            if (buttons[i].Whole) {
+                EXPECT_GE(std::min(r.W, r.H) / scale, Engine::Button::MIN_TOUCH_SIZE)
+                    << state << ": " << name;
             }
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                EXPECT_FALSE(Overlap(r, buttons[j].Rect))
+                    << state << ": " << name << " and " << buttons[j].Button->Object().Name();
         }
     };
     check("at rest");
@@ -102,6 +142,26 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
     home->OnInventoryOpen();
     Frames(90);
     check("inventory open");
+    auto* inventory = _world->FindComponent<Valdrin::UI::InventoryUI>();
+    for (int tab : {1, 2}) {
+        inventory->SelectTab(tab);
+        Frames(2);
+        check("tab " + std::to_string(tab));
+        // The end of the list shows whole cards too.
+        inventory->tabs[static_cast<size_t>(tab)].scroll->SetNormalizedPosition(1);
+        Frames(2);
+        check("tab " + std::to_string(tab) + " scrolled to its end");
+    }
+    inventory->SelectTab(0);
+    // Every popup of the inventory, alone over the screen.
+    for (const char* name :
+         {"PopUpUpgrade", "PopUpWeaponInfo", "PopUpHelmetInfo", "PopUpShieldInfo", "PopUpNotEnoughGold"}) {
+        ASSERT_TRUE(Valdrin::UI::OpenByName(*_world, name)) << name;
+        Frames(30);
+        check(name, name, 1);
+        Valdrin::UI::ScreenTransition::Instance().Back();
+        Frames(30);
+    }
 
     // Screenshots for a look by eye: VALDRIN_HOME_SHOTS=<folder>.
     if (const char* dir = std::getenv("VALDRIN_HOME_SHOTS")) {
@@ -116,6 +176,19 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
                             ("home_" + std::to_string(w) + "x" + std::to_string(h) + "_" + tag + ".png"));
         };
         shot("inventory");
+        for (int tab : {1, 2}) {
+            inventory->SelectTab(tab);
+            Frames(2);
+            shot("inventory_tab" + std::to_string(tab));
+        }
+        inventory->SelectTab(0);
+        for (const char* name : {"PopUpUpgrade", "PopUpHelmetInfo"}) {
+            Valdrin::UI::OpenByName(*_world, name);
+            Frames(30);
+            shot(name);
+            Valdrin::UI::ScreenTransition::Instance().Back();
+            Frames(30);
+        }
         home->OnInventoryClose();
         Frames(90);
         shot("rest");
@@ -126,7 +199,9 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HomeLayoutTest,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{960, 720}, ScreenSize{2400, 1080}),
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{960, 720},
+                                           ScreenSize{2400, 1080}),
                          [](const auto& info) {
-                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                             return std::to_string(info.param.Width) + "x" +
+                                    std::to_string(info.param.Height);
                          });

@@ -23,10 +23,11 @@
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/gold_counter.hpp"
+#include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -211,23 +212,25 @@ TEST_F(HudTest, FocusLossPausesUnlessAnotherScreenIsUp) {
     EXPECT_TRUE(hud->IsPaused()) << "the player resumes, not the focus";
     Press(hud->panelPause, "Resume");
 
-    // The player dies: the restart panel comes, and a focus loss must not cover it.
+    // The player dies: the revive offer comes, and a focus loss must not cover it.
     Role::Player::Role()->IsInvulnerable = false;
     Role::Player::Role()->TakeDamage(nullptr, 100000, 1);
     Seconds(0.4f);
-    EXPECT_FALSE(Shown(hud->panelRestart));
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRevive));
     Seconds(0.2f);
-    ASSERT_TRUE(Shown(hud->panelRestart));
+    ASSERT_TRUE(Shown(hud->reviveUI->panelRevive));
     _world->SetApplicationPaused(true);
     EXPECT_FALSE(hud->IsPaused());
     EXPECT_EQ(_world->GetClock().TimeScale(), 1);
     _world->SetApplicationPaused(false);
+    Press(hud->reviveUI->panelRevive, "Cancel");
+    ASSERT_TRUE(Shown(hud->reviveUI->panelRestart));
 
     // The restart panel's restart: a new player, the level from its first enemy.
     Role::PlayerRole* dead = Role::Player::Role();
     const int before = _spawned;
-    Press(hud->panelRestart, "Restart");
-    EXPECT_FALSE(Shown(hud->panelRestart));
+    Press(hud->reviveUI->panelRestart, "Restart");
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRestart));
     EXPECT_NE(Role::Player::Role(), dead);
     EXPECT_EQ(_newGameplays, 1);
     Seconds(1);
@@ -244,8 +247,9 @@ TEST_F(HudTest, BossDeathRaisesTheLevelOnceAndOpensTheWinPanel) {
     boss->TakeDamage(nullptr, 100000, 1);
     GameplayUI::OnBossDie.Invoke(); // a second report of the same death
     EXPECT_FALSE(GameplayUI::AllowPauseLogic);
+    EXPECT_EQ(Level(), 1) << "the win is stored at the boss's death, not when the panel opens";
+    EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 1);
     Seconds(0.9f);
-    EXPECT_EQ(Level(), 0);
     EXPECT_FALSE(Shown(hud->panelReward));
     _world->SetApplicationPaused(true);
     EXPECT_FALSE(hud->IsPaused()) << "no pause between the boss's death and the next level";
@@ -283,7 +287,8 @@ TEST_F(HudTest, TheNextLevelFromTheWinPanelReportsItsStart) {
     EXPECT_EQ(std::count(events.begin(), events.end(), start), 1) << "level 1 (shown as 2) starts";
 }
 
-// A restart or the way home in the second after the boss fell: the level must not rise later.
+// A restart or the way home in the second after the boss fell: the win stays, stored once, and
+// the reward panel never opens later.
 TEST_F(HudTest, RestartAndHomeCancelThePendingLevelEnd) {
     struct Case {
         const char* Name;
@@ -314,8 +319,8 @@ TEST_F(HudTest, RestartAndHomeCancelThePendingLevelEnd) {
             EXPECT_FALSE(alive->HasPendingLevelEnd());
         }
         Seconds(3);
-        EXPECT_EQ(Level(), 0);
-        EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 0);
+        EXPECT_EQ(Level(), 1);
+        EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_LEVEL, -1), 1);
         if (std::string(c.Name) == "home") {
             EXPECT_EQ(_world->ActiveSceneName(), Utilities::GameConst::MAIN_MENU_SCENE);
         } else {
@@ -340,7 +345,8 @@ TEST_F(HudTest, AfterADeathThePauseIsRefusedAndARestartKeepsTheRestartPanelClose
     EXPECT_EQ(_world->GetClock().TimeScale(), 1);
     hud->Restart();
     Seconds(1);
-    EXPECT_FALSE(Shown(hud->panelRestart));
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRestart));
+    EXPECT_FALSE(Shown(hud->reviveUI->panelRevive)) << "the offer's call went with the restart";
     ASSERT_NE(Role::Player::Role(), nullptr);
     EXPECT_TRUE(Role::Player::Role()->IsAlive());
 }

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// Reads JSON text once without building anything and says what a data file must not hold even
+// where nlohmann would take it: a key given twice in one object (the tree keeps one silently), a
+// number too large for a double (the tree throws), and syntax errors, each placed by line and
+// column or by its path in the document. Empty when the text is sound. For every data file the
+// game loads.
+std::string StrictJsonComplaint(std::string_view text);
+
+} // namespace Engine

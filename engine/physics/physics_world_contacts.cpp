@@ -1,0 +1,194 @@
+// The physics world's own overlap tests, run after Box2D's step: colliders that detect
+// non-dynamic bodies, the triggers of bullet bodies swept along the step, and the circle and
+// point queries.
+#include "engine/physics/physics_world.hpp"
+
+#include "engine/physics/box2d_convert.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/contact_tracker.hpp"
+#include "engine/physics/physics_world_detail.hpp"
+#include "engine/physics/rigid_body.hpp"
+
+#include <box2d/b2_distance.h>
+#include <box2d/b2_time_of_impact.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+namespace Engine {
+
+namespace {
+
+using Box2D::FromB2;
+using Box2D::ToB2;
+using PhysicsDetail::ClampLayer;
+using PhysicsDetail::ColliderOf;
+using PhysicsDetail::Query;
+using PhysicsDetail::RigidBodyOf;
+
+ContactSample SampleFromBoxes(const b2AABB& a, const b2AABB& b, const b2Body& bodyA, const b2Body& bodyB) {
+    b2Vec2 point = 0.5f * (b2Max(a.lowerBound, b.lowerBound) + b2Min(a.upperBound, b.upperBound));
+    b2Vec2 normal = b.GetCenter() - a.GetCenter();
+    normal.Normalize();
+    b2Vec2 rel = bodyB.GetLinearVelocityFromWorldPoint(point) - bodyA.GetLinearVelocityFromWorldPoint(point);
+    return {FromB2(point), FromB2(normal), FromB2(rel)};
+}
+
+} // namespace
+
+void PhysicsWorld::DetectNonDynamicOverlaps() {
+    for (Collider* c : _colliders) {
+        if (!c->_def.DetectNonDynamic || c->_fixtureCount == 0) continue;
+        b2Body* body = c->_b2Body;
+        if (body->GetType() == b2_dynamicBody || !body->IsEnabled()) continue;
+        for (int i = 0; i < c->_fixtureCount; ++i) {
+            b2Fixture* f = c->_fixtures[i];
+            Query(*_world, f->GetAABB(0), [&](b2Fixture* g) {
+                b2Body* other = g->GetBody();
+                // Box2D itself handles every pair with a dynamic body.
+                if (other == body || other->GetType() == b2_dynamicBody) return;
+                Collider* oc = ColliderOf(g);
+                if (!oc || oc == c || !ShouldCollide(*c, *oc)) return;
+                if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                                   other->GetTransform()))
+                    return;
+                _contacts->ReportOverlap(*c, *oc,
+                                         SampleFromBoxes(f->GetAABB(0), g->GetAABB(0), *body, *other), false);
+            });
+        }
+    }
+}
+
+void PhysicsWorld::SweepBulletTriggers() {
+    for (Collider* c : _colliders) {
+        if (!c->_def.IsTrigger || c->_fixtureCount == 0 || !c->_body) continue;
+        RigidBody* rb = c->_body;
+        b2Body* body = rb->_body;
+        if (!rb->_def.Bullet || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
+
+        b2Sweep sweep;
+        sweep.localCenter = body->GetLocalCenter();
+        sweep.c0 = ToB2(rb->_stepStartCenter);
+        sweep.a0 = rb->_stepStartAngle;
+        sweep.c = body->GetWorldCenter();
+        sweep.a = body->GetAngle();
+        sweep.alpha0 = 0;
+        b2Transform start;
+        sweep.GetTransform(&start, 0);
+
+        for (int i = 0; i < c->_fixtureCount; ++i) {
+            b2Fixture* f = c->_fixtures[i];
+            b2AABB box;
+            f->GetShape()->ComputeAABB(&box, start, 0);
+            box.Combine(f->GetAABB(0));
+            // Every shape that can be met this step is in the body's contact list: Box2D keeps a
+            // contact for each pair whose fattened boxes overlap, and the body's box covers its
+            // whole step. A shape whose own box for the step (with the same margin the tree
+            // gives a resting one, for the turn in between) misses ours cannot be met.
+            b2AABB near = box;
+            near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+            near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+            _sweptHits.clear();
+            for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
+                b2Contact* contact = edge->contact;
+                b2Fixture* g = contact->GetFixtureA() == f   ? contact->GetFixtureB()
+                               : contact->GetFixtureB() == f ? contact->GetFixtureA()
+                                                             : nullptr;
+                if (!g) continue;
+                b2Body* other = g->GetBody();
+                if (other == body || !b2TestOverlap(near, g->GetAABB(0))) continue;
+                Collider* oc = ColliderOf(g);
+                if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) continue;
+                b2TOIInput in;
+                in.proxyA.Set(f->GetShape(), 0);
+                in.proxyB.Set(g->GetShape(), 0);
+                in.sweepA = sweep;
+                in.sweepB.localCenter = other->GetLocalCenter();
+                in.sweepB.c = other->GetWorldCenter();
+                in.sweepB.a = other->GetAngle();
+                in.sweepB.c0 = in.sweepB.c;
+                in.sweepB.a0 = in.sweepB.a;
+                in.sweepB.alpha0 = 0;
+                if (RigidBody* orb = RigidBodyOf(other); orb && orb->_body == other) {
+                    in.sweepB.c0 = ToB2(orb->_stepStartCenter);
+                    in.sweepB.a0 = orb->_stepStartAngle;
+                }
+                in.tMax = 1;
+                b2TOIOutput out;
+                b2TimeOfImpact(&out, &in);
+                if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) continue;
+
+                // Where they met: the closest points at the time of impact.
+                b2Transform xa;
+                b2Transform xb;
+                in.sweepA.GetTransform(&xa, out.t);
+                in.sweepB.GetTransform(&xb, out.t);
+                b2DistanceInput di;
+                di.proxyA = in.proxyA;
+                di.proxyB = in.proxyB;
+                di.transformA = xa;
+                di.transformB = xb;
+                di.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput dout;
+                b2Distance(&dout, &cache, &di);
+                const b2Vec2 point = 0.5f * (dout.pointA + dout.pointB);
+                b2Vec2 normal = dout.pointB - dout.pointA;
+                if (normal.Normalize() < b2_epsilon) {
+                    normal = b2Mul(xb, other->GetLocalCenter()) - b2Mul(xa, body->GetLocalCenter());
+                    normal.Normalize();
+                }
+                const b2Vec2 rel = other->GetLinearVelocityFromWorldPoint(point) -
+                                   body->GetLinearVelocityFromWorldPoint(point);
+                _sweptHits.push_back({oc, out.t, {FromB2(point), FromB2(normal), FromB2(rel)}});
+            }
+            // In the order they were met along the step. Insertion sort: stable, no allocation,
+            // and the list is a handful.
+            for (size_t k = 1; k < _sweptHits.size(); ++k) {
+                const SweptHit hit = _sweptHits[k];
+                size_t j = k;
+                for (; j > 0 && _sweptHits[j - 1].Time > hit.Time; --j) _sweptHits[j] = _sweptHits[j - 1];
+                _sweptHits[j] = hit;
+            }
+            for (const SweptHit& hit : _sweptHits) _contacts->ReportOverlap(*c, *hit.Other, hit.Sample, true);
+        }
+    }
+}
+
+int PhysicsWorld::OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
+                                uint32_t layerMask) const {
+    const size_t first = out.size();
+    b2CircleShape circle;
+    circle.m_p = ToB2(center);
+    circle.m_radius = std::max(radius, 0.0f);
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB box;
+    box.lowerBound = ToB2(center) - b2Vec2(radius, radius);
+    box.upperBound = ToB2(center) + b2Vec2(radius, radius);
+    Query(*_world, box, [&](b2Fixture* g) {
+        Collider* c = ColliderOf(g);
+        if (!c || !((layerMask >> ClampLayer(c->Object().Layer())) & 1u)) return;
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) != out.end()) return;
+        if (b2TestOverlap(&circle, 0, g->GetShape(), 0, identity, g->GetBody()->GetTransform()))
+            out.push_back(c);
+    });
+    return static_cast<int>(out.size() - first);
+}
+
+int PhysicsWorld::OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask) const {
+    const size_t first = out.size();
+    b2AABB box;
+    box.lowerBound = ToB2(point);
+    box.upperBound = ToB2(point);
+    Query(*_world, box, [&](b2Fixture* g) {
+        Collider* c = ColliderOf(g);
+        if (!c || !((layerMask >> ClampLayer(c->Object().Layer())) & 1u)) return;
+        if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) != out.end()) return;
+        if (g->TestPoint(ToB2(point))) out.push_back(c);
+    });
+    return static_cast<int>(out.size() - first);
+}
+
+} // namespace Engine

@@ -1,0 +1,106 @@
+#include "game/content/settings_layout.hpp"
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/tap_area.hpp"
+#include "game/content/layouts.hpp"
+#include "game/content/ui_build.hpp"
+#include "game/screens/popup.hpp"
+#include "game/screens/settings_ui.hpp"
+
+namespace Valdrin::Content {
+
+using Engine::Panel;
+using Engine::SceneObject;
+using Engine::World;
+
+namespace {
+
+const char* const SCREEN = "settings";
+
+struct Switch {
+    Engine::Button* Button;
+    SceneObject* Tick;
+};
+
+// One line: the setting's name on the left, its box on the right with the tick inside.
+Switch AddSwitch(World& w, SceneObject* window, const char* name, const char* caption, int line,
+                 const Engine::ScreenLayout& L) {
+    SceneObject* row = w.CreateObject(name, window);
+    Rect(row, L["Row"])->AnchoredPosition.y = L["Slots"].Value("first_y") + L["Slots"].Value("step_y") * line;
+    AddPanel(row, L["Row"])->Shadow = false;
+    AddText(w, row, "Name", caption, L["Row.Name"])->Align = Engine::TextAlign::Left;
+    // The popup binds the click itself.
+    Engine::Button* box = AddButton(w, row, "Switch", "", L["Row.Switch"], [] {});
+    SceneObject* tick = w.CreateObject("Tick", &box->Object());
+    Rect(tick, L["Row.Tick"]);
+    AddPanel(tick, L["Row.Tick"])->Shadow = false;
+    return {box, tick};
+}
+
+} // namespace
+
+const Engine::ScreenSpec& SettingsScreenSpec() {
+    static const std::vector<std::string> TEXT{"position", "size", "color", "text_size"};
+    static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
+    static const Engine::ScreenSpec spec{
+        SCREEN,
+        {
+            {"Backdrop", {"color"}},
+            {"Window", {"position", "size", "color", "corner"}},
+            {"Title", TEXT},
+            {"Close", BUTTON},
+            // The first line's centre height in the window and the step to the next.
+            {"Slots", {"first_y", "step_y"}},
+            {"Row", {"size", "color", "corner"}},
+            {"Row.Name", TEXT},
+            {"Row.Switch", BUTTON},
+            {"Row.Tick", {"position", "size", "color", "corner"}},
+            {"Version", TEXT},
+        }};
+    return spec;
+}
+
+UI::Popup* BuildSettingsPopup(World& w, SceneObject* canvas, const char* name) {
+    const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
+    SceneObject* root = w.CreateObject(name, canvas);
+    root->AddComponent<Engine::RectTransform>()->Stretch();
+    Panel* backdrop = AddPanel(root, L["Backdrop"]);
+    backdrop->CornerRadius = 0;
+    backdrop->Shadow = false;
+    backdrop->EdgeWidth = 0;
+    root->AddComponent<Engine::TapArea>();
+
+    SceneObject* window = w.CreateObject("Window", root);
+    Rect(window, L["Window"]);
+    Panel* frame = AddPanel(window, L["Window"]);
+    AddText(w, window, "Title", "SETTINGS", L["Title"]);
+    auto* settings = window->AddComponent<UI::SettingsUI>();
+    Engine::Ref<UI::SettingsUI> ref = settings;
+    AddButton(w, window, "Close", "Close", L["Close"], [ref] {
+        if (ref) ref->OnClose();
+    });
+
+    const Switch music = AddSwitch(w, window, "Music", "Music", 0, L);
+    const Switch sound = AddSwitch(w, window, "Sound", "Sound effects", 1, L);
+    const Switch vibration = AddSwitch(w, window, "Vibration", "Vibration", 2, L);
+    settings->bgmButton = music.Button;
+    settings->checkmarkBGM = music.Tick;
+    settings->sfxButton = sound.Button;
+    settings->checkmarkSFX = sound.Tick;
+    settings->vibrateButton = vibration.Button;
+    settings->checkmarkVibrate = vibration.Tick;
+    Engine::Label* version = AddText(w, window, "Version", "", L["Version"]);
+    version->Bold = false;
+    settings->version = version;
+
+    auto* popup = root->AddComponent<UI::Popup>();
+    popup->Body = frame;
+    popup->Backdrop = backdrop;
+    root->SetActive(false);
+    return popup;
+}
+
+} // namespace Valdrin::Content

@@ -1,0 +1,53 @@
+#include "game/enemies/swordman_role.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
+#include "engine/physics/rigid_body.hpp"
+#include "game/enemies/swordman_controller.hpp"
+#include "game/feedback/sound_manager.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/progression/config_tables.hpp"
+
+namespace Valdrin::Role {
+
+void SwordmanRole::LoadConfiguration() {
+    ChanceToShield = 0;
+    auto& rows = EnemyConfigSheet::GetDictionary();
+    auto row = rows.find(id);
+    if (row == rows.end()) return;
+    SetMaxHp(Manager::GameData::Instance().GetHp(row->second.maxHp, IsBoss));
+    ChanceToHelmet = row->second.chanceToHelmet;
+}
+
+void SwordmanRole::SetControl(Control::SwordmanController* controller) {
+    _controller = controller;
+}
+
+void SwordmanRole::Attack(float /*force*/) {
+    Control::SwordmanController* controller = _controller.Get();
+    if (!controller) return;
+    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::SwordSwoosh);
+    controller->SetAttack(true);
+}
+
+void SwordmanRole::AfterAttack() {
+    if (Control::SwordmanController* controller = _controller.Get()) controller->SetAttack(false);
+}
+
+void SwordmanRole::ReleaseWeapon() {
+    Engine::SceneObject* sword = WeaponTrans.Get();
+    if (!sword) return;
+    if (Control::SwordmanController* controller = _controller.Get()) controller->SetAttack(false);
+    const Engine::Vec2 velocity = PartHolderWeapon ? PartHolderWeapon->GetBodyVelocity() : Engine::Vec2{};
+    sword->GetTransform().SetParent(nullptr);
+    if (auto* body = sword->GetComponent<Engine::RigidBody>()) {
+        body->SetType(Engine::BodyType::Dynamic);
+        body->SetVelocity(velocity);
+    }
+    auto& world = GetWorld();
+    world.GetScheduler().After(
+        DROPPED_SWORD_TIME, [sword, &world] { world.Destroy(sword); }, sword);
+    WeaponTrans.Reset();
+}
+
+} // namespace Valdrin::Role

@@ -1,0 +1,42 @@
+#include "game/progression/power_up_transfer.hpp"
+
+#include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
+#include "engine/render/camera.hpp"
+#include "game/feedback/camera_adjustment.hpp"
+#include "game/foundation/extend_log.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/progression/power_up_item.hpp"
+
+namespace Valdrin::Utilities {
+
+void PowerUpTransfer::OnFirstFrame() {
+    Engine::Camera* cam = CameraAdjustment::HasInstance() ? CameraAdjustment::Instance().Cam() : nullptr;
+    if (!cam) cam = Engine::Camera::Main();
+    _targetPositions.clear();
+    for (size_t i = 0; i < listPowerUpPrefab.size(); ++i) {
+        const Engine::Vec2 screen = i < targets.size() ? targets[i] : defaultTarget;
+        _targetPositions.push_back(cam ? cam->ScreenToWorld(screen) : screen);
+    }
+}
+
+void PowerUpTransfer::Spawn(int index, Engine::Vec2 position, int value) {
+    if (index < 0 || index >= static_cast<int>(_targetPositions.size())) {
+        Logger::ExtendLog::LogWarning("Index is out of bound");
+        return;
+    }
+    if (value <= 0) {
+        Logger::ExtendLog::LogWarning("Number of Power-up to spawn is negative");
+        return;
+    }
+    Engine::PoolManager* pools = Engine::PoolManager::Current();
+    if (!pools) return;
+    Engine::Pool& pool = pools->Get(GameConst::EFFECT_POOL);
+    for (int i = 0; i < value; ++i) {
+        Engine::SceneObject* pickup = pool.Spawn(listPowerUpPrefab[static_cast<size_t>(index)], position, 0);
+        if (!pickup) return;
+        if (auto* item = pickup->GetComponent<Item::PowerUpItem>()) item->SetTarget(_targetPositions[static_cast<size_t>(index)]);
+    }
+}
+
+} // namespace Valdrin::Utilities

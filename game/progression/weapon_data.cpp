@@ -1,0 +1,198 @@
+#include "game/progression/weapon_data.hpp"
+
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_key.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/config_tables.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cstdint>
+#include <type_traits>
+
+namespace Valdrin::Data {
+
+using Utilities::GameConst;
+using Utilities::GameKey;
+using Utilities::GameSaver;
+
+namespace {
+
+std::string KeyOf(const char* pattern, int id) {
+    std::string key = pattern;
+    key.replace(key.find("{0}"), 3, std::to_string(id));
+    return key;
+}
+
+// The table's row, or none when the tables hold no such row (a tool that never loaded them).
+template <class Sheet> const Sheet* RowOf(int id) {
+    const auto& rows = Sheet::GetDictionary();
+    const auto it = rows.find(id);
+    return it == rows.end() ? nullptr : &it->second;
+}
+
+int NotNegative(int value) {
+    return std::max(value, 0);
+}
+
+// A field that is missing or of the wrong kind reads as its default, so one bad field never
+// costs the rest of the record.
+template <class T> void ReadField(const nlohmann::json& j, const char* name, T& out) {
+    const auto it = j.find(name);
+    if (it == j.end()) return;
+    if constexpr (std::is_same_v<T, bool>) {
+        if (it->is_boolean()) out = it->template get<bool>();
+    } else {
+        if (it->is_number_integer()) {
+            const auto v = it->template get<std::int64_t>();
+            out = static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
+        }
+    }
+}
+
+} // namespace
+
+void to_json(nlohmann::json& j, const WeaponData::SavableWeaponData& d) {
+    j = {{"isUnlock", d.isUnlock},
+         {"currentLevel", d.currentLevel},
+         {"currentCraft", d.currentCraft},
+         {"currentAdsViewed", d.currentAdsViewed}};
+}
+void from_json(const nlohmann::json& j, WeaponData::SavableWeaponData& d) {
+    if (!j.is_object()) return;
+    ReadField(j, "isUnlock", d.isUnlock);
+    ReadField(j, "currentLevel", d.currentLevel);
+    ReadField(j, "currentCraft", d.currentCraft);
+    ReadField(j, "currentAdsViewed", d.currentAdsViewed);
+}
+void to_json(nlohmann::json& j, const ShieldData::SavableShieldData& d) {
+    j = {{"isUnlock", d.isUnlock}, {"currentAdsViewed", d.currentAdsViewed}};
+}
+void from_json(const nlohmann::json& j, ShieldData::SavableShieldData& d) {
+    if (!j.is_object()) return;
+    ReadField(j, "isUnlock", d.isUnlock);
+    ReadField(j, "currentAdsViewed", d.currentAdsViewed);
+}
+
+WeaponData::WeaponData(int id) : _id(id), _key(KeyOf(GameKey::KEY_PREFIX_WEAPON, id)) {
+    bool tableUnlock = false;
+    if (const auto* row = RowOf<PlayerWeaponInfoSheet>(id)) {
+        name = row->name;
+        haveIntrinsic = row->haveIntrinsic;
+        instrinsicDescription = row->description;
+        goldToUnlock = row->goldToUnlock;
+        numberAdsToUnlock = row->numberOfAdsToUnlock;
+        tableUnlock = row->isUnlock;
+    }
+    if (GameSaver::IsExist(_key)) _data = GameSaver::GetObject<SavableWeaponData>(_key);
+    _data.currentLevel = std::clamp(_data.currentLevel, 0, GameConst::MAX_UPGRADE_WEAPON_LEVEL);
+    _data.currentCraft = NotNegative(_data.currentCraft);
+    _data.currentAdsViewed = NotNegative(_data.currentAdsViewed);
+    isUnlock = tableUnlock || _data.isUnlock;
+    Reload();
+}
+
+void WeaponData::Reload() {
+    currentLevel = _data.currentLevel;
+    currentCraft = _data.currentCraft;
+    currentAdsViewed = _data.currentAdsViewed;
+    reachMaxUpgrade = currentLevel >= GameConst::MAX_UPGRADE_WEAPON_LEVEL;
+}
+
+void WeaponData::Save() {
+    GameSaver::SetObject(_key, _data);
+}
+
+void WeaponData::Unlock() {
+    if (isUnlock) return;
+    isUnlock = _data.isUnlock = true;
+    Save();
+}
+
+void WeaponData::IncreaseLevel() {
+    if (reachMaxUpgrade) return;
+    currentLevel = _data.currentLevel = std::min(currentLevel + 1, GameConst::MAX_UPGRADE_WEAPON_LEVEL);
+    reachMaxUpgrade = currentLevel >= GameConst::MAX_UPGRADE_WEAPON_LEVEL;
+    Save();
+}
+
+void WeaponData::IncreaseAdsViewed() {
+    if (reachMaxUpgrade) return;
+    currentAdsViewed = ++_data.currentAdsViewed;
+    if (currentAdsViewed < numberAdsToUnlock)
+        Save();
+    else if (!isUnlock)
+        Unlock();
+    else
+        Save();
+}
+
+void WeaponData::SetNumberOfCraft(int value) {
+    if (value < 0) return;
+    currentCraft = _data.currentCraft = value;
+    Save();
+}
+
+ShieldData::ShieldData(int id) : _id(id), _key(KeyOf(GameKey::KEY_PREFIX_SHIELD, id)) {
+    if (const auto* row = RowOf<ShieldInfoSheet>(id)) {
+        name = row->name;
+        goldToUnlock = row->goldToUnlock;
+        numberAdsToUnlock = row->numberOfAdsToUnlock;
+    }
+    if (GameSaver::IsExist(_key)) _data = GameSaver::GetObject<SavableShieldData>(_key);
+    _data.currentAdsViewed = NotNegative(_data.currentAdsViewed);
+    isUnlock = _data.isUnlock;
+    Reload();
+}
+
+void ShieldData::Reload() {
+    currentAdsViewed = _data.currentAdsViewed;
+}
+
+void ShieldData::Save() {
+    GameSaver::SetObject(_key, _data);
+}
+
+void ShieldData::Unlock() {
+    if (isUnlock) return;
+    isUnlock = _data.isUnlock = true;
+    Save();
+}
+
+void ShieldData::IncreaseAdsViewed() {
+    currentAdsViewed = ++_data.currentAdsViewed;
+    if (currentAdsViewed < numberAdsToUnlock)
+        Save();
+    else if (!isUnlock)
+        Unlock();
+    else
+        Save();
+}
+
+HelmetData::HelmetData(int id) : _id(id), _key(KeyOf(GameKey::KEY_PREFIX_HELMET, id)) {
+    if (const auto* row = RowOf<HelmetInfoSheet>(id)) {
+        name = row->name;
+        goldToUnlock = row->goldToUnlock;
+        numberEnemyKilledToOpen = row->numberEnemyKilledToOpen;
+        numberEnemyHeadshotToOpen = row->numberEnemyHeadshotToOpen;
+    }
+    isUnlock = GameSaver::IsExist(_key) && GameSaver::GetBool(_key, false);
+    CheckCondition();
+}
+
+bool HelmetData::CheckCondition() {
+    const auto& progress = Manager::GameData::Instance();
+    reachCondition = progress.NumberKilledEnemy() >= numberEnemyKilledToOpen &&
+                     progress.NumberHeadshot() >= numberEnemyHeadshotToOpen;
+    return reachCondition;
+}
+
+void HelmetData::Unlock() {
+    if (isUnlock) return;
+    isUnlock = true;
+    GameSaver::SetBool(_key, true);
+}
+
+} // namespace Valdrin::Data

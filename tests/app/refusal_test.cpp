@@ -1,0 +1,168 @@
+#include "engine/storage/save_store.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+    int Code;
+    std::string Err;
+    std::string Trace;
+};
+
+// Runs the real program as a careless user would; what it says on stderr and in its trace is
+// kept. The shell line is given whole, so a test may set the environment or limits around it.
+class RefusalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("valdrin_refusal_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override { fs::remove_all(_dir); }
+
+    Outcome Shell(const std::string& before, const std::string& args) {
+        const fs::path err = _dir / "stderr.txt", trace = _dir / "trace.jsonl";
+        fs::remove(trace);
+        const std::string cmd =
+            before + " " + VALDRIN_BINARY + " " + args + " 2>" + err.string() + " >/dev/null";
+        const int status = std::system(("bash -c '" + cmd + "'").c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), Read(err), Read(trace)};
+    }
+    Outcome Valdrin(const std::string& args) { return Shell("", args + " --save-dir " + Save().string()); }
+    fs::path Save() const { return _dir / "save"; }
+    std::string TraceArg() const { return " --trace " + (_dir / "trace.jsonl").string(); }
+    fs::path Write(const std::string& name, const std::string& text) {
+        fs::path p = _dir / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p, std::ios::binary) << text;
+        return p;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static int Lines(const std::string& text) {
+        return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    }
+
+    fs::path _dir;
+};
+
+std::string ShippedFile(const std::string& name) {
+    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string ShippedConfig() {
+    return ShippedFile("config.json");
+}
+
+} // namespace
+
+TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
+    std::string huge = ShippedConfig(), twice = ShippedConfig();
+    huge.replace(huge.find("\"maxHp\": 25"), 11, "\"maxHp\": 1e400");
+    twice.replace(twice.find("\"maxHp\": 25"), 11, "\"maxHp\": 25, \"maxHp\": 26");
+    Write("huge/config.json", huge);
+    Write("twice/config.json", twice);
+    // The layouts beside the tables are read as strictly.
+    std::string layouts = ShippedFile("layouts.json"), hugeLayout = layouts, twiceLayout = layouts;
+    hugeLayout.replace(hugeLayout.find("\"corner\": 52"), 12, "\"corner\": 5e999");
+    twiceLayout.replace(twiceLayout.find("\"corner\": 52"), 12, "\"corner\": 52, \"corner\": 9");
+    for (const char* folder : {"huge_layout", "twice_layout", "folder_layout"})
+        Write(std::string(folder) + "/config.json", ShippedConfig());
+    Write("huge_layout/layouts.json", hugeLayout);
+    Write("twice_layout/layouts.json", twiceLayout);
+    fs::create_directories(_dir / "folder_layout/layouts.json");
+    fs::create_directories(_dir / "folder/config.json");
+    Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
+    fs::create_directories(_dir / "input_folder");
+    struct Case {
+        std::string Args;
+        int Code;
+        std::string Says;
+    };
+    const Case cases[] = {
+        {"--data " + (_dir / "huge").string(), 3, "number too large at line"},
+        {"--data " + (_dir / "twice").string(), 3, "key \"maxHp\" appears twice in EnemyConfigs[0]"},
+        {"--data " + (_dir / "folder").string(), 3, "config.json: is a folder, not a file"},
+        {"--data " + (_dir / "huge_layout").string(), 3,
+         "layouts.json: not valid JSON (number too large at line 3"},
+        {"--data " + (_dir / "twice_layout").string(), 3,
+         "layouts.json: key \"corner\" appears twice in home.Gold"},
+        {"--data " + (_dir / "folder_layout").string(), 3, "layouts.json: is a folder, not a file"},
+        {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
+        {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        Outcome r = Valdrin("--headless --frames 5 " + c.Args);
+        EXPECT_EQ(r.Code, c.Code) << c.Args << ": " << r.Err;
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+        EXPECT_EQ(Lines(r.Err), 1) << r.Err;
+    }
+}
+
+TEST_F(RefusalTest, ToolsKeepTheirSaveInMemoryUnlessToldWhere) {
+    // A home of its own, so that the platform's data folder is one the test can look into.
+    const std::string env = "unset VALDRIN_SAVE_DIR; export HOME=" + _dir.string() +
+                            " XDG_DATA_HOME=" + (_dir / "data").string() + ";";
+    const std::string picture = (_dir / "p.png").string();
+    const std::string runs[] = {"--headless --frames 5", "--headless --scene Gameplay --frames 30",
+                                "shot --scene MainMenu --frames 2 --out " + picture};
+    for (const std::string& args : runs) {
+        Outcome r = Shell(env, args);
+        EXPECT_EQ(r.Code, 0) << args << ": " << r.Err;
+        EXPECT_FALSE(fs::exists(_dir / "data")) << args << " wrote into the player's data folder";
+    }
+    Outcome told = Shell(env + " export VALDRIN_SAVE_DIR=" + Save().string() + ";", "--headless --frames 5");
+    EXPECT_EQ(told.Code, 0) << told.Err;
+    EXPECT_TRUE(fs::exists(Save() / "save.db")) << "VALDRIN_SAVE_DIR names a save, as --save-dir does";
+}
+
+TEST_F(RefusalTest, TheRecoveryNoticeIsShownInTheGame) {
+    Write("save/save.db", std::string(4096, '\x5a'));
+    Outcome r = Valdrin("--headless --frames 10" + TraceArg());
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    const std::string notice = Engine::SaveStore::RECOVERY_NOTICE;
+    EXPECT_NE(r.Trace.find(R"("ev":"inform")"), std::string::npos) << "a toast, not only a line on stderr";
+    EXPECT_NE(r.Trace.find(notice), std::string::npos);
+}
+
+TEST_F(RefusalTest, ASecondCopyOnTheSameSaveIsRefusedAtStart) {
+    auto first = Engine::SaveStore::Open(Save());
+    ASSERT_TRUE(first);
+    Outcome r = Valdrin("--headless --frames 5");
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Err, "valdrin: cannot open the save in " + Save().string() +
+                         ": another copy of Valdrin is using it\n");
+}
+
+TEST_F(RefusalTest, ASimThatCouldNotSaveSaysSoAndFails) {
+    // A file-size limit plays the part of a full disk once the save has taken its first writes.
+    Outcome r =
+        Shell("trap \"\" XFSZ; ulimit -f 48;", "sim --level 0 --bot --seed 1 --save-dir " + Save().string());
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    const std::string told = "valdrin: Progress cannot be saved: ";
+    const auto first = r.Err.find(told);
+    ASSERT_NE(first, std::string::npos) << r.Err;
+    EXPECT_EQ(r.Err.find(told, first + 1), std::string::npos) << "told once: " << r.Err;
+    EXPECT_NE(r.Err.find("valdrin: some progress could not be saved: "), std::string::npos) << r.Err;
+}

@@ -1,0 +1,136 @@
+#include "engine/storage/save_store.hpp"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using Engine::SaveStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SaveFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = fs::temp_directory_path() / ("valdrin_savefail_" + std::to_string(getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(_dir, ec);
+    }
+    fs::path File() const { return _dir / SaveStore::FILE_NAME; }
+
+    fs::path _dir;
+};
+
+// Another program's write transaction on the file, held until the object goes.
+class WriteLock {
+public:
+    explicit WriteLock(const fs::path& file) {
+        sqlite3_open(file.c_str(), &_db);
+        Held = sqlite3_exec(_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~WriteLock() {
+        sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(_db);
+    }
+    bool Held = false;
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+} // namespace
+
+TEST_F(SaveFailureTest, WritesRefusedUnderAnotherProgramsLockAreKeptAndRetried) {
+    {
+        auto store = SaveStore::Open(_dir);
+        ASSERT_TRUE(store);
+        std::vector<std::string> told;
+        store->SetFailureListener([&](const std::string& why) { told.push_back(why); });
+        ASSERT_TRUE(store->SetInt("level", 1));
+        {
+            WriteLock lock(File());
+            ASSERT_TRUE(lock.Held);
+            EXPECT_FALSE(store->SetInt("level", 4));
+            EXPECT_FALSE(store->SetInt("gold", 9));
+            EXPECT_FALSE(store->Delete("level"));
+            EXPECT_FALSE(store->SetInt("level", 5));
+            EXPECT_EQ(store->GetInt("level"), 5) << "the game reads back what it wrote";
+            EXPECT_EQ(store->GetInt("gold"), 9);
+            EXPECT_EQ(store->GetString("gold"), std::nullopt) << "a waiting value keeps its type";
+            EXPECT_TRUE(store->HasUnsaved());
+            EXPECT_EQ(store->SaveProblem(), "another program is holding the save file");
+            EXPECT_EQ(told, std::vector<std::string>{"another program is holding the save file"})
+                << "told once";
+            EXPECT_FALSE(store->Flush());
+        }
+        EXPECT_TRUE(store->SetInt("kills", 2))
+            << "the next write after the lock goes takes the waiting ones along";
+        EXPECT_FALSE(store->HasUnsaved());
+        EXPECT_TRUE(store->SaveProblem().empty());
+    }
+    auto store = SaveStore::Open(_dir);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->GetInt("level"), 5);
+    EXPECT_EQ(store->GetInt("gold"), 9);
+    EXPECT_EQ(store->GetInt("kills"), 2);
+}
+
+TEST_F(SaveFailureTest, ASecondCopyOnTheSameSaveIsRefusedAtOpen) {
+    auto first = SaveStore::Open(_dir);
+    ASSERT_TRUE(first);
+    std::string why;
+    EXPECT_EQ(SaveStore::Open(_dir, why), nullptr);
+    EXPECT_EQ(why, "another copy of Valdrin is using it");
+    first.reset();
+    EXPECT_NE(SaveStore::Open(_dir, why), nullptr) << "the lock goes with the store";
+}
+
+TEST_F(SaveFailureTest, AWriteProtectedSaveIsRefusedWithTheReason) {
+    {
+        auto store = SaveStore::Open(_dir);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("gold", 5));
+    }
+    ASSERT_EQ(chmod(File().c_str(), 0444), 0);
+    ASSERT_EQ(chmod(_dir.c_str(), 0777), 0);
+    // Root writes through any mode bits, so the check runs as an ordinary user.
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) _exit(10);
+        std::string why;
+        auto store = SaveStore::Open(_dir, why);
+        if (store) _exit(11);
+        _exit(why == "the save file is read-only" ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "11: opened without a word; 12: another reason";
+    chmod(File().c_str(), 0644);
+}
+
+TEST_F(SaveFailureTest, SetsNeverCheckpointOnlyFlushDoes) {
+    auto store = SaveStore::Open(_dir);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->SetInt("first", 1));
+    const auto before = fs::file_size(File());
+    // Well past the thousand log pages at which SQLite would checkpoint inside some set.
+    for (int i = 0; i < 1500; ++i)
+        ASSERT_TRUE(store->SetString("entry_" + std::to_string(i % 300), std::string(200, 'x')));
+    EXPECT_EQ(fs::file_size(File()), before) << "no set moved the log into the file";
+    EXPECT_TRUE(store->Flush());
+    EXPECT_GT(fs::file_size(File()), before);
+    EXPECT_EQ(store->GetString("entry_299"), std::string(200, 'x'));
+}

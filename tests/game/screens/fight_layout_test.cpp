@@ -1,0 +1,157 @@
+#include "engine/core/scene_object.hpp"
+#include "engine/core/screen.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/canvas.hpp"
+#include "engine/render/drawable.hpp"
+#include "engine/render/render_target.hpp"
+#include "engine/services/house_ad_overlay.hpp"
+#include "engine/services/house_ads.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas_scaler.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/content/scenes.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/screens/gameplay_hud.hpp"
+#include "game/screens/power_up_collection.hpp"
+#include "game/screens/revive_ui.hpp"
+#include "game/services/ads_manager.hpp"
+#include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace Valdrin;
+
+namespace {
+
+struct ScreenSize {
+    int Width;
+    int Height;
+};
+
+// The fight's own screens at three shapes, with the house adverts: the power-up bar over the
+// banner strip, the revive offer, the interstitial and the rewarded video. Every button visible
+// in each state stays on screen, thumb-sized and clear of the others.
+class FightLayoutTest : public Testing::WorldTest, public ::testing::WithParamInterface<ScreenSize> {
+protected:
+    void SetUp() override {
+        Engine::Ads::Use(&ads);
+        Engine::Screen::Width = GetParam().Width;
+        Engine::Screen::Height = GetParam().Height;
+        OpenWorld();
+        Engine::Screen::Width = GetParam().Width;
+        Engine::Screen::Height = GetParam().Height;
+        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
+        _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+        Seconds(1);
+        Role::Player::Role()->IsInvulnerable = true;
+    }
+    void TearDown() override {
+        CloseWorld();
+        Engine::Ads::Use(nullptr);
+        Engine::Screen::Width = 1280;
+        Engine::Screen::Height = 720;
+    }
+    static Engine::UiRect Rect(const Engine::SceneObject& o) {
+        return o.GetComponent<Engine::RectTransform>()->ScreenRect();
+    }
+    void Check(const char* state) {
+        const auto [w, h] = GetParam();
+        const float scale = _world->FindComponent<Engine::CanvasScaler>()->ScaleFactor(w, h);
+        // Only the topmost layer's buttons can be pressed: an advert over the revive panels over
+        // the fight.
+        std::vector<Engine::Button*> buttons;
+        int top = 0;
+        for (const auto& o : _world->Objects())
+            if (!o->IsDestroyed() && o->ActiveInHierarchy())
+                if (auto* b = o->GetComponent<Engine::Button>()) {
+                    const int layer = Layer(*b);
+                    if (layer > top) buttons.clear();
+                    if (layer >= top) buttons.push_back(b);
+                    top = std::max(top, layer);
+                }
+        ASSERT_GE(buttons.size(), 1u) << state;
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            const Engine::UiRect r = Rect(buttons[i]->Object());
+            const std::string& name = buttons[i]->Object().Name();
+            EXPECT_TRUE(r.X >= -0.5f && r.Y >= -0.5f && r.Right() <= w + 0.5f && r.Bottom() <= h + 0.5f)
+                << state << ": " << name << " leaves the screen";
+            EXPECT_GE(std::min(r.W, r.H) / scale, Engine::Button::MIN_TOUCH_SIZE) << state << ": " << name;
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Engine::UiRect o = Rect(buttons[j]->Object());
+                const Engine::UiRect in = r.Intersect(o);
+                EXPECT_FALSE(in.W > 0.5f && in.H > 0.5f) << state << ": " << name << " and " << buttons[j]->Object().Name();
+            }
+        }
+        if (const char* dir = std::getenv("VALDRIN_FIGHT_SHOTS")) {
+            auto target = Engine::RenderTarget::CreateOffscreen(w, h);
+            ASSERT_NE(target, nullptr);
+            Engine::Canvas& paint = target->GetCanvas();
+            paint.Clear({0, 0, 0});
+            Engine::DrawWorld(*_world, paint, *Engine::Camera::Main(), scale);
+            paint.Flush();
+            target->SavePng(std::filesystem::path(dir) /
+                            ("fight_" + std::to_string(w) + "x" + std::to_string(h) + "_" + state + ".png"));
+        }
+    }
+    static int Layer(const Engine::Button& b) {
+        for (const Engine::Transform* t = &b.Object().GetTransform(); t; t = t->Parent()) {
+            const std::string& n = t->Object().Name();
+            if (n == "AdInterstitial" || n == "AdVideo") return 2;
+            if (n == "PanelRevive" || n == "PanelNotice" || n == "PanelRestart") return 1;
+        }
+        return 0;
+    }
+
+    Engine::HouseAds ads;
+};
+
+} // namespace
+
+TEST_P(FightLayoutTest, PowerUpBarReviveAndAdvertsFitTheScreen) {
+    const auto [w, h] = GetParam();
+    ASSERT_TRUE(ads.BannerVisible());
+    auto* bar = _world->FindComponent<Manager::PowerUpCollection>();
+    ASSERT_TRUE(bar->Adjusted());
+    const Engine::UiRect barRect = Rect(bar->Object());
+    const Engine::UiRect banner = Rect(*_world->FindComponent<Engine::HouseAdOverlay>()->banner.Get());
+    EXPECT_LE(barRect.Bottom(), banner.Y + 0.5f) << "the bar stands above the banner";
+    EXPECT_NEAR(banner.H, Engine::Ads::BannerHeightPixels(h), 0.5f);
+    Check("fight");
+
+    Role::Player::Role()->IsInvulnerable = false;
+    Role::Player::Role()->TakeDamage(nullptr, 100000, 1);
+    Seconds(0.6f);
+    auto* revive = _world->FindComponent<UI::GameplayHud>()->reviveUI.Get();
+    ASSERT_TRUE(revive->panelRevive->ActiveInHierarchy());
+    Check("revive");
+
+    revive->WatchAds();
+    Seconds(1);
+    ASSERT_EQ(ads.Current(), Engine::HouseAds::Showing::Video);
+    Check("video");
+    ads.Skip();
+    Frames(2);
+    ASSERT_TRUE(revive->panelRestart->ActiveInHierarchy());
+    Check("restart");
+
+    ASSERT_TRUE(ads.IsInterstitialReady());
+    ThirdSDK::AdsManager::Instance().ShowInterstitial();
+    Seconds(2.5f);
+    ASSERT_EQ(ads.Current(), Engine::HouseAds::Showing::Interstitial);
+    Check("interstitial");
+    (void)w;
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FightLayoutTest,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{960, 720}, ScreenSize{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                         });

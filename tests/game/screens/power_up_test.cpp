@@ -1,0 +1,223 @@
+#include "engine/core/scene_object.hpp"
+#include "engine/services/network.hpp"
+#include "engine/services/scripted_ads.hpp"
+#include "engine/ui/filled_image.hpp"
+#include "game/combat/player_equipment.hpp"
+#include "game/combat/player_role.hpp"
+#include "game/content/scenes.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/combat/factory.hpp"
+#include "game/progression/power_up_data.hpp"
+#include "game/progression/power_up_item.hpp"
+#include "game/progression/power_up_transfer.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/power_up_collection.hpp"
+#include "game/screens/power_up_ui_item.hpp"
+#include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace Valdrin;
+using Data::PowerUpData;
+using UI::PowerUpUIItem;
+
+namespace {
+
+constexpr int HEALING = 0;
+constexpr int PROTECTION = 1;
+
+// The fight scene's power-up bar with scripted adverts and network.
+class PowerUpTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        Engine::Ads::Use(&ads);
+        Engine::Network::Use(&network);
+        OpenWorld();
+        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
+        _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+        Seconds(1);
+        Role::Player::Role()->IsInvulnerable = true;
+    }
+    void TearDown() override {
+        CloseWorld();
+        Engine::Ads::Use(nullptr);
+        Engine::Network::Use(nullptr);
+    }
+    PowerUpUIItem* Button(int id) {
+        for (const auto& o : _world->Objects())
+            if (auto* item = o->GetComponent<PowerUpUIItem>(); item && !o->IsDestroyed() && item->_id == id) return item;
+        return nullptr;
+    }
+    Role::PlayerRole* Player() { return Role::Player::Role(); }
+    void Wound(int hp) { Player()->Hp = hp; }
+    void SetGold(int gold) {
+        auto& data = Manager::GameData::Instance();
+        data.AddGold(gold - data.Gold());
+    }
+    void UseAll(int id) { PowerUpData::Instance().MinusPowerUpAt(id, PowerUpData::Instance().GetPowerUpAt(id)); }
+    bool CoolOverlay(int id) { return Button(id)->artworkCoolDown->Object().ActiveSelf(); }
+
+    Engine::ScriptedAds ads;
+    Engine::ScriptedNetwork network;
+};
+
+} // namespace
+
+TEST_F(PowerUpTest, CountsStartAtTheTablesGiftsAndRefuseBadChanges) {
+    auto& data = PowerUpData::Instance();
+    EXPECT_EQ(data.GetPowerUpAt(HEALING), 3);
+    EXPECT_EQ(data.GetPowerUpAt(PROTECTION), 2);
+    EXPECT_FALSE(Utilities::GameSaver::Store().Exists("powerup_0")) << "nothing stored before the first change";
+    int events = 0;
+    PowerUpData::OnPowerUpChange.Subscribe(&events, [&events](int, int) { ++events; });
+    EXPECT_FALSE(data.AddPowerUpAt(HEALING, -2));
+    EXPECT_FALSE(data.MinusPowerUpAt(HEALING, 4));
+    EXPECT_FALSE(data.AddPowerUpAt(7, 1));
+    EXPECT_EQ(data.GetPowerUpAt(7), 0);
+    EXPECT_EQ(data.GetPowerUpAt(HEALING), 3);
+    EXPECT_EQ(events, 0);
+    EXPECT_TRUE(data.AddPowerUpAt(HEALING, 2));
+    EXPECT_EQ(Utilities::GameSaver::GetInt("powerup_0", -1), 5);
+    EXPECT_EQ(events, 1);
+    PowerUpData::OnPowerUpChange.Unsubscribe(&events);
+}
+
+TEST_F(PowerUpTest, AUseHealsOrShieldsAndCoolsDown) {
+    const int maxHp = Player()->MaxHp;
+    Wound(10);
+    PowerUpUIItem* heal = Button(HEALING);
+    heal->TakeAction();
+    EXPECT_EQ(Player()->Hp, 10 + maxHp / 2);
+    EXPECT_EQ(heal->Amount(), 2);
+    EXPECT_TRUE(CoolOverlay(HEALING));
+    Wound(10);
+    heal->TakeAction();
+    EXPECT_EQ(Player()->Hp, 10) << "a press during the cool-down does nothing";
+    Seconds(12.1f);
+    EXPECT_TRUE(heal->ReadyToFire());
+    EXPECT_FALSE(CoolOverlay(HEALING));
+
+    ASSERT_FALSE(Player()->_protection->ActiveSelf());
+    Button(PROTECTION)->TakeAction();
+    EXPECT_TRUE(Player()->_protection->ActiveSelf());
+    Seconds(4.9f);
+    EXPECT_TRUE(Player()->_protection->ActiveSelf());
+    Seconds(0.2f);
+    EXPECT_FALSE(Player()->_protection->ActiveSelf()) << "the bubble lasts five seconds";
+    EXPECT_EQ(Button(PROTECTION)->Amount(), 1);
+}
+
+// With none left a press buys one use: a video when one can play now, else gold, else a shake.
+TEST_F(PowerUpTest, WithNoneLeftThePressDecidesBetweenVideoAndGold) {
+    struct Case {
+        const char* Name;
+        bool Online, Ready;
+        int Gold;
+        bool Video, Healed;
+        int GoldAfter;
+    };
+    const Case cases[] = {
+        {"online, video ready", true, true, 500, true, false, 500},
+        {"offline, gold enough", false, true, 500, false, true, 420},
+        {"online, no video, gold enough", true, false, 500, false, true, 420},
+        {"offline, too little gold", false, true, 79, false, false, 79},
+    };
+    UseAll(HEALING);
+    PowerUpUIItem* heal = Button(HEALING);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        network.Reachable = c.Online;
+        ads.RewardedReady = c.Ready;
+        SetGold(c.Gold);
+        Wound(10);
+        const int videos = ads.VideosShown;
+        heal->TakeAction();
+        EXPECT_EQ(ads.VideosShown - videos, c.Video ? 1 : 0);
+        EXPECT_EQ(Player()->Hp > 10, c.Healed);
+        EXPECT_EQ(Manager::GameData::Instance().Gold(), c.GoldAfter);
+        if (c.Video) {
+            ads.Complete();
+            EXPECT_GT(Player()->Hp, 10) << "the completed video runs the effect";
+            EXPECT_FALSE(heal->OffersVideo()) << "after a video use the gold price is offered";
+        }
+        Seconds(12.1f);
+        // The next case starts from the video offer, as a restarted level would.
+        UI::GameplayUI::OnNewGameplay.Invoke();
+    }
+}
+
+TEST_F(PowerUpTest, ADeathStopsTheCoolDownAndAVideoAfterItCreditsAUse) {
+    PowerUpUIItem* heal = Button(HEALING);
+    heal->TakeAction();
+    ASSERT_TRUE(heal->CoolingDown());
+    Player()->IsInvulnerable = false;
+    Player()->TakeDamage(nullptr, 100000, 1);
+    EXPECT_FALSE(heal->ReadyToFire());
+    EXPECT_FALSE(CoolOverlay(HEALING));
+    Seconds(13);
+    EXPECT_FALSE(heal->ReadyToFire()) << "the cool-down must not re-arm the button on a dead player";
+    heal->TakeAction();
+    EXPECT_EQ(heal->Amount(), 2);
+
+    // A video for the other power-up, asked for while alive and completed after death.
+    _world->FindComponent<Role::Spawner>()->SpawnPlayer();
+    EXPECT_TRUE(heal->ReadyToFire());
+    UseAll(PROTECTION);
+    PowerUpUIItem* shield = Button(PROTECTION);
+    shield->TakeAction();
+    ASSERT_TRUE(ads.VideoPlaying);
+    Player()->IsInvulnerable = false;
+    Player()->TakeDamage(nullptr, 100000, 1);
+    ads.Complete();
+    EXPECT_EQ(PowerUpData::Instance().GetPowerUpAt(PROTECTION), 1) << "the use is kept for later";
+    EXPECT_FALSE(shield->CoolingDown());
+}
+
+TEST_F(PowerUpTest, TheBarStandsAboveTheLoadedBanner) {
+    auto* bar = _world->FindComponent<Manager::PowerUpCollection>();
+    ASSERT_TRUE(ads.BannerLoaded);
+    EXPECT_TRUE(bar->Adjusted());
+    // 50 px of banner on a 720 px screen, in reference units of the 1920-wide canvas.
+    const float designed = -16;
+    EXPECT_NEAR(bar->powerBaseTransform->AnchoredPosition.y, designed - 50 / (1280.0f / 1920), 0.01f);
+}
+
+// A pickup's grow, wait and flight belong to its trip out of the pool: sent back mid-flight, it
+// adds nothing later, and taken out again it drifts afresh instead of finishing the old flight.
+TEST_F(PowerUpTest, APickupsWorkEndsWithItsTripOutOfThePool) {
+    auto* transfer = Utilities::PowerUpTransfer::Instance();
+    ASSERT_NE(transfer, nullptr);
+    auto pickups = [this] {
+        std::vector<Item::PowerUpItem*> out;
+        for (const auto& o : _world->Objects())
+            if (auto* p = o->GetComponent<Item::PowerUpItem>(); p && !o->IsDestroyed() && o->ActiveInHierarchy()) out.push_back(p);
+        return out;
+    };
+    transfer->Spawn(2, {0, 0}, 1);
+    transfer->Spawn(HEALING, {0, 0}, 0);
+    EXPECT_TRUE(pickups().empty()) << "a bad index or count makes nothing";
+
+    auto& data = PowerUpData::Instance();
+    transfer->Spawn(HEALING, {0, 2}, 1);
+    ASSERT_EQ(pickups().size(), 1u);
+    pickups()[0]->Collect();
+    Seconds(1.2f);
+    EXPECT_EQ(data.GetPowerUpAt(HEALING), 4) << "a collected pickup adds one use on arrival";
+    EXPECT_TRUE(pickups().empty());
+
+    transfer->Spawn(PROTECTION, {0, 2}, 1);
+    Item::PowerUpItem* p = pickups().at(0);
+    p->Collect();
+    Seconds(0.3f);
+    Manager::Factory::Instance().DestroyItem(&p->Object(), Utilities::GameConst::EFFECT_POOL);
+    transfer->Spawn(PROTECTION, {5, 2}, 1);
+    Seconds(1.5f);
+    EXPECT_EQ(data.GetPowerUpAt(PROTECTION), 2) << "the first trip's flight never lands";
+    ASSERT_EQ(pickups().size(), 1u);
+    EXPECT_FALSE(pickups()[0]->Triggered());
+    EXPECT_NEAR(pickups()[0]->GetTransform().LocalScale().x, 1, 1e-4f);
+}
