@@ -217,4 +217,11 @@ std::string DescribeReward(const RewardData& reward) {
     return {};
 }
 
+std::string DescribeRewards(const std::vector<RewardData>& rewards) {
+    std::string text;
+    for (const RewardData& reward : rewards)
+        text += (text.empty() ? "" : "\n") + DescribeReward(reward);
+    return text;
+}
+
 } // namespace Valdrin::Data

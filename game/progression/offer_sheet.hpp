@@ -66,6 +66,9 @@ const OfferSheet& Offers();
 void UseOffers(const OfferSheet* sheet);
 
 // "+150 gold", "3 Venom Spear crafts", "Unlocks Wooden Buckler", "2 Healing": for the screens.
+// Reads the tables, so not before they are filled.
 std::string DescribeReward(const RewardData& reward);
+// One line per reward.
+std::string DescribeRewards(const std::vector<RewardData>& rewards);
 
 } // namespace Valdrin::Data

@@ -36,12 +36,7 @@ void DailyRewardsUI::Refresh() {
     for (size_t i = 0; i < days.size(); ++i) {
         const DayTile& tile = days[i];
         const int day = static_cast<int>(i);
-        if (tile.rewards && i < sheet.size()) {
-            std::string text;
-            for (const Data::RewardData& reward : sheet[i])
-                text += (text.empty() ? "" : "\n") + Data::DescribeReward(reward);
-            tile.rewards->Text = text;
-        }
+        if (tile.rewards && i < sheet.size()) tile.rewards->Text = Data::DescribeRewards(sheet[i]);
         if (tile.doneMark && tile.doneMark->ActiveSelf() != (day < current))
             tile.doneMark->SetActive(day < current);
         if (tile.panel) tile.panel->Edge = waiting && day == current ? todayEdge : dayEdge;

@@ -35,11 +35,7 @@ void ShopItemUI::OnFirstFrame() {
     if (goldToBuyText) goldToBuyText->Text = std::to_string(_goldToBuy);
     if (!rewardText) return;
     // Names come from the tables, which are filled only once the scene is built.
-    std::string text = _rewardText;
-    if (text.empty())
-        for (const Data::RewardData& reward : _listReward)
-            text += (text.empty() ? "" : "\n") + Data::DescribeReward(reward);
-    rewardText->Text = text;
+    rewardText->Text = _rewardText.empty() ? Data::DescribeRewards(_listReward) : _rewardText;
 }
 
 void ShopItemUI::SpendGold() {
