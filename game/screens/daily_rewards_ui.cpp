@@ -37,8 +37,9 @@ void DailyRewardsUI::Refresh() {
         const DayTile& tile = days[i];
         const int day = static_cast<int>(i);
         if (tile.rewards && i < sheet.size()) tile.rewards->Text = Data::DescribeRewards(sheet[i]);
-        if (tile.doneMark && tile.doneMark->ActiveSelf() != (day < current))
-            tile.doneMark->SetActive(day < current);
+        // Today's claim of the cycle's last day sends the turn back to day 1: the whole cycle is taken.
+        const bool taken = day < current || (!waiting && current == 0);
+        if (tile.doneMark && tile.doneMark->ActiveSelf() != taken) tile.doneMark->SetActive(taken);
         if (tile.panel) tile.panel->Edge = waiting && day == current ? todayEdge : dayEdge;
     }
     if (claimButton) claimButton->Interactable = waiting;

@@ -191,10 +191,20 @@ TEST_F(DailyRewardsTest, TheHomeMarkerShowsAWaitingRewardAndAClaimHidesItTillThe
     const int healing = Data::PowerUpData::Instance().GetPowerUpAt(0);
     screen->Claim();
     EXPECT_EQ(Data::PowerUpData::Instance().GetPowerUpAt(0), healing + 2) << "day 2 gives two healings";
-    EXPECT_EQ(DailyEvents(), (std::vector<std::string>{R"({"ev":"daily","available":1,"action":"init"})",
-                                                       R"({"ev":"daily","available":0,"action":"claim"})",
-                                                       R"({"ev":"daily","available":1,"action":"new_day"})",
-                                                       R"({"ev":"daily","available":0,"action":"claim"})"}));
+    for (int d = 2; d < 7; ++d) {
+        clock.Set(day0.PlusSeconds(d * DAY));
+        Frames(70);
+        screen->Claim();
+    }
+    for (const auto& tile : screen->days)
+        EXPECT_TRUE(tile.doneMark->ActiveSelf()) << "the seventh claim completes the cycle";
+    const auto events = DailyEvents();
+    ASSERT_EQ(events.size(), 14u) << "then a new day and a claim for each of the five days after";
+    EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 4),
+              (std::vector<std::string>{R"({"ev":"daily","available":1,"action":"init"})",
+                                        R"({"ev":"daily","available":0,"action":"claim"})",
+                                        R"({"ev":"daily","available":1,"action":"new_day"})",
+                                        R"({"ev":"daily","available":0,"action":"claim"})"}));
 
     // A later launch the same day: the calendar is ready before the marker looks.
     auto store = std::move(_store);
