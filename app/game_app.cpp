@@ -23,6 +23,7 @@
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/reward_config.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_library.hpp"
@@ -31,6 +32,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
@@ -296,6 +298,13 @@ int Run(const Options& given) {
         return 3;
     }
     Content::UseLayouts(&*layouts.Sheet);
+    auto chests =
+        Data::Scriptable::RewardConfigData::LoadFile(dataDir / Data::Scriptable::REWARD_CONFIG_FILE);
+    if (!chests.Config) {
+        std::fprintf(stderr, "valdrin: %s\n", chests.Error.c_str());
+        return 3;
+    }
+    Content::UseRewardConfig(&*chests.Config);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());

@@ -10,6 +10,8 @@
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/mystery_reward_ui.hpp"
+#include "game/screens/reward_opener_ui.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,9 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 // A level that has not ended after this much play is reported as a timeout.
 constexpr double LEVEL_TIME_LIMIT = 900;
+// Frames the reward panel gets to offer its way on: the bar, a chest of four rewards and the
+// pause before the buttons take about ten seconds.
+constexpr int REWARD_FRAME_LIMIT = 60 * 30;
 
 // What one level of a simulation saw, gathered from the game's own events.
 struct LevelRecord {
@@ -35,6 +40,21 @@ struct LevelRecord {
     int Gold = 0;
     std::string Outcome;
 };
+
+// Waits on the reward panel for its buttons, opening the chest on the way when one is owed so
+// its crafts reach the save, then starts the next level. Bounded, so a panel that never offers
+// a way on cannot hang a simulation.
+void TakeReward(Engine::World& world, UI::GameplayHud& hud) {
+    UI::MysteryRewardUI* reward = hud.mysteryReward.Get();
+    if (!reward) return;
+    for (int f = 0; f < REWARD_FRAME_LIMIT && !reward->ButtonsShown(); ++f) {
+        if (reward->IsChestAvailable()) reward->StartOpening();
+        const UI::RewardOpenerUI* opener = reward->rewardOpener.Get();
+        if (opener && opener->ButtonsShown()) break;
+        world.Frame(FRAME);
+    }
+    reward->OnClickNextLevel();
+}
 
 } // namespace
 
@@ -89,11 +109,12 @@ int RunSim(Engine::World& world, const Options& o) {
         std::fflush(stdout);
         if (record.Outcome == "win") ++level;
         if (played + 1 < o.Levels) {
-            // Press what a player would: "Next level" on the win panel, "Restart" after a loss.
+            // Press what a player would: the chest when one is owed, then "Next level" on the
+            // reward panel; "Restart" after a loss.
             for (int f = 0; f < 90; ++f) world.Frame(FRAME);
             if (auto* hud = world.FindComponent<UI::GameplayHud>()) {
                 if (record.Outcome == "win") {
-                    hud->NextLevel();
+                    TakeReward(world, *hud);
                 } else {
                     hud->Restart();
                 }
