@@ -41,19 +41,16 @@ struct LevelRecord {
     std::string Outcome;
 };
 
-// Waits on the reward panel for its buttons, opening the chest on the way when one is owed so
-// its crafts reach the save, then starts the next level. Bounded, so a panel that never offers
-// a way on cannot hang a simulation.
-void TakeReward(Engine::World& world, UI::GameplayHud& hud) {
-    UI::MysteryRewardUI* reward = hud.mysteryReward.Get();
-    if (!reward) return;
-    for (int f = 0; f < REWARD_FRAME_LIMIT && !reward->ButtonsShown(); ++f) {
-        if (reward->IsChestAvailable()) reward->StartOpening();
-        const UI::RewardOpenerUI* opener = reward->rewardOpener.Get();
+// Waits on the reward panel for its ways on, opening the chest on the way when one is owed so
+// its crafts reach the save. Bounded, so a panel that never offers a way on cannot hang a
+// simulation.
+void TakeReward(Engine::World& world, UI::MysteryRewardUI& reward) {
+    for (int f = 0; f < REWARD_FRAME_LIMIT && !reward.ButtonsShown(); ++f) {
+        if (reward.IsChestAvailable()) reward.StartOpening();
+        const UI::RewardOpenerUI* opener = reward.rewardOpener.Get();
         if (opener && opener->ButtonsShown()) break;
         world.Frame(FRAME);
     }
-    reward->OnClickNextLevel();
 }
 
 } // namespace
@@ -108,16 +105,18 @@ int RunSim(Engine::World& world, const Options& o) {
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
         if (record.Outcome == "win") ++level;
-        if (played + 1 < o.Levels) {
-            // Press what a player would: the chest when one is owed, then "Next level" on the
-            // reward panel; "Restart" after a loss.
+        // Press what a player would: the chest when one is owed (after the last level too, so a
+        // save kept between sims has every craft), then "Next level"; "Restart" after a loss.
+        const bool more = played + 1 < o.Levels;
+        if (more || record.Outcome == "win") {
             for (int f = 0; f < 90; ++f) world.Frame(FRAME);
-            if (auto* hud = world.FindComponent<UI::GameplayHud>()) {
-                if (record.Outcome == "win") {
-                    TakeReward(world, *hud);
-                } else {
-                    hud->Restart();
-                }
+            auto* hud = world.FindComponent<UI::GameplayHud>();
+            UI::MysteryRewardUI* reward = hud ? hud->mysteryReward.Get() : nullptr;
+            if (record.Outcome == "win" && reward) {
+                TakeReward(world, *reward);
+                if (more) reward->OnClickNextLevel();
+            } else if (more && hud) {
+                hud->Restart();
             }
         }
     }

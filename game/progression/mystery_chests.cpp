@@ -3,6 +3,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/progression/reward_config_data.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -68,6 +69,21 @@ std::optional<MysteryChestRecord> MysteryChests::Front() {
     auto chests = Load();
     if (chests.empty()) return std::nullopt;
     return chests.front();
+}
+
+std::optional<MysteryChestRecord>
+MysteryChests::FrontDrawn(const Data::Scriptable::RewardConfigData& config) {
+    auto chest = Front();
+    if (!chest) return std::nullopt;
+    const bool known = std::all_of(chest->rewards.begin(), chest->rewards.end(),
+                                   [&config](int id) { return config.At(id) != nullptr; });
+    if (!chest->Drawn() || !known) {
+        int defaultReturn = 0;
+        chest->rewards = config.Draw(chest->numberItem, defaultReturn);
+        chest->granted = std::min(chest->granted, static_cast<int>(chest->rewards.size()));
+        UpdateFront(*chest);
+    }
+    return chest;
 }
 
 int MysteryChests::Count() {

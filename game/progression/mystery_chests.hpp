@@ -26,6 +26,10 @@ void from_json(const nlohmann::json& j, MysteryChestRecord& r);
 
 } // namespace Valdrin::Data
 
+namespace Valdrin::Data::Scriptable {
+struct RewardConfigData;
+}
+
 namespace Valdrin::Manager {
 
 // The chests owed to the player, oldest first, kept in the save under "mystery_chests". Every
@@ -43,6 +47,11 @@ public:
 
     // The oldest chest owed; a stored record that cannot be read owes nothing.
     static std::optional<Data::MysteryChestRecord> Front();
+    // The oldest chest with its draw from `config`, made and stored now when it had none (or one
+    // that names entries the configuration does not have). Drawn once: closing the game does not
+    // buy a new draw.
+    static std::optional<Data::MysteryChestRecord>
+    FrontDrawn(const Data::Scriptable::RewardConfigData& config);
     static int Count();
     static void Push(const Data::MysteryChestRecord& chest);
     // Ahead of the others: a chest to open now (one bought with a video).

@@ -45,10 +45,9 @@ void MysteryRewardUI::OnEnabled() {
     _level = std::max(0, GameData::Instance().CurrentLevel() - 1);
     _available = false;
     Show(progressObj, true);
-    _numberItem = MysteryChests::NumberItemFor(_level);
     Show(buttons, false);
-    if (rewardManager) Show(Engine::Ref<Engine::SceneObject>(&rewardManager->Object()), false);
-    if (rewardOpener) Show(Engine::Ref<Engine::SceneObject>(&rewardOpener->Object()), false);
+    if (rewardManager) rewardManager->Object().SetActive(false);
+    if (rewardOpener) rewardOpener->Object().SetActive(false);
     if (theChest) theChest->Play(ChestView::CHEST_ANIM_IDLE);
     Init();
 }
@@ -83,27 +82,11 @@ void MysteryRewardUI::Init() {
 }
 
 void MysteryRewardUI::PrepareReward() {
-    auto chest = MysteryChests::Front();
+    auto chest = config ? MysteryChests::FrontDrawn(*config) : std::nullopt;
     if (!chest) return;
-    const bool known = config && std::all_of(chest->rewards.begin(), chest->rewards.end(),
-                                             [this](int id) { return config->At(id) != nullptr; });
-    if (!chest->Drawn() || !known) {
-        // Drawn once and stored: closing the game does not buy a new draw.
-        _numberItem = chest->numberItem;
-        _defaultReturn = 0;
-        RandomItem();
-        chest->rewards = _listId;
-        chest->granted = std::min(chest->granted, static_cast<int>(_listId.size()));
-        MysteryChests::UpdateFront(*chest);
-    }
-    _listId = chest->rewards;
     _available = true;
     if (theChest) theChest->Play(ChestView::CHEST_ANIM_AVAILABLE);
     if (rewardManager) rewardManager->Object().SetActive(true);
-}
-
-void MysteryRewardUI::RandomItem() {
-    _listId = config ? config->Draw(_numberItem, _defaultReturn) : std::vector<int>{};
 }
 
 void MysteryRewardUI::StartOpening() {

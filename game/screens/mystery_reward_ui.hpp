@@ -4,8 +4,6 @@
 #include "engine/core/ref.hpp"
 #include "engine/timing/tween.hpp"
 
-#include <vector>
-
 namespace Engine {
 class Button;
 class FilledImage;
@@ -62,12 +60,8 @@ protected:
 private:
     void Init();
     void PrepareReward();
-    void RandomItem();
     void Click();
 
-    std::vector<int> _listId;
-    int _numberItem = 1;
-    int _defaultReturn = 0;
     int _level = 0;
     bool _available = false;
     Engine::TweenHandle _fill;

@@ -60,16 +60,8 @@ void RewardOpenerUI::Prepare() {
     Show(buttonsHolder, false);
     _listId.clear();
     _granted = 0;
-    auto chest = MysteryChests::Front();
+    auto chest = config ? MysteryChests::FrontDrawn(*config) : std::nullopt;
     if (!chest) return;
-    const bool known = config && std::all_of(chest->rewards.begin(), chest->rewards.end(),
-                                             [this](int id) { return config->At(id) != nullptr; });
-    if (!chest->Drawn() || !known) {
-        int defaultReturn = 0;
-        chest->rewards = config ? config->Draw(chest->numberItem, defaultReturn) : std::vector<int>{};
-        chest->granted = std::min(chest->granted, static_cast<int>(chest->rewards.size()));
-        MysteryChests::UpdateFront(*chest);
-    }
     _listId = chest->rewards;
     _granted = chest->granted;
     _level = chest->level;

@@ -440,26 +440,29 @@ TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
 }
 
 // The sim goes on through the reward panel: the chest a fifth level earns opens, its crafts
-// are saved, and the next level starts.
+// are saved, and the next level starts; after the last level the chest opens too.
 TEST_F(ProgramTest, SimOpensTheChestAfterTheFifthLevelAndGoesOn) {
-    fs::path trace = _dir / "t.jsonl", out = _dir / "sim.jsonl";
-    std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 4 --levels 2 --seed 1 --bot --trace " +
-                      trace.string() + " >" + out.string() + " 2>/dev/null";
-    ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
-    std::ifstream in(trace);
-    std::string seen;
-    for (std::string line; std::getline(in, line);) {
-        if (line.find(R"("ev":"level_win")") != std::string::npos) seen += "win ";
-        if (line.find(R"("ev":"chest")") != std::string::npos) {
-            EXPECT_NE(line.find(R"("level":4,"rewards":[)"), std::string::npos) << line;
-            seen += "chest ";
+    for (const auto& [levels, expected] :
+         {std::pair{2, "start win chest craft start win "}, std::pair{1, "start win chest craft "}}) {
+        fs::path trace = _dir / "t.jsonl";
+        std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 4 --levels " + std::to_string(levels) +
+                          " --seed 1 --bot --trace " + trace.string() + " >/dev/null 2>/dev/null";
+        ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+        std::ifstream in(trace);
+        std::string seen;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(R"("ev":"level_win")") != std::string::npos) seen += "win ";
+            if (line.find(R"("ev":"chest")") != std::string::npos) {
+                EXPECT_NE(line.find(R"("level":4,"rewards":[)"), std::string::npos) << line;
+                seen += "chest ";
+            }
+            if (line.find(R"("ev":"save")") != std::string::npos &&
+                line.find(R"("key":"weapon_)") != std::string::npos && seen.ends_with("chest "))
+                seen += "craft ";
+            if (line.find(R"("ev":"level_start")") != std::string::npos) seen += "start ";
         }
-        if (line.find(R"("ev":"save")") != std::string::npos &&
-            line.find(R"("key":"weapon_)") != std::string::npos && seen.ends_with("chest "))
-            seen += "craft ";
-        if (line.find(R"("ev":"level_start")") != std::string::npos) seen += "start ";
+        EXPECT_EQ(seen, expected) << levels << " levels";
     }
-    EXPECT_EQ(seen, "start win chest craft start win ");
 }
 
 TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {
