@@ -297,7 +297,9 @@ TEST_F(MysteryRewardTest, HomeFromTheChestOpensTheInventory) {
     Start(4);
     Win();
     OpenTheChest();
-    opener->homeButton->Click();
+    // Outside a frame the way home loads the menu at once, taking the button with it: pressed
+    // through its action rather than the button.
+    opener->OnClickHome();
     EXPECT_TRUE(UI::UIManager::TriggerOpenInventory);
     Seconds(3);
     EXPECT_EQ(_world->ActiveSceneName(), GameConst::MAIN_MENU_SCENE);
