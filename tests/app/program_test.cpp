@@ -407,7 +407,14 @@ TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
     ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
     std::ifstream in(out);
     std::vector<int> weaponsOut;
-    for (std::string line; std::getline(in, line);) weaponsOut.push_back(nlohmann::json::parse(line)["weapons_out"].get<int>());
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json level = nlohmann::json::parse(line);
+        weaponsOut.push_back(level["weapons_out"].get<int>());
+        // The soak reads each level's memory and processor time from the line itself: the last
+        // level's too, when the process has already ended.
+        EXPECT_GT(level.value("rss_mb", 0.0), 1) << line;
+        EXPECT_GT(level.value("cpu_ms", 0.0), 0) << line;
+    }
     ASSERT_EQ(weaponsOut.size(), 6u);
     for (size_t level = 0; level < weaponsOut.size(); ++level)
         EXPECT_LE(weaponsOut[level], 12) << "level " << level << ": spears stuck in the last enemies, nothing lost";
