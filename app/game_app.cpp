@@ -383,8 +383,9 @@ int Run(const Options& given) {
         Engine::PhysicsWorld physics;
         world.SetFixedStepper(&physics);
         world.SetInputPoller(&Engine::Pointer::Shared());
-        Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
-        if (o.RunMode == Mode::Sim && o.SkilledBot) {
+        const bool plays = o.RunMode == Mode::Sim || o.RunMode == Mode::Shot;
+        Content::SceneOptions scenes{.BotPlayer = plays && o.Bot};
+        if (plays && o.SkilledBot) {
             Control::SkilledBotSettings skill;
             skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
             skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
@@ -392,7 +393,8 @@ int Run(const Options& given) {
             scenes.SkilledBot = skill;
         }
         Content::RegisterScenes(world, &*config.Set, scenes);
-        if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
+        if (o.RunMode == Mode::Sim || o.Level)
+            Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level.value_or(0));
         int traceOwner = 0;
         world.OnSceneLoaded.Subscribe(&traceOwner, [](const std::string& name) {
             if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});

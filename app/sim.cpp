@@ -57,7 +57,7 @@ int RunSim(Engine::World& world, const Options& o) {
     UI::GameplayUI::OnBossDie.Subscribe(&owner, [&] { record.Outcome = "win"; });
     Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Outcome = "lose"; });
 
-    int level = o.Level;
+    int level = o.Level.value_or(0);
     for (int played = 0; played < o.Levels; ++played) {
         record = LevelRecord{};
         record.Level = level;

@@ -36,7 +36,7 @@ static void BM_SimLevel(benchmark::State& state) {
             Engine::PhysicsWorld physics;
             world.SetFixedStepper(&physics);
             Content::RegisterScenes(world, &*config.Set, {.BotPlayer = true});
-            Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, options.Level);
+            Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, *options.Level);
             world.LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
             const uint64_t before = BenchAlloc::Count.load();
             const uint64_t firstFrame = world.GetClock().FrameCount();
