@@ -347,7 +347,7 @@ std::optional<int> Session::Start(const Options& given) {
     uint64_t seed = o.Seed.value_or(o.RunMode == Mode::Window
                                         ? static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
                                         : 1);
-    Engine::Random::Shared().Seed(seed);
+    Engine::Random::SeedRun(seed);
 
     const std::filesystem::path dataDir = o.DataDir.empty() ? std::filesystem::path(VALDRIN_DATA_DIR) : std::filesystem::path(o.DataDir);
     Config = Data::ConfigLoader::LoadFile(dataDir / "config.json");

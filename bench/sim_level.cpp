@@ -28,7 +28,7 @@ static void BM_SimLevel(benchmark::State& state) {
     double allocs = 0;
     double frames = 0;
     for (auto _ : state) {
-        Engine::Random::Shared().Seed(1);
+        Engine::Random::SeedRun(1);
         auto store = Engine::SaveStore::OpenInMemory();
         Utilities::GameSaver::Use(store.get());
         {
