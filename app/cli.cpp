@@ -77,7 +77,8 @@ std::string UsageText() {
            " - a rag-doll spear combat game\n"
            "\n"
            "usage: valdrin [options]\n"
-           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [--open NAME[:ID]] [options]\n"
+           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [--open NAME[:ID]]\n"
+           "                   [--level N] [--bot [skilled]] [options]\n"
            "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
            "                   [--aim-noise DEG] [--power-noise PCT] [--think S] [--weapon ID [--weapon-level L]]\n"
            "       valdrin balance --levels A-B --seeds N --out DIR [--spend none|greedy] [--jobs J]\n"
@@ -99,7 +100,7 @@ std::string UsageText() {
            "  --replay FILE      with --headless: play a recorded session again, frame for frame; it\n"
            "                     starts from the recorded save, kept in memory, and runs all its frames\n"
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
-           "  --data DIR         load config.json, layouts.json and offers.json from this folder\n"
+           "  --data DIR         load the data files (config.json, layouts.json, ...) from this folder\n"
            "  --log              diagnostic log to standard error\n"
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
@@ -108,6 +109,8 @@ std::string UsageText() {
            "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
            "PopUpWeaponInfo, PopUpHelmetInfo:2, PopUpShop:1 for the crafts tab, PopUpDailyRewards, ...),\n"
            "then runs the N frames; give it about 40 to settle.\n"
+           "shot --level and --bot play the fight as sim does (the same seed, the same frame), for a\n"
+           "picture of a level in play.\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
            "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
@@ -140,6 +143,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         i = 1;
     }
     bool headless = false;
+    // The modes where the game plays a fight of a chosen level, by a bot when asked.
+    const bool plays = o.RunMode == Mode::Sim || o.RunMode == Mode::Shot;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         // An empty value is refused too: `--save-dir ""` must never fall back to the real save.
@@ -223,25 +228,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail("--jobs needs a count from 1 to 1024");
         } else if (a == "--out" && (o.RunMode == Mode::Shot || o.RunMode == Mode::Balance)) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
-        } else if (a == "--level" && o.RunMode == Mode::Sim) {
-            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0 ||
-                o.Level > Utilities::GameConst::MAX_LEVEL)
+        } else if (a == "--level" && plays) {
+            int level = -1;
+            if (!value(v) || !ParseNumber(v, level) || level < 0 || level > Utilities::GameConst::MAX_LEVEL)
                 return Fail("--level needs a level number from 0 to " +
                             std::to_string(Utilities::GameConst::MAX_LEVEL));
+            o.Level = level;
         } else if (a == "--levels" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
-        } else if (a == "--bot" && o.RunMode == Mode::Sim) {
+        } else if (a == "--bot" && plays) {
             o.Bot = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
                 if (args[++i] != "skilled") return Fail("--bot takes no kind or skilled, not " + args[i]);
                 o.SkilledBot = true;
             }
-        } else if (a == "--aim-noise" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+        } else if (a == "--aim-noise" && (plays || o.RunMode == Mode::Balance)) {
             if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise)) return Fail("--aim-noise needs degrees from 0 to 90");
-        } else if (a == "--power-noise" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+        } else if (a == "--power-noise" && (plays || o.RunMode == Mode::Balance)) {
             if (!value(v) || !ParseRange(v, 0, 100, o.PowerNoise))
                 return Fail("--power-noise needs a percentage from 0 to 100");
-        } else if (a == "--think" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+        } else if (a == "--think" && (plays || o.RunMode == Mode::Balance)) {
             if (!value(v) || !ParseRange(v, 0, 60, o.Think)) return Fail("--think needs seconds from 0 to 60");
         } else {
             return Fail("unknown option " + a);

@@ -65,7 +65,7 @@ struct Fight {
 
     explicit Fight(bool fans = false) : Fans(fans) {
         // The same draws in every run, so the two fights differ only by the fans.
-        Engine::Random::Shared().Seed(1);
+        Engine::Random::SeedRun(1);
         static auto config = Data::ConfigLoader::LoadFile(std::string(VALDRIN_DATA_DIR) + "/config.json");
         if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*config.Set);
         Store = Engine::SaveStore::OpenInMemory();

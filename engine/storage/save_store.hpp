@@ -95,6 +95,9 @@ public:
 private:
     enum class Verdict;
 
+    // Long enough to ride out another process's short write, short enough not to stall the start.
+    static constexpr int BUSY_TIMEOUT_MS = 200;
+
     // A refused write waiting to be tried again.
     struct Pending {
         bool Deleted = false;

@@ -8,6 +8,7 @@
 #include "game/content/inventory_layout.hpp"
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
+#include "game/content/reward_layout.hpp"
 #include "game/content/settings_layout.hpp"
 #include "game/content/shop_layout.hpp"
 
@@ -27,8 +28,9 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
-        HomeScreenSpec(), GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
-        SettingsScreenSpec(), ShopScreenSpec(), DailyRewardsScreenSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
+        HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
+        SettingsScreenSpec(), ShopScreenSpec(),  DailyRewardsScreenSpec(),   HouseAdSpec(),
+        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec()};
     return specs;
 }
 

@@ -98,6 +98,7 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     for (const char* folder : {"zero_offer", "folder_offers"}) {
         Write(std::string(folder) + "/config.json", ShippedConfig());
         Write(std::string(folder) + "/layouts.json", layouts);
+        Write(std::string(folder) + "/reward_config.json", ShippedFile("reward_config.json"));
     }
     Write("zero_offer/offers.json", offers);
     fs::create_directories(_dir / "folder_offers/offers.json");
