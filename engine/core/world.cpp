@@ -229,15 +229,12 @@ int World::HookIndex(uint8_t hook) {
 }
 
 void World::AddLive(Component& c) {
-    _live.insert(std::lower_bound(_live.begin(), _live.end(), &c, InFrameOrder), &c);
     for (int h = 0; h < HOOK_COUNT; ++h)
         if (!(c._unusedHooks & (1u << h)))
             _hookLive[h].insert(std::lower_bound(_hookLive[h].begin(), _hookLive[h].end(), &c, InFrameOrder), &c);
 }
 
 void World::RemoveLive(Component& c) {
-    auto it = std::lower_bound(_live.begin(), _live.end(), &c, InFrameOrder);
-    if (it != _live.end() && *it == &c) _live.erase(it);
     for (auto& list : _hookLive) {
         auto at = std::lower_bound(list.begin(), list.end(), &c, InFrameOrder);
         if (at != list.end() && *at == &c) list.erase(at);
@@ -249,10 +246,18 @@ void World::ForEachLive(uint8_t hook, F&& f) {
     // A snapshot: components that go live meanwhile wait for the next pass, and the pointers
     // stay valid because freeing waits for the end of the frame.
     const int index = HookIndex(hook);
-    std::vector<Component*>& source = index < 0 ? _live : _hookLive[index];
     if (_passDepth == _frameLists.size()) _frameLists.emplace_back();
     std::vector<Component*>& list = _frameLists[_passDepth++];
-    list.assign(source.begin(), source.end());
+    if (index >= 0) {
+        list.assign(_hookLive[index].begin(), _hookLive[index].end());
+    } else {
+        // Every live one (a pause, a quit): objects are kept in creation order and components in
+        // attach order, which is frame order.
+        list.clear();
+        for (const auto& o : _objects)
+            for (const auto& c : o->_components)
+                if (c->_live) list.push_back(c.get());
+    }
     bool learned = false;
     for (Component* c : list)
         if (c->IsLive() && !(c->_unusedHooks & hook)) {
