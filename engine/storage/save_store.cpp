@@ -401,13 +401,24 @@ std::optional<bool> SaveStore::GetBool(std::string_view key) const {
 }
 
 std::optional<std::string> SaveStore::GetRecord(std::string_view key) const {
-    if (const Pending* p = Waiting(key))
-        return p->Deleted || p->Type != ValueType::Record ? std::nullopt : std::optional(p->Bytes);
+    std::string text;
+    if (!ReadRecord(key, text)) return std::nullopt;
+    return text;
+}
+
+bool SaveStore::ReadRecord(std::string_view key, std::string& text) const {
+    text.clear();
+    if (const Pending* p = Waiting(key)) {
+        if (p->Deleted || p->Type != ValueType::Record) return false;
+        text.assign(p->Bytes);
+        return true;
+    }
     ResetOnExit reset{_select};
-    if (!Find(key, ValueType::Record) || sqlite3_column_type(_select, 1) != SQLITE_TEXT) return std::nullopt;
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+    if (!Find(key, ValueType::Record) || sqlite3_column_type(_select, 1) != SQLITE_TEXT) return false;
+    auto chars = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
     auto size = static_cast<size_t>(sqlite3_column_bytes(_select, 1));
-    return text ? std::string(text, size) : std::string();
+    if (chars) text.assign(chars, size);
+    return true;
 }
 
 std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) const {
