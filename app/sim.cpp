@@ -8,8 +8,11 @@
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/equipment_rules.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/ui_manager.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -36,7 +39,64 @@ struct LevelRecord {
     std::string Outcome;
 };
 
+// Runs frames until `scene` is the one shown; false when it never comes.
+bool FramesUntil(Engine::World& world, const char* scene) {
+    for (int f = 0; f < 600 && world.ActiveSceneName() != scene; ++f)
+        world.Frame(FRAME);
+    return world.ActiveSceneName() == scene;
+}
+
+// After a level: back to the home screen, spend there when asked, and press Play for the next
+// level. The fight scene is built anew, so the player starts it whole and wearing what it bought.
+bool GoHomeAndPlay(Engine::World& world, bool greedy, int& purchases) {
+    auto* hud = world.FindComponent<UI::GameplayHud>();
+    if (!hud) return false;
+    hud->GoHome();
+    if (!FramesUntil(world, Utilities::GameConst::MAIN_MENU_SCENE)) return false;
+    if (greedy) purchases += SpendGreedily();
+    auto* home = world.FindComponent<UI::UIManager>();
+    if (!home) return false;
+    home->OnPlay();
+    return FramesUntil(world, Utilities::GameConst::GAMEPLAY_SCENE);
+}
+
 } // namespace
+
+int SpendGreedily() {
+    using Manager::EquipmentRules;
+    using Manager::PurchaseResult;
+    using Manager::WeaponDataHandler;
+    auto& records = WeaponDataHandler::Instance();
+    auto& progress = Manager::GameData::Instance();
+    int bought = 0;
+    for (bool more = true; more;) {
+        more = false;
+        const int weapon = records.WeaponForRun() >= 0 ? records.WeaponForRun() : progress.CurrentWeaponId();
+        while (EquipmentRules::UpgradeWeapon(weapon) == PurchaseResult::Done) {
+            ++bought;
+            more = true;
+        }
+        // The helmets and shields stand in the inventory from weakest to strongest: the next one is
+        // the first after the one worn that can be had now.
+        for (int id = progress.CurrentHelmetId() + 1; id < WeaponDataHandler::HELMETS; ++id) {
+            if (!EquipmentRules::CanUnlockHelmet(id)) continue;
+            if (EquipmentRules::UnlockHelmetByGold(id) != PurchaseResult::Done) break;
+            EquipmentRules::ToggleHelmet(id);
+            ++bought;
+            more = true;
+            break;
+        }
+        for (int id = progress.CurrentShieldId() + 1; id < WeaponDataHandler::SHIELDS; ++id) {
+            if (!EquipmentRules::CanUnlockShield(id)) continue;
+            if (EquipmentRules::UnlockShieldByGold(id) != PurchaseResult::Done) break;
+            EquipmentRules::ToggleShield(id);
+            ++bought;
+            more = true;
+            break;
+        }
+    }
+    return bought;
+}
 
 int RunSim(Engine::World& world, const Options& o) {
     LevelRecord record;
@@ -55,6 +115,8 @@ int RunSim(Engine::World& world, const Options& o) {
     UI::GameplayUI::OnBossDie.Subscribe(&owner, [&] { record.Outcome = "win"; });
     Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Outcome = "lose"; });
 
+    const bool chain = !o.Spend.empty();
+    int purchases = 0;
     int level = o.Level;
     for (int played = 0; played < o.Levels; ++played) {
         record = LevelRecord{};
@@ -85,10 +147,20 @@ int RunSim(Engine::World& world, const Options& o) {
         Engine::PoolManager* pools = Engine::PoolManager::Current();
         Engine::Pool* weapons = pools ? pools->Find(Utilities::GameConst::WEAPON_POOL) : nullptr;
         line["weapons_out"] = weapons ? weapons->SpawnedCount() : 0;
+        line["upgrades"] = purchases;
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
-        if (record.Outcome == "win") ++level;
-        if (played + 1 < o.Levels) {
+        if (record.Outcome == "win" || chain) ++level;
+        if (played + 1 < o.Levels && chain) {
+            // Every level of the run is played once: a lost one is left behind as if retried.
+            for (int f = 0; f < 90; ++f)
+                world.Frame(FRAME);
+            Manager::GameData::Instance().SetLevel(level);
+            if (!GoHomeAndPlay(world, o.Spend == "greedy", purchases)) {
+                std::fprintf(stderr, "valdrin: the sim could not go home and play level %d\n", level);
+                return 1;
+            }
+        } else if (played + 1 < o.Levels) {
             // Press what a player would: "Next level" on the win panel, "Restart" after a loss.
             for (int f = 0; f < 90; ++f) world.Frame(FRAME);
             if (auto* hud = world.FindComponent<UI::GameplayHud>()) {
