@@ -118,7 +118,7 @@ std::string UsageText() {
            "--save-dir or VALDRIN_SAVE_DIR names one. --bot skilled plays like a person who can\n"
            "lose: it aims with the dotted line's own maths, then errs by --aim-noise degrees and\n"
            "--power-noise percent (spreads) after --think seconds on average (a casual player:\n"
-           "1.5, 3 and 0.6).\n"
+           "10, 12 and 1.5).\n"
            "\n"
            "balance plays every level from A to B (1 = the first level) with N seeds each: one sim\n"
            "process per seed, levels A to B on one save with --spend (default none), the skilled bot\n"

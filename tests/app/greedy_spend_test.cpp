@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <string>
+
 namespace {
 
 using Valdrin::Manager::GameData;
@@ -19,25 +21,24 @@ using Valdrin::Utilities::GameSaver;
 
 class GreedySpendTest : public Valdrin::Testing::WorldTest {
 protected:
-    static void Start(int gold, int spearCrafts, int kills) {
+    // The player owns `weapon` (with its crafts) and fights with it.
+    static void Start(int gold, int kills, int weapon, int crafts) {
         GameSaver::SetInt(GameKey::KEY_GOLD, gold);
         GameSaver::SetInt(GameKey::KEY_NUMBER_KILLED_ENEMY, kills);
-        GameSaver::SetObject("weapon_0", nlohmann::json{{"isUnlock", true},
-                                                        {"currentLevel", 0},
-                                                        {"currentCraft", spearCrafts},
-                                                        {"currentAdsViewed", 0}});
+        GameSaver::SetInt(GameKey::KEY_CURRENT_WEAPON_ID, weapon);
+        GameSaver::SetObject("weapon_" + std::to_string(weapon), nlohmann::json{{"isUnlock", true},
+                                                                                {"currentLevel", 0},
+                                                                                {"currentCraft", crafts},
+                                                                                {"currentAdsViewed", 0}});
     }
-    static int UpgradeGold(int level) {
-        return Valdrin::Utilities::GameHelper::GetCommonData(0, level).goldUpgrade;
-    }
-    static int UpgradeCrafts(int level) {
-        return Valdrin::Utilities::GameHelper::GetCommonData(0, level).craftRequired;
+    static Valdrin::Data::WeaponCommonData Step(int weapon, int level) {
+        return Valdrin::Utilities::GameHelper::GetCommonData(weapon, level);
     }
 };
 
 TEST_F(GreedySpendTest, UpgradesTheWeaponFirstThenBuysAndWearsTheNextHelmetAndShield) {
     // Gold for the first upgrade alone: the weapon comes before any gear.
-    Start(UpgradeGold(0), 100, 1000);
+    Start(Step(0, 0).goldUpgrade, 1000, 0, 100);
     EXPECT_EQ(Valdrin::App::SpendGreedily(), 1);
     auto& records = WeaponDataHandler::Instance();
     EXPECT_EQ(records.GetWeaponLevel(0), 1);
@@ -47,14 +48,18 @@ TEST_F(GreedySpendTest, UpgradesTheWeaponFirstThenBuysAndWearsTheNextHelmetAndSh
 }
 
 TEST_F(GreedySpendTest, WithGoldToSpareItBuysUpTheListAsFarAsTheConditionsAllow) {
-    // Crafts for the first two upgrades only, and kills enough for the first helmet (the second
-    // asks for headshots): the next helmet is the first after the one worn that can be had.
-    Start(1000000, UpgradeCrafts(0) + UpgradeCrafts(1), 10);
+    // The venom spear in hand with crafts for its first two upgrades only, and kills enough for
+    // the first helmet (the second asks for headshots): the next helmet is the first after the
+    // one worn that can be had.
+    constexpr int VENOM = 1;
+    ASSERT_GT(Step(VENOM, 2).craftRequired, 0);
+    Start(1000000, 10, VENOM, Step(VENOM, 0).craftRequired + Step(VENOM, 1).craftRequired);
     const int bought = Valdrin::App::SpendGreedily();
     auto& records = WeaponDataHandler::Instance();
     auto& progress = GameData::Instance();
-    EXPECT_EQ(records.GetWeaponLevel(0), 2);
-    EXPECT_EQ(records.GetWeaponData(0)->currentCraft, 0);
+    EXPECT_EQ(records.GetWeaponLevel(VENOM), 2);
+    EXPECT_EQ(records.GetWeaponData(VENOM)->currentCraft, 0);
+    EXPECT_EQ(records.GetWeaponLevel(0), 0) << "only the weapon in hand";
     EXPECT_TRUE(records.IsHelmetUnlockedAt(0));
     EXPECT_EQ(progress.CurrentHelmetId(), 0);
     for (int id = 1; id < WeaponDataHandler::HELMETS; ++id)

@@ -97,7 +97,8 @@ TEST_P(KindAttackTest, ThrowsItsOwnProjectileAtThePlayerAndHurtsIt) {
     if (auto* thrower = enemy->GetComponent<Control::ThrowerController>()) thrower->SetHitRate(1000);
     auto* player = ThePlayer();
     const int hp = player->Hp;
-    for (int i = 0; i < 40 && player->Hp == hp; ++i)
+    // Long enough for a handful of casts of the slowest kind, the wizard.
+    for (int i = 0; i < 80 && player->Hp == hp; ++i)
         Seconds(0.5f);
     EXPECT_LT(player->Hp, hp) << c.Name << " never hurt the player";
     const auto casts = Events("cast");
