@@ -1,10 +1,9 @@
 #include "app/cli.hpp"
 
 #include "engine/core/application.hpp"
+#include "engine/core/compat.hpp"
 #include "engine/services/wall_clock.hpp"
 #include "game/foundation/game_const.hpp"
-
-#include <charconv>
 
 namespace Valdrin::App {
 
@@ -19,8 +18,7 @@ ParseResult Fail(std::string message) {
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    return ec == std::errc() && end == text.data() + text.size();
+    return Engine::Compat::ParseNumber(text, out);
 }
 
 bool ParseRange(const std::string& text, float low, float high, std::optional<float>& out) {

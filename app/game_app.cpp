@@ -1,6 +1,7 @@
 #include "app/game_app.hpp"
 
 #include "app/balance.hpp"
+#include "app/host.hpp"
 #include "app/input_replay.hpp"
 #include "app/session_record.hpp"
 #include "app/sim.hpp"
@@ -124,75 +125,104 @@ Engine::Vec2 ToPixels(Engine::RenderTarget& target, float x, float y) {
             y * static_cast<float>(target.Height()) / static_cast<float>(wh)};
 }
 
-int RunWindow(Engine::World& world, Engine::RenderTarget* target, std::optional<InputReplay>& replay,
-              SessionRecorder* recorder) {
-    auto& pointer = Engine::Pointer::Shared();
-    // Everything the session does to the game goes through here, so a recording misses nothing.
-    auto queue = [&](Engine::PointerEventType type, float x, float y) {
-        const Engine::PointerEvent event{type, ToPixels(*target, x, y)};
-        if (recorder) recorder->Pointer(world.GetClock().FrameCount(), event);
-        pointer.Queue(event);
-    };
-    auto app = [&](AppEvent event) {
-        if (recorder) recorder->App(world.GetClock().FrameCount(), event);
-        ApplyAppEvent(world, event);
-    };
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    uint64_t last = SDL_GetPerformanceCounter();
-    bool mouseDown = false;
-    while (!world.QuitRequested()) {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            switch (e.type) {
-            case SDL_QUIT: world.Quit(); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                    if (!world.ApplicationPaused()) app(AppEvent::Pause);
-                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                    if (world.ApplicationPaused()) app(AppEvent::Resume);
-                }
-                break;
-            case SDL_KEYDOWN:
-                // Escape on the desktop, the back key on a phone.
-                if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) app(AppEvent::Back);
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT) {
-                    mouseDown = true;
-                    queue(Engine::PointerEventType::Down, e.button.x, e.button.y);
-                }
-                break;
-            case SDL_MOUSEMOTION:
-                if (mouseDown) queue(Engine::PointerEventType::Move, e.motion.x, e.motion.y);
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT && mouseDown) {
-                    mouseDown = false;
-                    queue(Engine::PointerEventType::Up, e.button.x, e.button.y);
-                }
-                break;
-            default: break;
-            }
-        }
-        if (world.QuitRequested()) break;
-        uint64_t now = SDL_GetPerformanceCounter();
-        auto delta = static_cast<float>(static_cast<double>(now - last) / frequency);
-        last = now;
-        if (replay) replay->Feed(world.GetClock().FrameCount(), pointer, app);
-        if (recorder) recorder->Frame(world.GetClock().FrameCount(), delta);
-        Engine::Screen::Width = target->Width();
-        Engine::Screen::Height = target->Height();
-        world.Frame(delta);
-        DrawFrame(world, *target);
-        target->Present();
-
-        // Vsync normally paces the loop; this keeps a software renderer from spinning.
-        const double frameBudget = 1.0 / std::max(1, Engine::Application::TargetFrameRate);
-        double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / frequency;
-        if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
-    }
-    return 0;
+// Pause, resume and back reach the game through here, so a recording misses none of them.
+void ApplyAppEvent(Engine::World& world, AppEvent event, SessionRecorder* recorder) {
+    if (recorder) recorder->App(world.GetClock().FrameCount(), event);
+    ApplyAppEvent(world, event);
 }
+
+// One frame of the windowed game: the host calls Step until it says the game is over. A desktop
+// loop calls it back to back; a browser calls it from its own animation frame. Everything the
+// session does to the game goes through here, so a recording misses nothing.
+class WindowLoop {
+public:
+    WindowLoop(Engine::World& world, Engine::RenderTarget& target, std::optional<InputReplay>& replay,
+               SessionRecorder* recorder)
+        : _world(world), _target(target), _replay(replay), _recorder(recorder),
+          _last(SDL_GetPerformanceCounter()) {}
+
+    bool Step() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) Handle(e);
+        // Away from the game (focus lost, or the page asks, e.g. a phone held upright) it pauses;
+        // back, it resumes.
+        const bool away = _focusLost || Host::PageWantsPause();
+        if (away != _away) {
+            _away = away;
+            if (away != _world.ApplicationPaused()) App(away ? AppEvent::Pause : AppEvent::Resume);
+        }
+        if (_world.QuitRequested()) return false;
+        const uint64_t now = SDL_GetPerformanceCounter();
+        auto delta = static_cast<float>(static_cast<double>(now - _last) / Frequency());
+        _last = now;
+        if (_replay) _replay->Feed(_world.GetClock().FrameCount(), Engine::Pointer::Shared(), [this](AppEvent a) { App(a); });
+        if (_recorder) _recorder->Frame(_world.GetClock().FrameCount(), delta);
+        Engine::Screen::Width = _target.Width();
+        Engine::Screen::Height = _target.Height();
+        _world.Frame(delta);
+        DrawFrame(_world, _target);
+        _target.Present();
+        return !_world.QuitRequested();
+    }
+
+    // Seconds the last step took since it began.
+    double SpentSinceStep() const {
+        return static_cast<double>(SDL_GetPerformanceCounter() - _last) / Frequency();
+    }
+
+private:
+    static double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
+
+    void App(AppEvent event) { ApplyAppEvent(_world, event, _recorder); }
+
+    void Queue(Engine::PointerEventType type, float x, float y) {
+        const Engine::PointerEvent event{type, ToPixels(_target, x, y)};
+        if (_recorder) _recorder->Pointer(_world.GetClock().FrameCount(), event);
+        Engine::Pointer::Shared().Queue(event);
+    }
+
+    void Handle(const SDL_Event& e) {
+        switch (e.type) {
+        case SDL_QUIT: _world.Quit(); break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                _focusLost = true;
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                _focusLost = false;
+            break;
+        case SDL_KEYDOWN:
+            // Escape on the desktop, the back key on a phone.
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) App(AppEvent::Back);
+            break;
+        // A touch arrives as these mouse events too, so a finger and a mouse drive the pointer alike.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) {
+                _mouseDown = true;
+                Queue(Engine::PointerEventType::Down, e.button.x, e.button.y);
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (_mouseDown) Queue(Engine::PointerEventType::Move, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
+                _mouseDown = false;
+                Queue(Engine::PointerEventType::Up, e.button.x, e.button.y);
+            }
+            break;
+        default: break;
+        }
+    }
+
+    Engine::World& _world;
+    Engine::RenderTarget& _target;
+    std::optional<InputReplay>& _replay;
+    SessionRecorder* _recorder;
+    uint64_t _last;
+    bool _mouseDown = false;
+    bool _focusLost = false;
+    bool _away = false;
+};
 
 // The window, the audio device and the rumble exist before the first scene is built and go after
 // the last object is gone.
@@ -264,15 +294,50 @@ bool ApplyRecording(const InputReplay& recording, Options& o, std::string& error
     return true;
 }
 
-int Run(const Options& given) {
-    // A balance run only starts sims: each child loads the data and plays for itself.
-    if (given.RunMode == Mode::Balance) return RunBalance(given);
-    Options o = given;
-    std::optional<InputReplay> replay;
+namespace {
+
+// Everything one run holds, built in this order and taken down in reverse. It lives on the heap:
+// a browser page keeps it after main has handed the frames to the page.
+class Session {
+public:
+    ~Session() { End(0); }
+
+    // The exit code when the run is over at once (a refusal, or headless, shot and sim, which run
+    // to their end here); nullopt when a window is open and its frames are to run.
+    std::optional<int> Start(const Options& given);
+    // The world goes, then the services it used; then the save is flushed. A tool's run that could
+    // not keep its progress must not look like a success, so `code` becomes 1 then.
+    int End(int code);
+
+    Options Opts;
+    std::optional<InputReplay> Replay;
+    Data::LoadResult Config;
+    Engine::LayoutLoadResult Layouts;
+    std::unique_ptr<Engine::SaveStore> Store;
+    std::unique_ptr<Engine::SetWallClock> Clock;
+    std::unique_ptr<Engine::LocalAnalytics> Analytics;
+    WindowHost Host;
+    std::unique_ptr<Engine::HouseAds> Ads;
+    std::unique_ptr<Engine::LocalNetwork> Network;
+    std::unique_ptr<SessionRecorder> Recorder;
+    std::unique_ptr<Engine::World> World;
+    std::unique_ptr<Engine::PhysicsWorld> Physics;
+    std::unique_ptr<WindowLoop> Loop;
+
+private:
+    int _traceOwner = 0;
+    // Told once a session: the writes are kept and retried, so the first refusal says it all.
+    bool _toldUnsaved = false;
+    bool _ended = false;
+};
+
+std::optional<int> Session::Start(const Options& given) {
+    Opts = given;
+    Options& o = Opts;
     if (!o.InputPath.empty() || !o.ReplayPath.empty()) {
         std::string error;
-        replay = InputReplay::Load(o.ReplayPath.empty() ? o.InputPath : o.ReplayPath, error);
-        if (!replay || (!o.ReplayPath.empty() && !ApplyRecording(*replay, o, error))) {
+        Replay = InputReplay::Load(o.ReplayPath.empty() ? o.InputPath : o.ReplayPath, error);
+        if (!Replay || (!o.ReplayPath.empty() && !ApplyRecording(*Replay, o, error))) {
             std::fprintf(stderr, "valdrin: %s\n", error.c_str());
             return 2;
         }
@@ -285,17 +350,17 @@ int Run(const Options& given) {
     Engine::Random::Shared().Seed(seed);
 
     const std::filesystem::path dataDir = o.DataDir.empty() ? std::filesystem::path(VALDRIN_DATA_DIR) : std::filesystem::path(o.DataDir);
-    auto config = Data::ConfigLoader::LoadFile(dataDir / "config.json");
-    if (!config.Ok()) {
-        std::fprintf(stderr, "valdrin: %s\n", config.Error.c_str());
+    Config = Data::ConfigLoader::LoadFile(dataDir / "config.json");
+    if (!Config.Ok()) {
+        std::fprintf(stderr, "valdrin: %s\n", Config.Error.c_str());
         return 3;
     }
-    auto layouts = Engine::LayoutSheet::LoadFile(dataDir / Content::LAYOUTS_FILE, Content::LayoutSpecs());
-    if (!layouts.Sheet) {
-        std::fprintf(stderr, "valdrin: %s\n", layouts.Error.c_str());
+    Layouts = Engine::LayoutSheet::LoadFile(dataDir / Content::LAYOUTS_FILE, Content::LayoutSpecs());
+    if (!Layouts.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", Layouts.Error.c_str());
         return 3;
     }
-    Content::UseLayouts(&*layouts.Sheet);
+    Content::UseLayouts(&*Layouts.Sheet);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -312,119 +377,118 @@ int Run(const Options& given) {
                                           : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
                                                               : std::filesystem::path(o.SaveDir);
     std::string why;
-    auto store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
-    if (!store) {
+    Store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
+    if (!Store) {
         std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
                      why.c_str());
         return 1;
     }
-    if (!o.ReplayPath.empty() && !RestoreSave(*store, replay->Header()["save"])) {
+    if (!o.ReplayPath.empty() && !RestoreSave(*Store, Replay->Header()["save"])) {
         std::fprintf(stderr, "valdrin: %s: the recorded save is malformed\n", o.ReplayPath.c_str());
         return 2;
     }
-    if (!store->RecoveryNotice().empty()) {
-        std::fprintf(stderr, "valdrin: %s\n", store->RecoveryNotice().c_str());
-        Manager::InformManager::Post(Utilities::InformType::Alert, store->RecoveryNotice());
+    if (!Store->RecoveryNotice().empty()) {
+        std::fprintf(stderr, "valdrin: %s\n", Store->RecoveryNotice().c_str());
+        Manager::InformManager::Post(Utilities::InformType::Alert, Store->RecoveryNotice());
     }
-    store->SetWriteListener([](const std::string& key) {
+    Store->SetWriteListener([](const std::string& key) {
         if (Engine::Trace::On()) Engine::Trace::Emit("save", {{"key", key}});
+        Host::KeepSaves();
     });
-    // Told once a session: the writes are kept and retried, so the first refusal says it all.
-    bool toldUnsaved = false;
-    store->SetFailureListener([&toldUnsaved](const std::string& reason) {
-        if (toldUnsaved) return;
-        toldUnsaved = true;
+    Store->SetFailureListener([this](const std::string& reason) {
+        if (_toldUnsaved) return;
+        _toldUnsaved = true;
         const std::string text = "Progress cannot be saved: " + reason + ".";
         std::fprintf(stderr, "valdrin: %s\n", text.c_str());
         Manager::InformManager::Post(Utilities::InformType::Alert, text);
     });
-    Utilities::GameSaver::Use(store.get());
+    Utilities::GameSaver::Use(Store.get());
     // A set clock runs on from the given moment.
-    std::unique_ptr<Engine::SetWallClock> clock;
     if (!o.Clock.empty()) {
-        clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
-        Engine::WallClock::Use(clock.get());
+        Clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
+        Engine::WallClock::Use(Clock.get());
     }
-        // The analytics log lives beside the save; a tool without a save folder stays offline.
-    std::unique_ptr<Engine::LocalAnalytics> analytics;
+    // The analytics log lives beside the save; a tool without a save folder stays offline.
     if (!inMemory) {
-        analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
-        Engine::Analytics::Use(analytics.get());
+        Analytics = std::make_unique<Engine::LocalAnalytics>(saveDir);
+        Analytics->SetWriteListener(Host::KeepSaves);
+        Engine::Analytics::Use(Analytics.get());
     }
 
     Engine::Screen::Width = o.Width;
     Engine::Screen::Height = o.Height;
     Engine::Pointer::Shared().Reset();
-    int code = 0;
-    WindowHost host;
-    if (o.RunMode == Mode::Window && !host.Open(o)) return 1;
+    if (o.RunMode == Mode::Window && !Host.Open(o)) return 1;
     // The house adverts: seen working on this machine, nothing sent anywhere.
-    Engine::HouseAds ads;
-    Engine::Ads::Use(&ads);
-    Engine::LocalNetwork network(o.Offline);
-    Engine::Network::Use(&network);
-    std::unique_ptr<SessionRecorder> recorder;
+    Ads = std::make_unique<Engine::HouseAds>();
+    Engine::Ads::Use(Ads.get());
+    Network = std::make_unique<Engine::LocalNetwork>(o.Offline);
+    Engine::Network::Use(Network.get());
     if (!o.RecordPath.empty()) {
         nlohmann::json header = {{"record", 1},
                                  {"seed", seed},
-                                 {"size", {host.Target->Width(), host.Target->Height()}},
+                                 {"size", {Host.Target->Width(), Host.Target->Height()}},
                                  {"scene", o.Scene},
                                  {"weapon", o.Weapon},
                                  {"weapon_level", o.WeaponLevel},
-                                 {"save", SnapshotSave(*store)}};
-        recorder = SessionRecorder::Open(o.RecordPath, header);
-        if (!recorder) {
+                                 {"save", SnapshotSave(*Store)}};
+        Recorder = SessionRecorder::Open(o.RecordPath, header);
+        if (!Recorder) {
             std::fprintf(stderr, "valdrin: cannot write the recording %s\n", o.RecordPath.c_str());
             return 2;
         }
     }
-    {
-        Engine::World world;
-        Engine::PhysicsWorld physics;
-        world.SetFixedStepper(&physics);
-        world.SetInputPoller(&Engine::Pointer::Shared());
-        Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
-        if (o.RunMode == Mode::Sim && o.SkilledBot) {
-            Control::SkilledBotSettings skill;
-            skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
-            skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
-            skill.Think = o.Think.value_or(skill.Think);
-            scenes.SkilledBot = skill;
-        }
-        Content::RegisterScenes(world, &*config.Set, scenes);
-        if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
-        int traceOwner = 0;
-        world.OnSceneLoaded.Subscribe(&traceOwner, [](const std::string& name) {
-            if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
-        });
-        const std::string first = o.RunMode == Mode::Sim ? Utilities::GameConst::GAMEPLAY_SCENE
-                                  : o.Scene.empty()       ? world.SceneNameAt(0)
-                                                          : o.Scene;
-        if (!world.HasScene(first)) {
-            std::fprintf(stderr, "valdrin: unknown scene %s (scenes: %s, %s)\n", first.c_str(),
-                         world.SceneNameAt(0).c_str(), world.SceneNameAt(1).c_str());
-            code = 2;
-        } else {
-            world.LoadScene(first);
-            if (o.Weapon >= 0) {
-                // Before the first frame, when the player takes up its weapon.
-                auto& weapons = Manager::WeaponDataHandler::Instance();
-                weapons.EquipForRun(o.Weapon);
-                if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
-            }
-            switch (o.RunMode) {
-            case Mode::Headless: code = RunHeadless(world, o, replay); break;
-            case Mode::Shot: code = RunShot(world, o, replay); break;
-            case Mode::Window:
-                code = RunWindow(world, host.Target.get(), replay, recorder.get());
-                break;
-            case Mode::Sim: code = RunSim(world, o); break;
-            case Mode::Balance:
-                break; // handled before any world exists
-            }
-            if (!world.QuitRequested()) world.Quit();
-        }
+
+    World = std::make_unique<Engine::World>();
+    Physics = std::make_unique<Engine::PhysicsWorld>();
+    Engine::World& world = *World;
+    world.SetFixedStepper(Physics.get());
+    world.SetInputPoller(&Engine::Pointer::Shared());
+    Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
+    if (o.RunMode == Mode::Sim && o.SkilledBot) {
+        Control::SkilledBotSettings skill;
+        skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
+        skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
+        skill.Think = o.Think.value_or(skill.Think);
+        scenes.SkilledBot = skill;
     }
+    Content::RegisterScenes(world, &*Config.Set, scenes);
+    if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
+    world.OnSceneLoaded.Subscribe(&_traceOwner, [](const std::string& name) {
+        if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
+    });
+    const std::string first = o.RunMode == Mode::Sim ? Utilities::GameConst::GAMEPLAY_SCENE
+                              : o.Scene.empty()       ? world.SceneNameAt(0)
+                                                      : o.Scene;
+    if (!world.HasScene(first)) {
+        std::fprintf(stderr, "valdrin: unknown scene %s (scenes: %s, %s)\n", first.c_str(),
+                     world.SceneNameAt(0).c_str(), world.SceneNameAt(1).c_str());
+        return 2;
+    }
+    world.LoadScene(first);
+    if (o.Weapon >= 0) {
+        // Before the first frame, when the player takes up its weapon.
+        auto& weapons = Manager::WeaponDataHandler::Instance();
+        weapons.EquipForRun(o.Weapon);
+        if (o.WeaponLevel >= 0) weapons.SetWeaponLevelForRun(o.Weapon, o.WeaponLevel);
+    }
+    switch (o.RunMode) {
+    case Mode::Headless: return RunHeadless(world, o, Replay);
+    case Mode::Shot: return RunShot(world, o, Replay);
+    case Mode::Sim: return RunSim(world, o);
+    case Mode::Window: Loop = std::make_unique<WindowLoop>(world, *Host.Target, Replay, Recorder.get()); return std::nullopt;
+    case Mode::Balance: break; // handled before any session exists
+    }
+    return 0;
+}
+
+int Session::End(int code) {
+    if (_ended) return code;
+    _ended = true;
+    Loop.reset();
+    if (World && !World->QuitRequested()) World->Quit();
+    Physics.reset();
+    World.reset();
     Engine::Analytics::Use(nullptr);
     Engine::Ads::Use(nullptr);
     Engine::Network::Use(nullptr);
@@ -432,12 +496,36 @@ int Run(const Options& given) {
     Engine::WallClock::Use(nullptr);
     Content::UseLayouts(nullptr);
     Engine::Trace::Close();
-    // A tool's run that could not keep its progress must not look like a success.
-    if (!store->Flush() && o.RunMode != Mode::Window) {
-        std::fprintf(stderr, "valdrin: some progress could not be saved: %s\n", store->SaveProblem().c_str());
+    if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {
+        std::fprintf(stderr, "valdrin: some progress could not be saved: %s\n", Store->SaveProblem().c_str());
         if (code == 0) code = 1;
     }
     return code;
+}
+
+} // namespace
+
+int Run(const Options& given) {
+    // A balance run only starts sims: each child loads the data and plays for itself.
+    if (given.RunMode == Mode::Balance) return RunBalance(given);
+    auto session = std::make_unique<Session>();
+    if (std::optional<int> code = session->Start(given)) return session->End(*code);
+    WindowLoop& loop = *session->Loop;
+    if (Host::DrivesFrames()) {
+        // The page calls the frames from now on and never gives them back: the session is its.
+        Host::RunFrames([&loop, held = session.release()] {
+            if (loop.Step()) return true;
+            delete held;
+            return false;
+        });
+    }
+    while (loop.Step()) {
+        // Vsync normally paces the loop; this keeps a software renderer from spinning.
+        const double frameBudget = 1.0 / std::max(1, Engine::Application::TargetFrameRate);
+        const double spent = loop.SpentSinceStep();
+        if (spent < frameBudget) SDL_Delay(static_cast<Uint32>((frameBudget - spent) * 1000));
+    }
+    return session->End(0);
 }
 
 int Main(int argc, char** argv) {

@@ -1,8 +1,7 @@
 #include "app/session_record.hpp"
 
+#include "engine/core/compat.hpp"
 #include "engine/storage/save_store.hpp"
-
-#include <bit>
 
 namespace Valdrin::App {
 
@@ -55,7 +54,7 @@ nlohmann::json SnapshotSave(const SaveStore& store) {
             value = store.GetInt(key).value_or(0);
             break;
         case SaveStore::ValueType::Float:
-            value = std::bit_cast<uint32_t>(store.GetFloat(key).value_or(0));
+            value = Engine::Compat::BitCast<uint32_t>(store.GetFloat(key).value_or(0));
             break;
         case SaveStore::ValueType::String:
             value = store.GetString(key).value_or("");
@@ -83,7 +82,7 @@ bool RestoreSave(SaveStore& store, const nlohmann::json& snapshot) {
             ok = v.is_number_integer() && store.SetInt(key, v.get<int32_t>());
             break;
         case SaveStore::ValueType::Float:
-            ok = v.is_number_unsigned() && store.SetFloat(key, std::bit_cast<float>(v.get<uint32_t>()));
+            ok = v.is_number_unsigned() && store.SetFloat(key, Engine::Compat::BitCast<float>(v.get<uint32_t>()));
             break;
         case SaveStore::ValueType::String:
             ok = v.is_string() && store.SetString(key, v.get<std::string>());

@@ -51,6 +51,7 @@ void LocalAnalytics::LogEvent(std::string_view name, const AnalyticsParams& para
     text += '\n';
     std::fwrite(text.data(), 1, text.size(), _file);
     std::fflush(_file);
+    if (_writeListener) _writeListener();
 }
 
 std::string LocalAnalytics::NowUtc() {

@@ -71,6 +71,8 @@ public:
     void LogEvent(std::string_view name, const AnalyticsParams& params) override;
     using Analytics::LogEvent;
 
+    // Called after each line reaches the file (a browser copies the file to lasting storage).
+    void SetWriteListener(std::function<void()> listener) { _writeListener = std::move(listener); }
     bool IsOpen() const { return _file != nullptr; }
     const std::filesystem::path& FilePath() const { return _path; }
 
@@ -80,6 +82,7 @@ public:
 private:
     std::filesystem::path _path;
     std::FILE* _file = nullptr;
+    std::function<void()> _writeListener;
 };
 
 } // namespace Engine

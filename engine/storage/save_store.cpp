@@ -1,5 +1,7 @@
 #include "engine/storage/save_store.hpp"
 
+#include "engine/core/compat.hpp"
+
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 #include <sqlite3.h>
@@ -9,7 +11,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -380,14 +381,14 @@ std::optional<float> SaveStore::GetFloat(std::string_view key) const {
     if (const Pending* p = Waiting(key))
         return p->Deleted || p->Type != ValueType::Float
                    ? std::nullopt
-                   : std::optional(std::bit_cast<float>(static_cast<uint32_t>(p->Integer)));
+                   : std::optional(Compat::BitCast<float>(static_cast<uint32_t>(p->Integer)));
     // Kept as its bit pattern: a REAL would turn NaN into NULL.
     ResetOnExit reset{_select};
     if (!Find(key, ValueType::Float) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER)
         return std::nullopt;
     int64_t bits = sqlite3_column_int64(_select, 1);
     if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    return std::bit_cast<float>(static_cast<uint32_t>(bits));
+    return Compat::BitCast<float>(static_cast<uint32_t>(bits));
 }
 
 std::optional<std::string> SaveStore::GetString(std::string_view key) const {
@@ -456,7 +457,7 @@ bool SaveStore::SetInt(std::string_view key, int32_t value) {
 }
 
 bool SaveStore::SetFloat(std::string_view key, float value) {
-    return Store(key, {false, ValueType::Float, std::bit_cast<uint32_t>(value), {}});
+    return Store(key, {false, ValueType::Float, Compat::BitCast<uint32_t>(value), {}});
 }
 
 bool SaveStore::SetBool(std::string_view key, bool value) {

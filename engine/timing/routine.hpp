@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/compat.hpp"
 #include "engine/core/component.hpp"
 
-#include <coroutine>
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -31,12 +31,12 @@ public:
         static void operator delete(void* frame, std::size_t size);
 
         Routine get_return_object() { return Routine{Handle::from_promise(*this)}; }
-        std::suspend_never initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Compat::suspend_never initial_suspend() noexcept { return {}; }
+        Compat::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { throw; }
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = Compat::coroutine_handle<promise_type>;
 
     Routine(Routine&& o) noexcept : _handle(o._handle) { o._handle = nullptr; }
     Routine& operator=(Routine&&) = delete;

@@ -171,7 +171,7 @@ LayoutLoadResult LayoutSheet::Parse(std::string_view jsonText, const std::string
         LayoutSheet sheet;
         for (const auto& [screenName, widgets] : root.items()) {
             auto spec = std::find_if(specs.begin(), specs.end(),
-                                     [&](const ScreenSpec& s) { return s.Name == screenName; });
+                                     [&name = screenName](const ScreenSpec& s) { return s.Name == name; });
             if (spec == specs.end())
                 throw Refusal{sourceName + ": screen \"" + screenName + "\": no such screen"};
             if (!widgets.is_object())
@@ -179,7 +179,7 @@ LayoutLoadResult LayoutSheet::Parse(std::string_view jsonText, const std::string
                               "\": must be an object with a key per widget"};
             for (const auto& [widgetName, fields] : widgets.items()) {
                 if (std::none_of(spec->Widgets.begin(), spec->Widgets.end(),
-                                 [&](const WidgetSpec& w) { return w.Name == widgetName; }))
+                                 [&name = widgetName](const WidgetSpec& w) { return w.Name == name; }))
                     Checker(sourceName, screenName, widgetName).FailWidget("not a widget of this screen");
             }
         }

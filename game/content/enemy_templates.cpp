@@ -178,12 +178,11 @@ const Engine::Template& BossTemplate(int index) {
     static const std::vector<Engine::Template> bosses = [] {
         const ArcherBossLook varok{Style("#e0b58f", "#2f5a2a", "#1f3d1c", "#d4af37", "#3a2412", 1.35f),
                                    "#5a3418", "#c0392b", 1};
-        const int archerId = ENEMY_CONFIG_BOSS_ARCHER;
         std::vector<Engine::Template> list;
-        list.push_back({"Boss 0", [varok, archerId](SceneObject& root) {
+        list.push_back({"Boss 0", [varok](SceneObject& root) {
                             FighterRig rig;
-                            root.SetName(EnemyConfigSheet::Get(archerId).enemyName);
-                            auto* archer = Enemy<Role::ArcherRole>(root, varok.Style, archerId,
+                            root.SetName(EnemyConfigSheet::Get(ENEMY_CONFIG_BOSS_ARCHER).enemyName);
+                            auto* archer = Enemy<Role::ArcherRole>(root, varok.Style, ENEMY_CONFIG_BOSS_ARCHER,
                                                                    CommonEnemyType::Archer, true, rig);
                             ArcherKit(root, rig, *archer, Color::FromHex(varok.Bow),
                                       Color::FromHex(varok.Fletching), varok.WeaponId);

@@ -1,8 +1,8 @@
 #include "game/feedback/animated_number.hpp"
 
+#include "engine/core/compat.hpp"
 #include "engine/core/world.hpp"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <type_traits>
@@ -50,26 +50,18 @@ Engine::TweenHandle Run(TextTarget text, T from, T to, float duration, NumberToT
         text.Owner);
 }
 
-template <class T>
-std::string Shortest(T value) {
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec != std::errc()) return {};
-    return std::string(buffer, end);
-}
-
 } // namespace
 
 std::string TweenExtension::ToText(int64_t value) { return std::to_string(value); }
 std::string TweenExtension::ToText(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return Shortest(value);
+    return Engine::Compat::ShortestText(value);
 }
 std::string TweenExtension::ToText(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    return Shortest(value);
+    return Engine::Compat::ShortestText(value);
 }
 
 Engine::TweenHandle TweenExtension::TweenTextInt(TextTarget text, int32_t initialValue, int32_t finalValue,

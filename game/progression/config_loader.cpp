@@ -273,7 +273,7 @@ LoadResult ConfigLoader::LoadFile(const std::filesystem::path& file) {
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) return {std::nullopt, file.string() + ": cannot be read"};
-    return Parse(text.view(), file.string());
+    return Parse(text.str(), file.string());
 }
 
 LoadResult ConfigLoader::Parse(std::string_view jsonText, const std::string& sourceName) {
