@@ -22,6 +22,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// The sims inherit this program's environment.
+extern char** environ;
+
 namespace Valdrin::App {
 
 namespace fs = std::filesystem;
