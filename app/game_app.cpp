@@ -24,6 +24,7 @@
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/reward_config.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_library.hpp"
@@ -32,6 +33,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
@@ -313,6 +315,7 @@ public:
     std::optional<InputReplay> Replay;
     Data::LoadResult Config;
     Engine::LayoutLoadResult Layouts;
+    Data::Scriptable::RewardConfigLoadResult Chests;
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::SetWallClock> Clock;
     std::unique_ptr<Engine::LocalAnalytics> Analytics;
@@ -361,6 +364,12 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Content::UseLayouts(&*Layouts.Sheet);
+    Chests = Data::Scriptable::RewardConfigData::LoadFile(dataDir / Data::Scriptable::REWARD_CONFIG_FILE);
+    if (!Chests.Config) {
+        std::fprintf(stderr, "valdrin: %s\n", Chests.Error.c_str());
+        return 3;
+    }
+    Content::UseRewardConfig(&*Chests.Config);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -495,6 +504,7 @@ int Session::End(int code) {
     Utilities::GameSaver::Use(nullptr);
     Engine::WallClock::Use(nullptr);
     Content::UseLayouts(nullptr);
+    Content::UseRewardConfig(nullptr);
     Engine::Trace::Close();
     if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {
         std::fprintf(stderr, "valdrin: some progress could not be saved: %s\n", Store->SaveProblem().c_str());

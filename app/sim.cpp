@@ -12,6 +12,8 @@
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/mystery_reward_ui.hpp"
+#include "game/screens/reward_opener_ui.hpp"
 #include "game/screens/ui_manager.hpp"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +29,9 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 // A level that has not ended after this much play is reported as a timeout.
 constexpr double LEVEL_TIME_LIMIT = 900;
+// Frames the reward panel gets to offer its way on: the bar, a chest of four rewards and the
+// pause before the buttons take about ten seconds.
+constexpr int REWARD_FRAME_LIMIT = 60 * 30;
 
 // What one level of a simulation saw, gathered from the game's own events.
 struct LevelRecord {
@@ -58,6 +63,18 @@ bool GoHomeAndPlay(Engine::World& world, bool greedy, int& purchases) {
     if (!home) return false;
     home->OnPlay();
     return FramesUntil(world, Utilities::GameConst::GAMEPLAY_SCENE);
+}
+
+// Waits on the reward panel for its ways on, opening the chest on the way when one is owed so
+// its crafts reach the save. Bounded, so a panel that never offers a way on cannot hang a
+// simulation.
+void TakeReward(Engine::World& world, UI::MysteryRewardUI& reward) {
+    for (int f = 0; f < REWARD_FRAME_LIMIT && !reward.ButtonsShown(); ++f) {
+        if (reward.IsChestAvailable()) reward.StartOpening();
+        const UI::RewardOpenerUI* opener = reward.rewardOpener.Get();
+        if (opener && opener->ButtonsShown()) break;
+        world.Frame(FRAME);
+    }
 }
 
 } // namespace
@@ -151,24 +168,27 @@ int RunSim(Engine::World& world, const Options& o) {
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
         if (record.Outcome == "win" || chain) ++level;
-        if (played + 1 < o.Levels && chain) {
-            // Every level of the run is played once: a lost one is left behind as if retried.
+        // Press what a player would: the chest when one is owed (after the last level too, so a
+        // save kept between sims has every craft), then "Next level"; "Restart" after a loss.
+        // With --spend every level of the run is played once, a lost one left behind as if
+        // retried, and the way on is home and Play.
+        const bool more = played + 1 < o.Levels;
+        if (more || record.Outcome == "win") {
             for (int f = 0; f < 90; ++f)
                 world.Frame(FRAME);
-            Manager::GameData::Instance().SetLevel(level);
-            if (!GoHomeAndPlay(world, o.Spend == "greedy", purchases)) {
-                std::fprintf(stderr, "valdrin: the sim could not go home and play level %d\n", level);
-                return 1;
-            }
-        } else if (played + 1 < o.Levels) {
-            // Press what a player would: "Next level" on the win panel, "Restart" after a loss.
-            for (int f = 0; f < 90; ++f) world.Frame(FRAME);
-            if (auto* hud = world.FindComponent<UI::GameplayHud>()) {
-                if (record.Outcome == "win") {
-                    hud->NextLevel();
-                } else {
-                    hud->Restart();
+            auto* hud = world.FindComponent<UI::GameplayHud>();
+            UI::MysteryRewardUI* reward = hud ? hud->mysteryReward.Get() : nullptr;
+            if (record.Outcome == "win" && reward) TakeReward(world, *reward);
+            if (more && chain) {
+                Manager::GameData::Instance().SetLevel(level);
+                if (!GoHomeAndPlay(world, o.Spend == "greedy", purchases)) {
+                    std::fprintf(stderr, "valdrin: the sim could not go home and play level %d\n", level);
+                    return 1;
                 }
+            } else if (record.Outcome == "win" && reward) {
+                if (more) reward->OnClickNextLevel();
+            } else if (more && hud) {
+                hud->Restart();
             }
         }
     }

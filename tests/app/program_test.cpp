@@ -220,6 +220,32 @@ TEST_F(ProgramTest, RefusedLayoutStopsTheStartWithExitThree) {
     EXPECT_FALSE(fs::exists(_dir / "shot.png"));
 }
 
+TEST_F(ProgramTest, RefusedChestConfigurationStopsTheStartWithExitThree) {
+    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/layouts.json");
+    std::stringstream layouts;
+    layouts << in.rdbuf();
+    struct Case {
+        std::string Rewards, Says;
+    };
+    const std::string entry = R"({"id": 0, "name": "Spear Craft", "percentage": 50, "visual": 0})";
+    const Case cases[] = {
+        {"[" + entry + "]",
+         "reward_config.json: \"rewards\" needs at least 4 entries (a chest's fallback ids), has 1"},
+        {R"([{"id": 0, "name": "a", "percentage": 5, "visual": 0}, {"id": 1, "name": "b", "percentage": 5, "visual": 1},
+             {"id": 5, "name": "c", "percentage": 5, "visual": 2}, {"id": 3, "name": "d", "percentage": 5, "visual": 3}])",
+         "reward_config.json: entry 2: field \"id\" must be 2, the entry's position"},
+    };
+    for (const Case& c : cases) {
+        Write("broken/config.json", ShippedConfig());
+        Write("broken/layouts.json", layouts.str());
+        Write("broken/reward_config.json", "{\"rewards\": " + c.Rewards + "}");
+        Outcome r = Valdrin("--headless --frames 1 --data " + (_dir / "broken").string());
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line";
+    }
+}
+
 TEST_F(ProgramTest, GarbageSaveIsSetAsideAndTheGameStarts) {
     Write("save/save.db", std::string(4096, '\x5a'));
     Outcome r = Valdrin("--headless --frames 10");
@@ -413,6 +439,32 @@ TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
     ASSERT_EQ(weaponsOut.size(), 6u);
     for (size_t level = 0; level < weaponsOut.size(); ++level)
         EXPECT_LE(weaponsOut[level], 12) << "level " << level << ": spears stuck in the last enemies, nothing lost";
+}
+
+// The sim goes on through the reward panel: the chest a fifth level earns opens, its crafts
+// are saved, and the next level starts; after the last level the chest opens too.
+TEST_F(ProgramTest, SimOpensTheChestAfterTheFifthLevelAndGoesOn) {
+    for (const auto& [levels, expected] :
+         {std::pair{2, "start win chest craft start win "}, std::pair{1, "start win chest craft "}}) {
+        fs::path trace = _dir / "t.jsonl";
+        std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 4 --levels " + std::to_string(levels) +
+                          " --seed 1 --bot --trace " + trace.string() + " >/dev/null 2>/dev/null";
+        ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+        std::ifstream in(trace);
+        std::string seen;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(R"("ev":"level_win")") != std::string::npos) seen += "win ";
+            if (line.find(R"("ev":"chest")") != std::string::npos) {
+                EXPECT_NE(line.find(R"("level":4,"rewards":[)"), std::string::npos) << line;
+                seen += "chest ";
+            }
+            if (line.find(R"("ev":"save")") != std::string::npos &&
+                line.find(R"("key":"weapon_)") != std::string::npos && seen.ends_with("chest "))
+                seen += "craft ";
+            if (line.find(R"("ev":"level_start")") != std::string::npos) seen += "start ";
+        }
+        EXPECT_EQ(seen, expected) << levels << " levels";
+    }
 }
 
 TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {
