@@ -350,7 +350,7 @@ std::optional<int> Session::Start(const Options& given) {
     uint64_t seed = o.Seed.value_or(o.RunMode == Mode::Window
                                         ? static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
                                         : 1);
-    Engine::Random::Shared().Seed(seed);
+    Engine::Random::SeedRun(seed);
 
     const std::filesystem::path dataDir = o.DataDir.empty() ? std::filesystem::path(VALDRIN_DATA_DIR) : std::filesystem::path(o.DataDir);
     Config = Data::ConfigLoader::LoadFile(dataDir / "config.json");
@@ -453,8 +453,9 @@ std::optional<int> Session::Start(const Options& given) {
     Engine::World& world = *World;
     world.SetFixedStepper(Physics.get());
     world.SetInputPoller(&Engine::Pointer::Shared());
-    Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
-    if (o.RunMode == Mode::Sim && o.SkilledBot) {
+    const bool plays = o.RunMode == Mode::Sim || o.RunMode == Mode::Shot;
+    Content::SceneOptions scenes{.BotPlayer = plays && o.Bot};
+    if (plays && o.SkilledBot) {
         Control::SkilledBotSettings skill;
         skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
         skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
@@ -462,7 +463,8 @@ std::optional<int> Session::Start(const Options& given) {
         scenes.SkilledBot = skill;
     }
     Content::RegisterScenes(world, &*Config.Set, scenes);
-    if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
+    if (o.RunMode == Mode::Sim || o.Level)
+        Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level.value_or(0));
     world.OnSceneLoaded.Subscribe(&_traceOwner, [](const std::string& name) {
         if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
     });

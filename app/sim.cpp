@@ -1,5 +1,7 @@
 #include "app/sim.hpp"
 
+#include "app/process_usage.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
@@ -134,11 +136,12 @@ int RunSim(Engine::World& world, const Options& o) {
 
     const bool chain = !o.Spend.empty();
     int purchases = 0;
-    int level = o.Level;
+    int level = o.Level.value_or(0);
     for (int played = 0; played < o.Levels; ++played) {
         record = LevelRecord{};
         record.Level = level;
         const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         const double simStart = world.GetClock().GameTime();
         long long frames = 0;
         while (record.Outcome.empty() && world.GetClock().GameTime() - simStart < LEVEL_TIME_LIMIT) {
@@ -159,6 +162,12 @@ int RunSim(Engine::World& world, const Options& o) {
         line["sim_seconds"] = world.GetClock().GameTime() - simStart;
         line["frames"] = frames;
         line["wall_ms"] = wallMs;
+        // The processor time beside the wall time: on a busy machine the wall clock also counts
+        // the time other programs had the core.
+        line["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000;
+        // The memory held as the level ends, read here because a reader outside cannot read it
+        // once the last level has ended the process.
+        if (const double rss = ResidentBytes(); rss >= 0) line["rss_mb"] = rss / (1024 * 1024);
         // Weapons and gear out of the weapon pool as the level ends: it stays bounded when
         // whatever leaves the fight comes back.
         Engine::PoolManager* pools = Engine::PoolManager::Current();

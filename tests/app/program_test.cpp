@@ -155,6 +155,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
     auto plain = ParseCommandLine({"sim", "--bot", "--level", "2"});
     EXPECT_TRUE(plain.Opts.Bot);
     EXPECT_FALSE(plain.Opts.SkilledBot);
+    auto fight = ParseCommandLine({"shot", "--out", "f.png", "--level", "12", "--bot", "skilled", "--think", "0"});
+    ASSERT_FALSE(fight.ExitCode.has_value()) << fight.Message;
+    EXPECT_EQ(fight.Opts.Level, 12);
+    EXPECT_TRUE(fight.Opts.SkilledBot);
+    EXPECT_FALSE(ParseCommandLine({"shot", "--out", "f.png"}).Opts.Level.has_value()) << "the save's own level";
     auto ok = ParseCommandLine({"shot", "--scene", "Gameplay", "--frames", "30", "--out", "g.png", "--size", "960x720"});
     EXPECT_FALSE(ok.ExitCode.has_value());
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
@@ -270,6 +275,30 @@ TEST_F(ProgramTest, ShotWritesAPictureOfTheRequestedSize) {
         EXPECT_EQ(s->h, h);
         SDL_FreeSurface(s);
     }
+}
+
+TEST_F(ProgramTest, AShotOfALevelPlaysTheFightTheSimPlays) {
+    // A picture of a fight in play is found from a sim's trace: the shot must play that fight,
+    // frame for frame, to show it.
+    auto fight = [&](const std::string& args) {
+        fs::path trace = _dir / "t.jsonl";
+        Outcome r = Valdrin(args + " --level 3 --bot --seed 1 --trace " + trace.string());
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        std::ifstream in(trace);
+        std::string events;
+        // The fight's own events; the save the runs share counts on from one to the next.
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json e = nlohmann::json::parse(line);
+            const std::string ev = e["ev"];
+            if (e["frame"].get<int>() < 800 && (ev == "level_start" || ev == "spawn" || ev == "throw" || ev == "hit"))
+                events += line + "\n";
+        }
+        return events;
+    };
+    const std::string shot = fight("shot --scene Gameplay --frames 900 --out " + (_dir / "f.png").string());
+    EXPECT_NE(shot.find(R"("ev":"level_start","frame":30,"level":3)"), std::string::npos) << shot;
+    EXPECT_NE(shot.find(R"("ev":"throw")"), std::string::npos) << "the bot plays";
+    EXPECT_EQ(shot, fight("sim"));
 }
 
 TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
@@ -435,7 +464,14 @@ TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
     ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
     std::ifstream in(out);
     std::vector<int> weaponsOut;
-    for (std::string line; std::getline(in, line);) weaponsOut.push_back(nlohmann::json::parse(line)["weapons_out"].get<int>());
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json level = nlohmann::json::parse(line);
+        weaponsOut.push_back(level["weapons_out"].get<int>());
+        // The soak reads each level's memory and processor time from the line itself: the last
+        // level's too, when the process has already ended.
+        EXPECT_GT(level.value("rss_mb", 0.0), 1) << line;
+        EXPECT_GT(level.value("cpu_ms", 0.0), 0) << line;
+    }
     ASSERT_EQ(weaponsOut.size(), 6u);
     for (size_t level = 0; level < weaponsOut.size(); ++level)
         EXPECT_LE(weaponsOut[level], 12) << "level " << level << ": spears stuck in the last enemies, nothing lost";
