@@ -444,8 +444,9 @@ std::optional<int> Session::Start(const Options& given) {
     Engine::World& world = *World;
     world.SetFixedStepper(Physics.get());
     world.SetInputPoller(&Engine::Pointer::Shared());
-    Content::SceneOptions scenes{.BotPlayer = o.RunMode == Mode::Sim && o.Bot};
-    if (o.RunMode == Mode::Sim && o.SkilledBot) {
+    // The bot fights in a sim and, asked, in a window; the command line allows it nowhere else.
+    Content::SceneOptions scenes{.BotPlayer = o.Bot};
+    if (o.SkilledBot) {
         Control::SkilledBotSettings skill;
         skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
         skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
