@@ -258,10 +258,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.RunMode = Mode::Headless;
         if (o.Frames < 0 && o.ReplayPath.empty()) return Fail("--headless needs --frames N");
     }
-    if (o.Bot && o.RunMode != Mode::Sim && o.RunMode != Mode::Window) return Fail("--bot plays in sim or a window");
+    if (o.Bot && o.RunMode != Mode::Sim && o.RunMode != Mode::Window)
+        return Fail("--bot plays in sim or a window");
     // A recording holds what a hand did; the bot's choices are not in it.
     if (!o.RecordPath.empty() && (o.RunMode != Mode::Window || !o.InputPath.empty() || o.Bot))
-        return Fail("--record records a window session played by hand: no --headless, shot, sim, --input or --bot");
+        return Fail(
+            "--record records a window session played by hand: no --headless, shot, sim, --input or --bot");
     if (!o.ReplayPath.empty() &&
         (o.RunMode != Mode::Headless || !o.InputPath.empty() || !o.FrameMs.empty() || o.Seed))
         return Fail(
