@@ -77,7 +77,8 @@ std::string UsageText() {
            " - a rag-doll spear combat game\n"
            "\n"
            "usage: valdrin [options]\n"
-           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [--open NAME[:ID]] [options]\n"
+           "       valdrin shot --scene NAME --frames N --out FILE.png [--size WxH] [--open NAME[:ID]]\n"
+           "                   [--level N] [--bot [skilled]] [options]\n"
            "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
            "                   [--aim-noise DEG] [--power-noise PCT] [--think S] [--weapon ID [--weapon-level L]]\n"
            "       valdrin balance --levels A-B --seeds N --out DIR [--spend none|greedy] [--jobs J]\n"
@@ -107,6 +108,8 @@ std::string UsageText() {
            "\n"
            "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
            "PopUpWeaponInfo, PopUpHelmetInfo:2, ...), then runs the N frames; give it about 40 to settle.\n"
+           "shot --level and --bot play the fight as sim does (the same seed, the same frame), for a\n"
+           "picture of a level in play.\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
            "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
            "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
@@ -139,6 +142,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         i = 1;
     }
     bool headless = false;
+    // The modes where the game plays a fight of a chosen level, by a bot when asked.
+    const bool plays = o.RunMode == Mode::Sim || o.RunMode == Mode::Shot;
     for (; i < args.size(); ++i) {
         const std::string& a = args[i];
         // An empty value is refused too: `--save-dir ""` must never fall back to the real save.
@@ -222,25 +227,26 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                 return Fail("--jobs needs a count from 1 to 1024");
         } else if (a == "--out" && (o.RunMode == Mode::Shot || o.RunMode == Mode::Balance)) {
             if (!value(o.OutPath)) return Fail("--out needs a file");
-        } else if (a == "--level" && o.RunMode == Mode::Sim) {
-            if (!value(v) || !ParseNumber(v, o.Level) || o.Level < 0 ||
-                o.Level > Utilities::GameConst::MAX_LEVEL)
+        } else if (a == "--level" && plays) {
+            int level = -1;
+            if (!value(v) || !ParseNumber(v, level) || level < 0 || level > Utilities::GameConst::MAX_LEVEL)
                 return Fail("--level needs a level number from 0 to " +
                             std::to_string(Utilities::GameConst::MAX_LEVEL));
+            o.Level = level;
         } else if (a == "--levels" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
-        } else if (a == "--bot" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Window)) {
+        } else if (a == "--bot" && (plays || o.RunMode == Mode::Window)) {
             o.Bot = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
                 if (args[++i] != "skilled") return Fail("--bot takes no kind or skilled, not " + args[i]);
                 o.SkilledBot = true;
             }
-        } else if (a == "--aim-noise" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+        } else if (a == "--aim-noise" && (plays || o.RunMode == Mode::Balance)) {
             if (!value(v) || !ParseRange(v, 0, 90, o.AimNoise)) return Fail("--aim-noise needs degrees from 0 to 90");
-        } else if (a == "--power-noise" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+        } else if (a == "--power-noise" && (plays || o.RunMode == Mode::Balance)) {
             if (!value(v) || !ParseRange(v, 0, 100, o.PowerNoise))
                 return Fail("--power-noise needs a percentage from 0 to 100");
-        } else if (a == "--think" && (o.RunMode == Mode::Sim || o.RunMode == Mode::Balance)) {
+        } else if (a == "--think" && (plays || o.RunMode == Mode::Balance)) {
             if (!value(v) || !ParseRange(v, 0, 60, o.Think)) return Fail("--think needs seconds from 0 to 60");
         } else {
             return Fail("unknown option " + a);
@@ -258,8 +264,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.RunMode = Mode::Headless;
         if (o.Frames < 0 && o.ReplayPath.empty()) return Fail("--headless needs --frames N");
     }
-    if (o.Bot && o.RunMode != Mode::Sim && o.RunMode != Mode::Window)
-        return Fail("--bot plays in sim or a window");
+    if (o.Bot && o.RunMode == Mode::Headless) return Fail("--bot plays in sim, shot or a window");
     // A recording holds what a hand did; the bot's choices are not in it.
     if (!o.RecordPath.empty() && (o.RunMode != Mode::Window || !o.InputPath.empty() || o.Bot))
         return Fail(

@@ -30,12 +30,12 @@ struct Options {
     int Width = 1280;
     int Height = 720;
     bool Log = false;
-    // sim: the stored level to start from, how many levels to play, and whether the player
-    // plays by itself.
-    int Level = 0;
+    // sim and shot: the stored level to start from (sim: 0 when not given; shot: the save's own),
+    // and whether the player plays by itself. sim: how many levels to play.
+    std::optional<int> Level;
     int Levels = 1;
     bool Bot = false;
-    // sim --bot skilled: a player that aims like a person and can lose. Its errors when given
+    // --bot skilled: a player that aims like a person and can lose. Its errors when given
     // (degrees, percent, seconds); otherwise a casual player's.
     bool SkilledBot = false;
     std::optional<float> AimNoise;

@@ -24,6 +24,7 @@
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/reward_config.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_library.hpp"
@@ -32,6 +33,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
@@ -315,6 +317,7 @@ public:
     std::optional<InputReplay> Replay;
     Data::LoadResult Config;
     Engine::LayoutLoadResult Layouts;
+    Data::Scriptable::RewardConfigLoadResult Chests;
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::SetWallClock> Clock;
     std::unique_ptr<Engine::LocalAnalytics> Analytics;
@@ -349,7 +352,7 @@ std::optional<int> Session::Start(const Options& given) {
     uint64_t seed = o.Seed.value_or(o.RunMode == Mode::Window
                                         ? static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())
                                         : 1);
-    Engine::Random::Shared().Seed(seed);
+    Engine::Random::SeedRun(seed);
 
     const std::filesystem::path dataDir = o.DataDir.empty() ? std::filesystem::path(VALDRIN_DATA_DIR) : std::filesystem::path(o.DataDir);
     Config = Data::ConfigLoader::LoadFile(dataDir / "config.json");
@@ -363,6 +366,12 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Content::UseLayouts(&*Layouts.Sheet);
+    Chests = Data::Scriptable::RewardConfigData::LoadFile(dataDir / Data::Scriptable::REWARD_CONFIG_FILE);
+    if (!Chests.Config) {
+        std::fprintf(stderr, "valdrin: %s\n", Chests.Error.c_str());
+        return 3;
+    }
+    Content::UseRewardConfig(&*Chests.Config);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -446,7 +455,7 @@ std::optional<int> Session::Start(const Options& given) {
     Engine::World& world = *World;
     world.SetFixedStepper(Physics.get());
     world.SetInputPoller(&Engine::Pointer::Shared());
-    // The bot fights in a sim and, asked, in a window; the command line allows it nowhere else.
+    // The command line takes the bot only where it can fight: sim, shot and, asked, a window.
     Content::SceneOptions scenes{.BotPlayer = o.Bot};
     if (o.SkilledBot) {
         Control::SkilledBotSettings skill;
@@ -456,7 +465,8 @@ std::optional<int> Session::Start(const Options& given) {
         scenes.SkilledBot = skill;
     }
     Content::RegisterScenes(world, &*Config.Set, scenes);
-    if (o.RunMode == Mode::Sim) Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level);
+    if (o.RunMode == Mode::Sim || o.Level)
+        Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, o.Level.value_or(0));
     world.OnSceneLoaded.Subscribe(&_traceOwner, [](const std::string& name) {
         if (Engine::Trace::On()) Engine::Trace::Emit("scene_load", {{"name", name}});
     });
@@ -500,6 +510,7 @@ int Session::End(int code) {
     Utilities::GameSaver::Use(nullptr);
     Engine::WallClock::Use(nullptr);
     Content::UseLayouts(nullptr);
+    Content::UseRewardConfig(nullptr);
     Engine::Trace::Close();
     if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {
         std::fprintf(stderr, "valdrin: some progress could not be saved: %s\n", Store->SaveProblem().c_str());

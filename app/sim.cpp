@@ -1,5 +1,7 @@
 #include "app/sim.hpp"
 
+#include "app/process_usage.hpp"
+
 #include "engine/core/world.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
@@ -10,6 +12,8 @@
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/mystery_reward_ui.hpp"
+#include "game/screens/reward_opener_ui.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +28,9 @@ namespace {
 constexpr float FRAME = 1.0f / 60;
 // A level that has not ended after this much play is reported as a timeout.
 constexpr double LEVEL_TIME_LIMIT = 900;
+// Frames the reward panel gets to offer its way on: the bar, a chest of four rewards and the
+// pause before the buttons take about ten seconds.
+constexpr int REWARD_FRAME_LIMIT = 60 * 30;
 
 // What one level of a simulation saw, gathered from the game's own events.
 struct LevelRecord {
@@ -35,6 +42,18 @@ struct LevelRecord {
     int Gold = 0;
     std::string Outcome;
 };
+
+// Waits on the reward panel for its ways on, opening the chest on the way when one is owed so
+// its crafts reach the save. Bounded, so a panel that never offers a way on cannot hang a
+// simulation.
+void TakeReward(Engine::World& world, UI::MysteryRewardUI& reward) {
+    for (int f = 0; f < REWARD_FRAME_LIMIT && !reward.ButtonsShown(); ++f) {
+        if (reward.IsChestAvailable()) reward.StartOpening();
+        const UI::RewardOpenerUI* opener = reward.rewardOpener.Get();
+        if (opener && opener->ButtonsShown()) break;
+        world.Frame(FRAME);
+    }
+}
 
 } // namespace
 
@@ -55,11 +74,12 @@ int RunSim(Engine::World& world, const Options& o) {
     UI::GameplayUI::OnBossDie.Subscribe(&owner, [&] { record.Outcome = "win"; });
     Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Outcome = "lose"; });
 
-    int level = o.Level;
+    int level = o.Level.value_or(0);
     for (int played = 0; played < o.Levels; ++played) {
         record = LevelRecord{};
         record.Level = level;
         const auto wallStart = std::chrono::steady_clock::now();
+        const double cpuStart = ProcessCpuSeconds();
         const double simStart = world.GetClock().GameTime();
         long long frames = 0;
         while (record.Outcome.empty() && world.GetClock().GameTime() - simStart < LEVEL_TIME_LIMIT) {
@@ -80,6 +100,12 @@ int RunSim(Engine::World& world, const Options& o) {
         line["sim_seconds"] = world.GetClock().GameTime() - simStart;
         line["frames"] = frames;
         line["wall_ms"] = wallMs;
+        // The processor time beside the wall time: on a busy machine the wall clock also counts
+        // the time other programs had the core.
+        line["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000;
+        // The memory held as the level ends, read here because a reader outside cannot read it
+        // once the last level has ended the process.
+        if (const double rss = ResidentBytes(); rss >= 0) line["rss_mb"] = rss / (1024 * 1024);
         // Weapons and gear out of the weapon pool as the level ends: it stays bounded when
         // whatever leaves the fight comes back.
         Engine::PoolManager* pools = Engine::PoolManager::Current();
@@ -88,15 +114,18 @@ int RunSim(Engine::World& world, const Options& o) {
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
         if (record.Outcome == "win") ++level;
-        if (played + 1 < o.Levels) {
-            // Press what a player would: "Next level" on the win panel, "Restart" after a loss.
+        // Press what a player would: the chest when one is owed (after the last level too, so a
+        // save kept between sims has every craft), then "Next level"; "Restart" after a loss.
+        const bool more = played + 1 < o.Levels;
+        if (more || record.Outcome == "win") {
             for (int f = 0; f < 90; ++f) world.Frame(FRAME);
-            if (auto* hud = world.FindComponent<UI::GameplayHud>()) {
-                if (record.Outcome == "win") {
-                    hud->NextLevel();
-                } else {
-                    hud->Restart();
-                }
+            auto* hud = world.FindComponent<UI::GameplayHud>();
+            UI::MysteryRewardUI* reward = hud ? hud->mysteryReward.Get() : nullptr;
+            if (record.Outcome == "win" && reward) {
+                TakeReward(world, *reward);
+                if (more) reward->OnClickNextLevel();
+            } else if (more && hud) {
+                hud->Restart();
             }
         }
     }

@@ -1,13 +1,17 @@
-// The heaviest fight: a level-99 arena held at four enemies and a boss alive (animated, aiming
-// and shooting), ten dead rag-dolls on the ground and forty arrows in flight, topped up before
-// each step as arrows stick or fall; argument 1 adds fans of split shards (below). Each step is one whole
-// game frame (logic, physics at one 0.02 s step, the frame's callbacks); its baseline is Box2D's own
-// b2World::Step, timed inside that same frame on the same world by the physics world itself.
+// The heaviest fight: a level-99 arena with every enemy kind at work - an archer, a caster, a
+// bomber and a wizard alive with a swordman boss (animated, aiming, shooting, casting,
+// flickering, walking in and slashing), ten dead rag-dolls of all five kinds on the ground and
+// forty projectiles in flight: arrows, spears, bombs and fireballs, topped up before each step
+// in turn as they stick, burst or fall; argument 1 adds fans of split shards (below). Each step
+// is one whole game frame (logic, physics at one 0.02 s step, the frame's callbacks); its
+// baseline is Box2D's own b2World::Step, timed inside that same frame on the same world by the
+// physics world itself.
 //
 // Counters: ratio_to_box2d (sum of frame times / sum of Box2D step times), ratio_median (the
-// median of the per-frame ratio), allocs_per_step (heap allocations per frame, arrow spawns
-// included), steps_per_s (frames per second of frame time), p99_over_median (of frame times),
-// in_flight (projectiles flying after the frame, median), box2d_median_us, median_us, p99_us.
+// median of the per-frame ratio), allocs_per_step (heap allocations per frame, projectile
+// launches included), steps_per_s (frames per second of frame time), p99_over_median (of frame
+// times), in_flight (projectiles flying after the frame, median), box2d_median_us, median_us,
+// p99_us, and in_flight_arrows, _spears, _bombs, _fireballs (each kind's median).
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -22,7 +26,10 @@
 #include "game/content/projectile_templates.hpp"
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
+#include "game/combat/factory.hpp"
 #include "game/enemies/arrow.hpp"
+#include "game/enemies/bomb.hpp"
+#include "game/enemies/fireball.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -47,17 +54,21 @@ constexpr int IN_FLIGHT = 40;
 constexpr int STEPS = 20000;
 constexpr int WARM_UP_STEPS = 600;
 
+enum Kind { ARROW, SPEAR, BOMB, FIREBALL, KINDS };
+
 struct Fight {
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::World> World;
     std::unique_ptr<Engine::PhysicsWorld> Physics;
-    Engine::Template Arrow = Content::ArrowTemplate(0);
-    Role::BaseRole* Shooter = nullptr;
+    // One of each kind's projectiles, launched in turn from high on the right across the field.
+    Engine::Template Spear = Content::ThrownWeaponTemplate(Content::CASTER_SPEARS[0], false);
+    Engine::SceneObject* Launcher = nullptr;
+    Role::BaseRole* Shooter[KINDS] = {};
     std::vector<Role::EnemyRole*> Alive;
     std::vector<Weapon::BaseWeapon*> Weapons;
     int Launched = 0;
     // With fans: the player's splitting spear, always armed, thrown every half second high over
-    // the field, so a fan of its shards is always in flight besides the arrows.
+    // the field, so a fan of its shards is always in flight besides the rest.
     bool Fans = false;
     Engine::Template Splitter =
         Content::ThrownWeaponTemplate(static_cast<int>(Utilities::WeaponIntrinsicType::Split));
@@ -65,7 +76,7 @@ struct Fight {
 
     explicit Fight(bool fans = false) : Fans(fans) {
         // The same draws in every run, so the two fights differ only by the fans.
-        Engine::Random::Shared().Seed(1);
+        Engine::Random::SeedRun(1);
         static auto config = Data::ConfigLoader::LoadFile(std::string(VALDRIN_DATA_DIR) + "/config.json");
         if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*config.Set);
         Store = Engine::SaveStore::OpenInMemory();
@@ -77,21 +88,22 @@ struct Fight {
         Content::RegisterScenes(*World, &*config.Set, {.PracticeRange = true});
         World->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
         Role::Player::Role()->IsInvulnerable = true;
+        Launcher = World->CreateObject("Launcher");
+        // The practice target would only stand in the swordman's way.
+        for (const auto& o : World->Objects())
+            if (o->Name() == "PracticeRange" || o->CompareTag(Utilities::GameConst::ENEMY_TAG))
+                World->Destroy(o.get());
+        const Engine::Template* kinds[] = {&Content::ArcherTemplate(), &Content::CasterTemplate(),
+                                           &Content::BomberTemplate(), &Content::WizardTemplate()};
         for (int i = 0; i < 4; ++i) {
-            auto* e = World->Instantiate(Content::ArcherTemplate(), {6.0f + 5 * i, -10.0f + 6 * (i % 2)})
-                          ->GetComponent<Role::EnemyRole>();
-            e->IsInvulnerable = true;
-            Bare(*e);
-            Alive.push_back(e);
-            Shooter = e;
+            Role::EnemyRole* e = Enemy(*kinds[i], {6.0f + 5 * i, -10.0f + 6 * (i % 2)});
+            Shooter[i] = e;
         }
-        auto* boss = World->Instantiate(Content::BossTemplate(0), {26, -4})->GetComponent<Role::EnemyRole>();
-        boss->IsInvulnerable = true;
-        Bare(*boss);
-        Alive.push_back(boss);
+        // The swordman boss walks in from the right edge to the player and slashes.
+        Enemy(Content::BossTemplate(2), {30, -10});
+        const Engine::Template* dead[] = {kinds[0], kinds[1], kinds[2], kinds[3], &Content::SwordmanTemplate()};
         for (int i = 0; i < 10; ++i) {
-            auto* e = World->Instantiate(Content::CasterTemplate(), {-14.0f + 2.4f * i, -10})
-                          ->GetComponent<Role::EnemyRole>();
+            auto* e = World->Instantiate(*dead[i % 5], {-14.0f + 2.4f * i, -10})->GetComponent<Role::EnemyRole>();
             Step();
             e->TakeDamage(nullptr, 100000, 1);
             // Kept lying there: the body is not cleared after its usual six seconds.
@@ -106,15 +118,19 @@ struct Fight {
         Physics.reset();
         Utilities::GameSaver::Use(nullptr);
     }
-    // No helmet or shield: one broken off lies in the field and keeps every arrow that lands in
-    // it (stuck weapons only fade from fighters and the ground), so over a long run the world
-    // would grow by every arrow that falls there.
-    static void Bare(Role::EnemyRole& e) {
-        e.ChanceToHelmet = 0;
-        e.ChanceToShield = 0;
+    // Alive for good, and with no helmet or shield: one broken off lies in the field and keeps
+    // every arrow that lands in it (stuck weapons only fade from fighters and the ground), so
+    // over a long run the world would grow by every arrow that falls there.
+    Role::EnemyRole* Enemy(const Engine::Template& t, Engine::Vec2 at) {
+        auto* e = World->Instantiate(t, at)->GetComponent<Role::EnemyRole>();
+        e->IsInvulnerable = true;
+        e->ChanceToHelmet = 0;
+        e->ChanceToShield = 0;
+        Alive.push_back(e);
+        return e;
     }
     struct Flying {
-        int Arrows = 0;
+        int Kind[KINDS] = {};
         int All = 0;
     };
     // Projectiles flying now: launched, not stuck, not struck aside.
@@ -128,18 +144,41 @@ struct Fight {
             if (!w->Hit() && w->Body && w->Body->Simulated() &&
                 w->Body->Type() == Engine::BodyType::Dynamic) {
                 ++flying.All;
-                if (dynamic_cast<Weapon::ArrowWeapon*>(w)) ++flying.Arrows;
+                if (dynamic_cast<Weapon::ArrowWeapon*>(w))
+                    ++flying.Kind[ARROW];
+                else if (dynamic_cast<Weapon::BombWeapon*>(w))
+                    ++flying.Kind[BOMB];
+                else if (dynamic_cast<Weapon::FireballWeapon*>(w))
+                    ++flying.Kind[FIREBALL];
+                else
+                    ++flying.Kind[SPEAR];
             }
         return flying;
     }
-    // Arrows high above the fighters, crossing the field, to keep forty in the air.
+    // Projectiles high above the fighters, crossing the field from the right, one kind after
+    // another, to keep forty in the air.
     void Launch(int count) {
+        auto& factory = Manager::Factory::Instance();
         auto& pool = Engine::PoolManager::Current()->Get(Utilities::GameConst::WEAPON_POOL);
         for (int i = 0; i < count; ++i) {
-            Engine::SceneObject* o = pool.Spawn(Arrow, {30, 14.0f - static_cast<float>(Launched % 8)}, 0);
-            auto* w = o->GetComponent<Weapon::BaseWeapon>();
-            w->SetOwner(Shooter);
-            w->SetForce(60);
+            const Engine::Vec2 at{30, 14.0f - static_cast<float>(Launched % 8)};
+            Launcher->GetTransform().SetPosition(at);
+            const int kind = Launched % KINDS;
+            Engine::SceneObject* o = nullptr;
+            switch (kind) {
+            case ARROW: o = factory.CreateArrow(0, Launcher->GetTransform(), 60, Shooter[kind]); break;
+            case SPEAR:
+                o = pool.Spawn(Spear, at, 0);
+                o->GetComponent<Weapon::BaseWeapon>()->SetOwner(Shooter[kind]);
+                o->GetComponent<Weapon::BaseWeapon>()->SetForce(60 * Content::SPEAR_MASS / Content::ARROW_MASS);
+                break;
+            case BOMB:
+                o = factory.CreateBomb(0, Launcher->GetTransform(), 60 * Content::BOMB_MASS / Content::ARROW_MASS,
+                                       Shooter[kind]);
+                break;
+            default: o = factory.CreateFireball(0, Launcher->GetTransform(), 60, Shooter[kind]); break;
+            }
+            (void)o;
             ++Launched;
         }
         if (Fans && Steps % 25 == 0) {
@@ -158,7 +197,7 @@ struct Fight {
         ++Steps;
     }
     void Step() {
-        Launch(std::max(0, IN_FLIGHT - InFlight().Arrows));
+        Launch(std::max(0, IN_FLIGHT - InFlight().All));
         World->Frame(STEP);
     }
 };
@@ -177,15 +216,16 @@ static void BM_HeavyFight(benchmark::State& state) {
     std::vector<double> frame;
     std::vector<double> box2d;
     std::vector<double> ratio;
-    std::vector<double> flying;
+    std::vector<double> flying[KINDS + 1];
     frame.reserve(STEPS);
     box2d.reserve(STEPS);
     ratio.reserve(STEPS);
-    flying.reserve(STEPS);
+    for (auto& f : flying)
+        f.reserve(STEPS);
     uint64_t allocs = 0;
     bool alive = true;
     for (auto _ : state) {
-        const int missing = std::max(0, IN_FLIGHT - fight.InFlight().Arrows);
+        const int missing = std::max(0, IN_FLIGHT - fight.InFlight().All);
         const uint64_t allocsBefore = BenchAlloc::Count.load();
         const double box2dBefore = fight.Physics->Box2DSeconds();
         const auto t0 = std::chrono::steady_clock::now();
@@ -199,7 +239,10 @@ static void BM_HeavyFight(benchmark::State& state) {
         state.SetIterationTime(f * 1e-6);
         box2d.push_back(b);
         if (b > 0) ratio.push_back(f / b);
-        flying.push_back(fight.InFlight().All);
+        const Fight::Flying now = fight.InFlight();
+        for (int k = 0; k < KINDS; ++k)
+            flying[k].push_back(now.Kind[k]);
+        flying[KINDS].push_back(now.All);
         for (Role::EnemyRole* e : fight.Alive)
             alive = alive && e->IsAlive();
     }
@@ -217,7 +260,11 @@ static void BM_HeavyFight(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / steps;
     state.counters["steps_per_s"] = steps / (frameSum * 1e-6);
     state.counters["p99_over_median"] = Percentile(frame, 0.99) / median;
-    state.counters["in_flight"] = Percentile(flying, 0.5);
+    state.counters["in_flight"] = Percentile(flying[KINDS], 0.5);
+    state.counters["in_flight_arrows"] = Percentile(flying[ARROW], 0.5);
+    state.counters["in_flight_spears"] = Percentile(flying[SPEAR], 0.5);
+    state.counters["in_flight_bombs"] = Percentile(flying[BOMB], 0.5);
+    state.counters["in_flight_fireballs"] = Percentile(flying[FIREBALL], 0.5);
     state.counters["box2d_median_us"] = Percentile(box2d, 0.5);
     state.counters["median_us"] = median;
     state.counters["p99_us"] = Percentile(frame, 0.99);

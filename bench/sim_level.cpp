@@ -28,7 +28,7 @@ static void BM_SimLevel(benchmark::State& state) {
     double allocs = 0;
     double frames = 0;
     for (auto _ : state) {
-        Engine::Random::Shared().Seed(1);
+        Engine::Random::SeedRun(1);
         auto store = Engine::SaveStore::OpenInMemory();
         Utilities::GameSaver::Use(store.get());
         {
@@ -36,7 +36,7 @@ static void BM_SimLevel(benchmark::State& state) {
             Engine::PhysicsWorld physics;
             world.SetFixedStepper(&physics);
             Content::RegisterScenes(world, &*config.Set, {.BotPlayer = true});
-            Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, options.Level);
+            Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, *options.Level);
             world.LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
             const uint64_t before = BenchAlloc::Count.load();
             const uint64_t firstFrame = world.GetClock().FrameCount();

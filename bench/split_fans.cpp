@@ -29,7 +29,7 @@ static void BM_SplitFansInFlight(benchmark::State& state) {
     if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*config.Set);
     auto store = Engine::SaveStore::OpenInMemory();
     Utilities::GameSaver::Use(store.get());
-    Engine::Random::Shared().Seed(1);
+    Engine::Random::SeedRun(1);
     {
         Engine::World world;
         Engine::PhysicsWorld physics;

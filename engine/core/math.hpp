@@ -61,7 +61,13 @@ struct Vec3 {
 // Rotates v counter-clockwise by an angle in degrees.
 inline Vec2 RotateDegrees(Vec2 v, float degrees) {
     float r = degrees * DEG_TO_RAD;
-    float c = std::cos(r), s = std::sin(r);
+    // Most transforms are not turned: cos(±0) is 1 and sin(±0) is ±0 exactly, so the same sum
+    // follows without the library call.
+    float c = 1, s = r;
+    if (degrees != 0) {
+        c = std::cos(r);
+        s = std::sin(r);
+    }
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 

@@ -7,6 +7,17 @@ Random& Random::Shared() {
     return shared;
 }
 
+Random& Random::Effects() {
+    static Random effects;
+    return effects;
+}
+
+void Random::SeedRun(uint64_t seed) {
+    Shared().Seed(seed);
+    // Any fixed change of the seed will do, as long as the looks do not repeat the rules' draws.
+    Effects().Seed(seed ^ 0x9e3779b97f4a7c15ULL);
+}
+
 void Random::Seed(uint64_t seed) {
     _state = 0;
     _inc = (seed << 1u) | 1u;

@@ -11,6 +11,11 @@ public:
 
     // The shared source every game rule draws from; the command line seeds it.
     static Random& Shared();
+    // The source of looks alone (camera shakes, particle bursts): what it draws never changes a
+    // fight, so an effect can be tuned without changing the same seed's fight.
+    static Random& Effects();
+    // Seeds both for a run: the rules with `seed`, the looks with a stream of their own.
+    static void SeedRun(uint64_t seed);
 
     void Seed(uint64_t seed);
     uint32_t NextU32();

@@ -219,25 +219,55 @@ bool World::InFrameOrder(const Component* a, const Component* b) {
     return oa != ob ? oa < ob : a->_sequence < b->_sequence;
 }
 
+int World::HookIndex(uint8_t hook) {
+    switch (hook) {
+    case Component::FIXED_STEP_HOOK: return 0;
+    case Component::FRAME_HOOK: return 1;
+    case Component::LATE_FRAME_HOOK: return 2;
+    default: return -1;
+    }
+}
+
 void World::AddLive(Component& c) {
-    _live.insert(std::lower_bound(_live.begin(), _live.end(), &c, InFrameOrder), &c);
+    for (int h = 0; h < HOOK_COUNT; ++h)
+        if (!(c._unusedHooks & (1u << h)))
+            _hookLive[h].insert(std::lower_bound(_hookLive[h].begin(), _hookLive[h].end(), &c, InFrameOrder), &c);
 }
 
 void World::RemoveLive(Component& c) {
-    auto it = std::lower_bound(_live.begin(), _live.end(), &c, InFrameOrder);
-    if (it != _live.end() && *it == &c) _live.erase(it);
+    for (auto& list : _hookLive) {
+        auto at = std::lower_bound(list.begin(), list.end(), &c, InFrameOrder);
+        if (at != list.end() && *at == &c) list.erase(at);
+    }
 }
 
 template <class F>
 void World::ForEachLive(uint8_t hook, F&& f) {
     // A snapshot: components that go live meanwhile wait for the next pass, and the pointers
     // stay valid because freeing waits for the end of the frame.
+    const int index = HookIndex(hook);
     if (_passDepth == _frameLists.size()) _frameLists.emplace_back();
     std::vector<Component*>& list = _frameLists[_passDepth++];
-    list.assign(_live.begin(), _live.end());
+    if (index >= 0) {
+        list.assign(_hookLive[index].begin(), _hookLive[index].end());
+    } else {
+        // Every live one (a pause, a quit): objects are kept in creation order and components in
+        // attach order, which is frame order.
+        list.clear();
+        for (const auto& o : _objects)
+            for (const auto& c : o->_components)
+                if (c->_live) list.push_back(c.get());
+    }
+    bool learned = false;
     for (Component* c : list)
-        if (c->IsLive() && !(c->_unusedHooks & hook)) f(*c);
+        if (c->IsLive() && !(c->_unusedHooks & hook)) {
+            f(*c);
+            learned = learned || (c->_unusedHooks & hook);
+        }
     --_passDepth;
+    // Those that turned out not to override the hook leave its list for good.
+    if (learned)
+        std::erase_if(_hookLive[index], [hook](const Component* c) { return (c->_unusedHooks & hook) != 0; });
 }
 
 void World::Frame(float unscaledDelta) {

@@ -157,8 +157,12 @@ private:
     std::vector<SceneObject*> _destroyQueue;
     std::vector<Component*> _componentDestroyQueue;
     std::vector<Component*> _createQueue;
-    // Every live component, kept in frame order as components go live and stop being live.
-    std::vector<Component*> _live;
+    // The live components per frame hook (fixed step, frame, late frame), in frame order, less
+    // those found not to override it: a pass walks and copies only these. Most components
+    // (shapes, colliders, bodies) have none of the three.
+    static constexpr int HOOK_COUNT = 3;
+    std::vector<Component*> _hookLive[HOOK_COUNT];
+    static int HookIndex(uint8_t hook);
     // One snapshot per pass in progress: a pass can start another (a frame callback pausing the
     // application), and each keeps its own list. A deque, so a nested pass adding a list never
     // moves the lists of the passes around it.

@@ -99,6 +99,8 @@ PhysicsWorld::PhysicsWorld()
     _colliders.reserve(256);
     _joints.reserve(128);
     _writeOrder.reserve(128);
+    _writeCandidates.reserve(128);
+    _depthStarts.reserve(16);
     _sweptHits.reserve(16);
     _previous = s_current;
     s_current = this;
@@ -379,24 +381,27 @@ void PhysicsWorld::SyncBodies(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    _writeOrder.clear();
+    _writeCandidates.clear();
+    size_t deepest = 0;
     for (RigidBody* rb : _bodies) {
         if (rb->_def.Type != BodyType::Dynamic || !rb->_body->IsEnabled()) continue;
         int depth = 0;
         for (const Transform* t = rb->GetTransform().Parent(); t; t = t->Parent())
             ++depth;
         rb->_depth = depth;
-        _writeOrder.push_back(rb);
+        deepest = std::max(deepest, static_cast<size_t>(depth));
+        _writeCandidates.push_back(rb);
     }
-    // Parents first: a child's world pose is written against its parent's final one. Insertion
-    // sort: stable, no allocation, and the list is short.
-    for (size_t i = 1; i < _writeOrder.size(); ++i) {
-        RigidBody* x = _writeOrder[i];
-        size_t j = i;
-        for (; j > 0 && _writeOrder[j - 1]->_depth > x->_depth; --j)
-            _writeOrder[j] = _writeOrder[j - 1];
-        _writeOrder[j] = x;
-    }
+    // Parents first: a child's world pose is written against its parent's final one. A counting
+    // sort by depth: stable, linear, and no allocation once the lists have grown.
+    _depthStarts.assign(deepest + 2, 0);
+    for (const RigidBody* rb : _writeCandidates)
+        ++_depthStarts[static_cast<size_t>(rb->_depth) + 1];
+    for (size_t d = 1; d < _depthStarts.size(); ++d)
+        _depthStarts[d] += _depthStarts[d - 1];
+    _writeOrder.resize(_writeCandidates.size());
+    for (RigidBody* rb : _writeCandidates)
+        _writeOrder[_depthStarts[static_cast<size_t>(rb->_depth)]++] = rb;
     for (RigidBody* rb : _writeOrder) {
         Transform& t = rb->GetTransform();
         t.SetPositionAndRotation(FromB2(rb->_body->GetPosition()), rb->_body->GetAngle() * RAD_TO_DEG);

@@ -118,6 +118,8 @@ private:
     std::vector<Collider*> _colliders;
     std::vector<HingeJoint*> _joints;
     std::vector<RigidBody*> _writeOrder;
+    std::vector<RigidBody*> _writeCandidates;
+    std::vector<size_t> _depthStarts;
     struct SweptHit;
     std::vector<SweptHit> _sweptHits;
     uint64_t _stepCount = 0;

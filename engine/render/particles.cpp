@@ -45,7 +45,7 @@ void ParticleBurst::EmitDue() {
 }
 
 void ParticleBurst::Emit(int count) {
-    Random& random = Random::Shared();
+    Random& random = Random::Effects();
     const Transform& t = GetTransform();
     const Vec2 origin = t.Position();
     const float baseAngle = t.Rotation() + Settings.Direction;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace Engine {
 
@@ -59,8 +60,17 @@ void StoredNotifications::Cancel(int id) {
 }
 
 std::vector<Notification> StoredNotifications::TakeDue() {
-    auto list = Pending();
     const int64_t now = WallClock::Current().Now().UnixMillis;
+    if (!_store().ReadRecord(KEY, _read)) return {};
+    if (!_parsedValid || _read != _parsed) {
+        _earliest = std::numeric_limits<int64_t>::max();
+        for (const Notification& n : Pending())
+            _earliest = std::min(_earliest, n.FireUnixMillis);
+        _parsed = _read;
+        _parsedValid = true;
+    }
+    if (_earliest > now) return {};
+    auto list = Pending();
     std::vector<Notification> due;
     std::erase_if(list, [&](const Notification& n) {
         if (n.FireUnixMillis > now) return false;

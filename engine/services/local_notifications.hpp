@@ -53,6 +53,12 @@ private:
     bool Write(const std::vector<Notification>& list);
 
     std::function<SaveStore&()> _store;
+    // TakeDue runs every second: while the record reads as it did when it was last parsed, the
+    // earliest time in it answers without parsing (or allocating) again.
+    std::string _read;
+    std::string _parsed;
+    bool _parsedValid = false;
+    int64_t _earliest = 0;
 };
 
 } // namespace Engine

@@ -26,8 +26,6 @@ namespace {
 // 'Vald' in the file header tells our saves apart from any other SQLite file.
 const int32_t APPLICATION_ID = 0x56616C64;
 const int SCHEMA_VERSION = 1;
-// Long enough to ride out another process's short write, short enough not to stall the start.
-const int BUSY_TIMEOUT_MS = 200;
 // With sets never checkpointing, the log only grows between quiet moments; past this many pages
 // (16 MB) a commit checkpoints anyway, so a session without a pause cannot fill the disk.
 const int WAL_LIMIT_PAGES = 4000;
@@ -357,14 +355,6 @@ bool SaveStore::Find(std::string_view key, ValueType type) const {
     return false;
 }
 
-const SaveStore::Pending* SaveStore::Waiting(std::string_view key) const {
-    static const Pending CLEARED{true};
-    if (_pending.empty() && !_clearPending) return nullptr;
-    const auto it = _pending.find(key);
-    if (it != _pending.end()) return &it->second;
-    return _clearPending ? &CLEARED : nullptr;
-}
-
 std::optional<int32_t> SaveStore::GetInt(std::string_view key) const {
     if (const Pending* p = Waiting(key))
         return p->Deleted || p->Type != ValueType::Int ? std::nullopt
@@ -411,13 +401,24 @@ std::optional<bool> SaveStore::GetBool(std::string_view key) const {
 }
 
 std::optional<std::string> SaveStore::GetRecord(std::string_view key) const {
-    if (const Pending* p = Waiting(key))
-        return p->Deleted || p->Type != ValueType::Record ? std::nullopt : std::optional(p->Bytes);
+    std::string text;
+    if (!ReadRecord(key, text)) return std::nullopt;
+    return text;
+}
+
+bool SaveStore::ReadRecord(std::string_view key, std::string& text) const {
+    text.clear();
+    if (const Pending* p = Waiting(key)) {
+        if (p->Deleted || p->Type != ValueType::Record) return false;
+        text.assign(p->Bytes);
+        return true;
+    }
     ResetOnExit reset{_select};
-    if (!Find(key, ValueType::Record) || sqlite3_column_type(_select, 1) != SQLITE_TEXT) return std::nullopt;
-    auto text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+    if (!Find(key, ValueType::Record) || sqlite3_column_type(_select, 1) != SQLITE_TEXT) return false;
+    auto chars = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
     auto size = static_cast<size_t>(sqlite3_column_bytes(_select, 1));
-    return text ? std::string(text, size) : std::string();
+    if (chars) text.assign(chars, size);
+    return true;
 }
 
 std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) const {
@@ -474,63 +475,6 @@ bool SaveStore::SetRecord(std::string_view key, std::string_view json) {
 
 bool SaveStore::Delete(std::string_view key) {
     return Store(key, {true});
-}
-
-bool SaveStore::Store(std::string_view key, Pending value) {
-    if (HasUnsaved()) {
-        // Whatever waited for this key is superseded; the rest is tried again with it.
-        _pending.insert_or_assign(std::string(key), std::move(value));
-        Retry();
-        return !_pending.contains(key);
-    }
-    if (Apply(key, value)) return true;
-    _pending.emplace(std::string(key), std::move(value));
-    Refused(true);
-    return false;
-}
-
-bool SaveStore::Apply(std::string_view key, const Pending& value) {
-    if (value.Deleted) return WriteDelete(key);
-    switch (value.Type) {
-    case ValueType::String:
-        return WriteBytes(key, value.Type, value.Bytes, false);
-    case ValueType::Record:
-        return WriteBytes(key, value.Type, value.Bytes, true);
-    default:
-        return WriteInteger(key, value.Type, value.Integer);
-    }
-}
-
-bool SaveStore::Retry() {
-    if (_clearPending) {
-        if (!Finish(_clear, sqlite3_step(_clear), "cannot clear the save", {})) return false;
-        _clearPending = false;
-    }
-    for (auto it = _pending.begin(); it != _pending.end();)
-        it = Apply(it->first, it->second) ? _pending.erase(it) : std::next(it);
-    if (HasUnsaved()) return false;
-    _problem.clear();
-    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
-    return true;
-}
-
-void SaveStore::Refused(bool wasSaved) {
-    // While writes fail, each retry gives up at once rather than stalling a frame on a lock.
-    sqlite3_busy_timeout(_db, 0);
-    if (wasSaved && _failureListener) _failureListener(_problem);
-}
-
-bool SaveStore::Flush() {
-    if (HasUnsaved()) {
-        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
-        if (!Retry()) {
-            sqlite3_busy_timeout(_db, 0);
-            return false;
-        }
-    }
-    // One page is the log's restart itself: nothing was written since the last quiet moment.
-    if (_logPages > 1) Checkpoint(false);
-    return true;
 }
 
 void SaveStore::Checkpoint(bool inCommit) {
@@ -602,21 +546,8 @@ bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::s
     return committed;
 }
 
-bool SaveStore::Clear() {
-    const bool wasSaved = !HasUnsaved();
-    _pending.clear();
-    _clearPending = true;
-    if (Retry()) return true;
-    Refused(wasSaved);
-    return false;
-}
-
 void SaveStore::SetWriteListener(std::function<void(const std::string& key)> listener) {
     _writeListener = std::move(listener);
-}
-
-void SaveStore::SetFailureListener(std::function<void(const std::string& why)> listener) {
-    _failureListener = std::move(listener);
 }
 
 } // namespace Engine

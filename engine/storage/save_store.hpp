@@ -54,6 +54,9 @@ public:
     std::optional<bool> GetBool(std::string_view key) const;
     // The JSON text of a record.
     std::optional<std::string> GetRecord(std::string_view key) const;
+    // The same into `text`, reusing its capacity (false and `text` emptied when absent): for a
+    // record read again and again, e.g. once a second.
+    bool ReadRecord(std::string_view key, std::string& text) const;
     std::optional<ValueType> TypeOf(std::string_view key) const;
 
     // True once the value is committed; false when SQLite refused it (disk full...), in which case
@@ -94,6 +97,9 @@ public:
 
 private:
     enum class Verdict;
+
+    // Long enough to ride out another process's short write, short enough not to stall the start.
+    static constexpr int BUSY_TIMEOUT_MS = 200;
 
     // A refused write waiting to be tried again.
     struct Pending {

@@ -179,7 +179,7 @@ std::shared_ptr<TweenState> Make(float duration, Binding target) {
 void MakeShakePoints(std::vector<Vec2>& points, float strength, int vibrato, float randomness, bool fadeOut) {
     int n = std::max(1, vibrato);
     points.resize(static_cast<size_t>(n));
-    auto& rng = Random::Shared();
+    auto& rng = Random::Effects();
     float angle = rng.Range(0, 360);
     for (int k = 0; k < n; ++k) {
         float fade = fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;

@@ -5,7 +5,6 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/tap_area.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/foundation/game_const.hpp"
@@ -15,23 +14,12 @@
 
 namespace Valdrin::Content {
 
-using Engine::Panel;
 using Engine::SceneObject;
 using Engine::World;
 
 namespace {
 
 const char* const SCREEN = "achievements";
-
-SceneObject* AddDot(World& w, SceneObject* parent, const Engine::WidgetLayout& layout) {
-    SceneObject* dot = w.CreateObject("Dot", parent);
-    Rect(dot, layout);
-    Panel* panel = AddPanel(dot, layout);
-    panel->CornerRadius = layout.Size.x / 2;
-    panel->Shadow = false;
-    dot->SetActive(false);
-    return dot;
-}
 
 UI::AchievementItemUI* AddRow(World& w, SceneObject* parent, int type, const Engine::ScreenLayout& L) {
     SceneObject* row = w.CreateObject("Achievement" + std::to_string(type), parent);
@@ -94,18 +82,9 @@ const Engine::ScreenSpec& AchievementsScreenSpec() {
 UI::Popup* BuildAchievementsPopup(World& w, SceneObject* canvas, SceneObject* homeButton,
                                   std::function<void()> onClose) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
-    SceneObject* root = w.CreateObject(Utilities::GameConst::POP_UP_ACHIEVEMENT, canvas);
-    root->AddComponent<Engine::RectTransform>()->Stretch();
-    Panel* backdrop = AddPanel(root, L["Backdrop"]);
-    backdrop->CornerRadius = 0;
-    backdrop->Shadow = false;
-    backdrop->EdgeWidth = 0;
-    root->AddComponent<Engine::TapArea>();
-
-    SceneObject* window = w.CreateObject("Window", root);
-    Rect(window, L["Window"]);
-    Panel* frame = AddPanel(window, L["Window"]);
-    AddText(w, window, "Title", "ACHIEVEMENTS", L["Title"]);
+    const PopupFrame frame = AddPopupFrame(w, canvas, Utilities::GameConst::POP_UP_ACHIEVEMENT, "ACHIEVEMENTS",
+                                           L["Backdrop"], L["Window"], L["Title"]);
+    SceneObject* window = frame.Window;
     AddButton(w, window, "Close", "Close", L["Close"], std::move(onClose));
 
     auto* list = window->AddComponent<UI::AchievementList>();
@@ -125,11 +104,7 @@ UI::Popup* BuildAchievementsPopup(World& w, SceneObject* canvas, SceneObject* ho
     list->Place();
     if (homeButton) checker->dotNotify = AddDot(w, homeButton, L["HomeDot"]);
 
-    auto* popup = root->AddComponent<UI::Popup>();
-    popup->Body = frame;
-    popup->Backdrop = backdrop;
-    root->SetActive(false);
-    return popup;
+    return MakePopup(frame);
 }
 
 } // namespace Valdrin::Content

@@ -161,7 +161,7 @@ const Engine::Template& SwordmanTemplate() {
 const Engine::Template& WizardTemplate() {
     static const Engine::Template t =
         WizardKind("Wizard", ENEMY_CONFIG_WIZARD, false,
-                   Style("#e6c3a0", "#2f4f8f", "#223766", "#f0d35a", "#d8d8e0", 1), -1);
+                   Style("#e6c3a0", "#6a3f9e", "#452870", "#f0d35a", "#d8d8e0", 1), -1);
     return t;
 }
 

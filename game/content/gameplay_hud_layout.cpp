@@ -13,7 +13,9 @@
 #include "game/content/layouts.hpp"
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
+#include "game/content/reward_layout.hpp"
 #include "game/screens/gameplay_hud.hpp"
+#include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/revive_ui.hpp"
 
 #include <functional>
@@ -146,8 +148,6 @@ const Engine::ScreenSpec& GameplayHudSpec() {
                                              {"PanelPause.Resume", BUTTON},
                                              {"PanelPause.Restart", BUTTON},
                                              {"PanelPause.Home", BUTTON},
-                                             {"PanelReward.NextLevel", BUTTON},
-                                             {"PanelReward.Home", BUTTON},
                                              {"PanelRestart.Restart", BUTTON},
                                              {"PanelRestart.Home", BUTTON},
                                          }};
@@ -201,9 +201,9 @@ void BuildGameplayHud(Engine::World& w) {
     AddButton(w, "PanelPause", "Restart", body, "Restart", hud, &UI::GameplayHud::ResetPlay);
     AddButton(w, "PanelPause", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
 
-    hud->panelReward = AddPanelScreen(w, "PanelReward", root, "Level complete!", body);
-    AddButton(w, "PanelReward", "NextLevel", body, "Next level", hud, &UI::GameplayHud::NextLevel);
-    AddButton(w, "PanelReward", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
+    UI::MysteryRewardUI* reward = BuildRewardScreens(w, root);
+    hud->mysteryReward = reward;
+    hud->panelReward = &reward->Object();
 
     SceneObject* restart = AddPanelScreen(w, "PanelRestart", root, "You fell!", body);
     AddButton(w, "PanelRestart", "Restart", body, "Restart", hud, &UI::GameplayHud::Restart);

@@ -47,30 +47,15 @@ const char* const SCREEN = "home";
 UI::Popup* AddPopup(World& w, SceneObject* canvas, const char* name, const char* title, const char* body,
                     std::function<void()> onClose) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
-    SceneObject* root = w.CreateObject(name, canvas);
-    root->AddComponent<RectTransform>()->Stretch();
-    Panel* backdrop = AddPanel(root, L["Popup.Backdrop"]);
-    backdrop->CornerRadius = 0;
-    backdrop->Shadow = false;
-    backdrop->EdgeWidth = 0;
-    root->AddComponent<Engine::TapArea>();
-
-    SceneObject* window = w.CreateObject("Window", root);
-    Rect(window, L["Popup.Window"]);
-    Panel* frame = AddPanel(window, L["Popup.Window"]);
-
-    AddText(w, window, "Title", title, L["Popup.Title"]);
+    const PopupFrame frame =
+        AddPopupFrame(w, canvas, name, title, L["Popup.Backdrop"], L["Popup.Window"], L["Popup.Title"]);
+    SceneObject* window = frame.Window;
     Label* line = AddText(w, window, "Body", body, L["Popup.Body"]);
     line->Bold = false;
     line->Wrap = true;
 
     AddButton(w, window, "Close", "Close", L["Popup.Close"], std::move(onClose));
-
-    auto* popup = root->AddComponent<UI::Popup>();
-    popup->Body = frame;
-    popup->Backdrop = backdrop;
-    root->SetActive(false);
-    return popup;
+    return MakePopup(frame);
 }
 
 } // namespace

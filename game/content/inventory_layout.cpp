@@ -49,16 +49,6 @@ template <class T> std::function<void()> Call(T* target, void (T::*method)()) {
     };
 }
 
-SceneObject* AddDot(World& w, SceneObject* parent, const WidgetLayout& layout) {
-    SceneObject* dot = w.CreateObject("Dot", parent);
-    Rect(dot, layout);
-    auto* panel = AddPanel(dot, layout);
-    panel->CornerRadius = layout.Size.x / 2;
-    panel->Shadow = false;
-    dot->SetActive(false);
-    return dot;
-}
-
 // A badge that says the item is not owned yet.
 SceneObject* AddLock(World& w, SceneObject* parent, const WidgetLayout& layout) {
     SceneObject* lock = w.CreateObject("Lock", parent);

@@ -7,6 +7,7 @@
 #include "game/content/inventory_layout.hpp"
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
+#include "game/content/reward_layout.hpp"
 #include "game/content/settings_layout.hpp"
 
 #include <cstdio>
@@ -25,8 +26,9 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
-        HomeScreenSpec(), GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
-        SettingsScreenSpec(), HouseAdSpec(), ReviveSpec(), PowerUpBarSpec()};
+        HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(), AchievementsScreenSpec(),
+        SettingsScreenSpec(), HouseAdSpec(),     ReviveSpec(),          PowerUpBarSpec(),
+        RewardScreenSpec()};
     return specs;
 }
 

@@ -4,7 +4,6 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/tap_area.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/screens/popup.hpp"
@@ -12,7 +11,6 @@
 
 namespace Valdrin::Content {
 
-using Engine::Panel;
 using Engine::SceneObject;
 using Engine::World;
 
@@ -65,18 +63,8 @@ const Engine::ScreenSpec& SettingsScreenSpec() {
 
 UI::Popup* BuildSettingsPopup(World& w, SceneObject* canvas, const char* name) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
-    SceneObject* root = w.CreateObject(name, canvas);
-    root->AddComponent<Engine::RectTransform>()->Stretch();
-    Panel* backdrop = AddPanel(root, L["Backdrop"]);
-    backdrop->CornerRadius = 0;
-    backdrop->Shadow = false;
-    backdrop->EdgeWidth = 0;
-    root->AddComponent<Engine::TapArea>();
-
-    SceneObject* window = w.CreateObject("Window", root);
-    Rect(window, L["Window"]);
-    Panel* frame = AddPanel(window, L["Window"]);
-    AddText(w, window, "Title", "SETTINGS", L["Title"]);
+    const PopupFrame frame = AddPopupFrame(w, canvas, name, "SETTINGS", L["Backdrop"], L["Window"], L["Title"]);
+    SceneObject* window = frame.Window;
     auto* settings = window->AddComponent<UI::SettingsUI>();
     Engine::Ref<UI::SettingsUI> ref = settings;
     AddButton(w, window, "Close", "Close", L["Close"], [ref] {
@@ -96,11 +84,7 @@ UI::Popup* BuildSettingsPopup(World& w, SceneObject* canvas, const char* name) {
     version->Bold = false;
     settings->version = version;
 
-    auto* popup = root->AddComponent<UI::Popup>();
-    popup->Body = frame;
-    popup->Backdrop = backdrop;
-    root->SetActive(false);
-    return popup;
+    return MakePopup(frame);
 }
 
 } // namespace Valdrin::Content

@@ -5,6 +5,8 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/tap_area.hpp"
+#include "game/screens/popup.hpp"
 
 namespace Valdrin::Content {
 
@@ -62,6 +64,43 @@ Button* AddButton(World& w, SceneObject* parent, const char* name, const char* t
     AddLabel(w, o, "Text", text, layout.TextSize,
              layout.TextTint.value_or(Engine::Palette::Default().TextLight));
     return button;
+}
+
+SceneObject* AddDot(World& w, SceneObject* parent, const Engine::WidgetLayout& layout) {
+    SceneObject* dot = w.CreateObject("Dot", parent);
+    Rect(dot, layout);
+    Panel* panel = AddPanel(dot, layout);
+    panel->CornerRadius = layout.Size.x / 2;
+    panel->Shadow = false;
+    dot->SetActive(false);
+    return dot;
+}
+
+PopupFrame AddPopupFrame(World& w, SceneObject* canvas, const char* name, const std::string& title,
+                         const Engine::WidgetLayout& backdrop, const Engine::WidgetLayout& window,
+                         const Engine::WidgetLayout& titleLayout) {
+    PopupFrame f;
+    f.Root = w.CreateObject(name, canvas);
+    f.Root->AddComponent<RectTransform>()->Stretch();
+    f.Backdrop = AddPanel(f.Root, backdrop);
+    f.Backdrop->CornerRadius = 0;
+    f.Backdrop->Shadow = false;
+    f.Backdrop->EdgeWidth = 0;
+    f.Root->AddComponent<Engine::TapArea>();
+
+    f.Window = w.CreateObject("Window", f.Root);
+    Rect(f.Window, window);
+    f.Body = AddPanel(f.Window, window);
+    AddText(w, f.Window, "Title", title, titleLayout);
+    return f;
+}
+
+UI::Popup* MakePopup(const PopupFrame& frame) {
+    auto* popup = frame.Root->AddComponent<UI::Popup>();
+    popup->Body = frame.Body;
+    popup->Backdrop = frame.Backdrop;
+    frame.Root->SetActive(false);
+    return popup;
 }
 
 } // namespace Valdrin::Content

@@ -13,6 +13,10 @@ class Panel;
 class RectTransform;
 } // namespace Engine
 
+namespace Valdrin::UI {
+class Popup;
+}
+
 namespace Valdrin::Content {
 
 // The small pieces the screens are built from, each placed and coloured by one widget layout.
@@ -26,5 +30,21 @@ Engine::Label* AddText(Engine::World& w, Engine::SceneObject* parent, const char
 Engine::Panel* AddPanel(Engine::SceneObject* o, const Engine::WidgetLayout& layout);
 Engine::Button* AddButton(Engine::World& w, Engine::SceneObject* parent, const char* name, const char* text,
                           const Engine::WidgetLayout& layout, std::function<void()> onClick);
+// A round dot, hidden: the mark of something that can be bought or claimed now.
+Engine::SceneObject* AddDot(Engine::World& w, Engine::SceneObject* parent,
+                            const Engine::WidgetLayout& layout);
+
+// A popup's frame: a full-screen backdrop that dims what lies under it and swallows its taps, and
+// a window with its title. Fill the window, then MakePopup hides it all until it is opened.
+struct PopupFrame {
+    Engine::SceneObject* Root = nullptr;
+    Engine::SceneObject* Window = nullptr;
+    Engine::Panel* Body = nullptr;
+    Engine::Panel* Backdrop = nullptr;
+};
+PopupFrame AddPopupFrame(Engine::World& w, Engine::SceneObject* canvas, const char* name,
+                         const std::string& title, const Engine::WidgetLayout& backdrop,
+                         const Engine::WidgetLayout& window, const Engine::WidgetLayout& titleLayout);
+UI::Popup* MakePopup(const PopupFrame& frame);
 
 } // namespace Valdrin::Content

@@ -17,6 +17,12 @@ namespace Valdrin::Weapon {
 
 using Utilities::GameConst;
 
+void BombWeapon::OnCreate() {
+    BaseWeapon::OnCreate();
+    _reached.reserve(BLAST_RESERVE);
+    _hurt.reserve(BLAST_RESERVE / 4);
+}
+
 void BombWeapon::OnTriggerEnter(const Engine::Contact& contact) {
     if (_hit || !contact.Other) return;
     Engine::SceneObject& other = contact.Other->Object();
@@ -60,14 +66,14 @@ void BombWeapon::Blast(Engine::Vec2 centre) {
     physics->OverlapCircle(centre, BlastRadius, _reached, BlastLayers);
     // Each fighter takes the blast once, however many of its parts it reaches; the roles are
     // held by handle because a death can clear bodies away.
-    std::vector<Engine::Ref<Role::BaseRole>> hurt;
+    _hurt.clear();
     for (Engine::Collider* c : _reached) {
         Role::BaseRole* role = c->Object().GetComponentInParent<Role::BaseRole>();
         if (!role || role == owner.Get()) continue;
-        if (std::none_of(hurt.begin(), hurt.end(), [role](const auto& r) { return r.Get() == role; }))
-            hurt.emplace_back(role);
+        if (std::none_of(_hurt.begin(), _hurt.end(), [role](const auto& r) { return r.Get() == role; }))
+            _hurt.emplace_back(role);
     }
-    for (auto& ref : hurt) {
+    for (auto& ref : _hurt) {
         Role::BaseRole* role = ref.Get();
         if (!role || !role->IsAlive()) continue;
         if (Engine::Trace::On())

@@ -18,12 +18,16 @@ public:
     void Explode(bool harmful);
 
 protected:
+    void OnCreate() override;
     void OnTriggerEnter(const Engine::Contact& contact) override;
 
 private:
     void Blast(Engine::Vec2 centre);
 
-    std::vector<Engine::Collider*> _reached; // scratch of one blast, kept to spare allocations
+    // Scratch of one blast, kept and sized when the bomb is made so that a blast allocates nothing.
+    static constexpr size_t BLAST_RESERVE = 64;
+    std::vector<Engine::Collider*> _reached;
+    std::vector<Engine::Ref<Role::BaseRole>> _hurt;
 };
 
 } // namespace Valdrin::Weapon

@@ -27,6 +27,8 @@ struct GameKey {
     static constexpr const char* KEY_VIBRATE = "vibrate_settings";
     static constexpr const char* KEY_FIRST_DAY_OPEN = "first_day";
     static constexpr const char* KEY_DONE_NOTIFICATION = "done_notify";
+    // The mystery chests earned and not yet fully opened, oldest first.
+    static constexpr const char* KEY_MYSTERY_CHESTS = "mystery_chests";
 
     // Format(KEY_PREFIX_WEAPON, 10) is "weapon_10".
     static std::string Format(std::string_view pattern, int id);

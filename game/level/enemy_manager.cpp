@@ -13,6 +13,7 @@
 #include "game/screens/gameplay_ui_events.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace Valdrin::Manager {
@@ -130,10 +131,10 @@ Engine::Vec2 EnemyManager::GetEnemyPosition(bool isSwordman) {
     if (isSwordman) return _swordmanStartPosition;
     _candidates.clear();
     for (int seat : _totalSeat)
-        if (!_currentSetOfIndexPosition.count(seat)) _candidates.push_back(seat);
+        if (!IsSeatTaken(seat)) _candidates.push_back(seat);
     if (_candidates.empty()) return {_arrayPositionX[0], _arrayPositionY[0]};
     int pick = _candidates[static_cast<size_t>(GameHelper::GetRandomInteger(0, static_cast<int>(_candidates.size()), false))];
-    _currentSetOfIndexPosition.insert(pick);
+    _occupiedSeats |= SeatBit(pick);
     _lastSeat = pick;
     return {_arrayPositionX[static_cast<size_t>(pick % 6)], _arrayPositionY[static_cast<size_t>(pick / 6)]};
 }
@@ -188,7 +189,7 @@ void EnemyManager::OnEnemyDeath(Role::EnemyRole* role) {
         if (_isFirstEnemy) {
             _currentDeathInLevel = 0;
             _listEnemy.clear();
-            _currentSetOfIndexPosition.clear();
+            _occupiedSeats = 0;
         }
         Progress(role);
         return;
@@ -196,7 +197,7 @@ void EnemyManager::OnEnemyDeath(Role::EnemyRole* role) {
     if (_isFirstEnemy) {
         _currentDeathInLevel = 1;
         _listEnemy.clear();
-        _currentSetOfIndexPosition.clear();
+        _occupiedSeats = 0;
     }
     ++_index;
 }
@@ -216,7 +217,7 @@ void EnemyManager::ReleaseSeat(Engine::Vec2 position) {
             break;
         }
     if (column < 0 || row < 0) return;
-    _currentSetOfIndexPosition.erase(column + 6 * row);
+    _occupiedSeats &= ~SeatBit(column + 6 * row);
 }
 
 void EnemyManager::Progress(Role::EnemyRole* role) {
@@ -224,7 +225,7 @@ void EnemyManager::Progress(Role::EnemyRole* role) {
     UI::GameplayUI::OnProgressLevelChange.Invoke(_currentDeathInLevel, _currentTotalEnemy);
     if (role) ReleaseSeat(role->GetTransform().Position());
     if (_currentDeathInLevel == _currentTotalEnemy) {
-        _currentSetOfIndexPosition.clear();
+        _occupiedSeats = 0;
         _bossCall = GetWorld().GetScheduler().After(0.7f, [this] { BossShowOff(); }, this);
     }
 }
@@ -234,11 +235,18 @@ Engine::Vec2 EnemyManager::GetRandomPosition(Role::EnemyRole& role) {
     const int old = SeatAt(from);
     ReleaseSeat(from);
     const int seats = static_cast<int>(_totalSeat.size());
-    const bool elsewhere = old >= 0 && seats - static_cast<int>(_currentSetOfIndexPosition.size()) > 1;
-    if (elsewhere) _currentSetOfIndexPosition.insert(old);
+    const bool elsewhere = old >= 0 && seats - std::popcount(_occupiedSeats) > 1;
+    if (elsewhere) _occupiedSeats |= SeatBit(old);
     Engine::Vec2 to = GetEnemyPosition(false);
-    if (elsewhere) _currentSetOfIndexPosition.erase(old);
+    if (elsewhere) _occupiedSeats &= ~SeatBit(old);
     return to;
+}
+
+std::set<int> EnemyManager::OccupiedSeats() const {
+    std::set<int> seats;
+    for (int seat = 0; seat < 64; ++seat)
+        if (IsSeatTaken(seat)) seats.insert(seat);
+    return seats;
 }
 
 int EnemyManager::SeatAt(Engine::Vec2 position) const {
@@ -264,7 +272,7 @@ void EnemyManager::ResetAll(bool waitEnemy) {
     } else {
         clear();
     }
-    _currentSetOfIndexPosition.clear();
+    _occupiedSeats = 0;
     UI::GameplayUI::OnProgressLevelChange.Invoke(0, _currentTotalEnemy);
 }
 

@@ -5,10 +5,12 @@
 #include "engine/timing/routine.hpp"
 #include "engine/timing/scheduler.hpp"
 #include "game/foundation/enums.hpp"
+#include "game/foundation/game_const.hpp"
 #include "game/foundation/singleton.hpp"
 #include "game/level/enemy_list_data.hpp"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <vector>
@@ -45,7 +47,7 @@ public:
     Engine::Vec2 GetRandomPosition(Role::EnemyRole& role);
     // The seat a position stands on, or -1 when it is on none.
     int SeatAt(Engine::Vec2 position) const;
-    bool IsSeatTaken(int seat) const { return _currentSetOfIndexPosition.count(seat) > 0; }
+    bool IsSeatTaken(int seat) const { return (_occupiedSeats & SeatBit(seat)) != 0; }
     // The seat the last placement took, or -1 when it took none (a swordman, a full grid).
     int LastSeat() const { return _lastSeat; }
 
@@ -61,7 +63,7 @@ public:
     int AliveCount() const;
     bool IsPlayerDead() const { return _isPlayerDie; }
     // Seats taken, numbered column + 6 x row.
-    const std::set<int>& OccupiedSeats() const { return _currentSetOfIndexPosition; }
+    std::set<int> OccupiedSeats() const;
 
 protected:
     void OnCreate() override;
@@ -75,13 +77,16 @@ private:
     void ReleaseSeat(Engine::Vec2 position);
     void Prune();
     Role::EnemyRole* Make(const Engine::Template& t);
+    static uint64_t SeatBit(int seat) { return seat >= 0 && seat < 64 ? uint64_t{1} << seat : 0; }
 
     int _currentDeathInLevel = 0;
     int _currentTotalEnemy = 0;
     Engine::Vec2 _swordmanStartPosition;
     std::array<float, 6> _arrayPositionX{};
     std::array<float, 3> _arrayPositionY{};
-    std::set<int> _currentSetOfIndexPosition;
+    // Seats taken, one bit each: placing and flickering allocate nothing.
+    uint64_t _occupiedSeats = 0;
+    static_assert(Utilities::GameConst::MAXIMUM_ENEMY_PER_ROW * Utilities::GameConst::MAXIMUM_ENEMY_PER_COLUMN <= 64);
     std::vector<int> _totalSeat;
     std::vector<int> _candidates;
     std::vector<Engine::Ref<Role::EnemyRole>> _listEnemy;

@@ -52,6 +52,23 @@ template <class T> void ReadField(const nlohmann::json& j, const char* name, T& 
     }
 }
 
+// Unlocks the item once, for good, and saves it.
+template <class Item> void UnlockOnce(Item& item, bool& stored) {
+    if (item.isUnlock) return;
+    item.isUnlock = stored = true;
+    item.Save();
+}
+
+// One more advert watched: the last one needed unlocks the item (which saves it), any other is
+// saved as a count.
+template <class Item> void CountAdvert(Item& item, int& stored) {
+    item.currentAdsViewed = ++stored;
+    if (item.currentAdsViewed >= item.numberAdsToUnlock && !item.isUnlock)
+        item.Unlock();
+    else
+        item.Save();
+}
+
 } // namespace
 
 void to_json(nlohmann::json& j, const WeaponData::SavableWeaponData& d) {
@@ -106,9 +123,7 @@ void WeaponData::Save() {
 }
 
 void WeaponData::Unlock() {
-    if (isUnlock) return;
-    isUnlock = _data.isUnlock = true;
-    Save();
+    UnlockOnce(*this, _data.isUnlock);
 }
 
 void WeaponData::IncreaseLevel() {
@@ -120,13 +135,7 @@ void WeaponData::IncreaseLevel() {
 
 void WeaponData::IncreaseAdsViewed() {
     if (reachMaxUpgrade) return;
-    currentAdsViewed = ++_data.currentAdsViewed;
-    if (currentAdsViewed < numberAdsToUnlock)
-        Save();
-    else if (!isUnlock)
-        Unlock();
-    else
-        Save();
+    CountAdvert(*this, _data.currentAdsViewed);
 }
 
 void WeaponData::SetNumberOfCraft(int value) {
@@ -156,19 +165,11 @@ void ShieldData::Save() {
 }
 
 void ShieldData::Unlock() {
-    if (isUnlock) return;
-    isUnlock = _data.isUnlock = true;
-    Save();
+    UnlockOnce(*this, _data.isUnlock);
 }
 
 void ShieldData::IncreaseAdsViewed() {
-    currentAdsViewed = ++_data.currentAdsViewed;
-    if (currentAdsViewed < numberAdsToUnlock)
-        Save();
-    else if (!isUnlock)
-        Unlock();
-    else
-        Save();
+    CountAdvert(*this, _data.currentAdsViewed);
 }
 
 HelmetData::HelmetData(int id) : _id(id), _key(KeyOf(GameKey::KEY_PREFIX_HELMET, id)) {

@@ -17,6 +17,7 @@
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/mystery_chests.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
@@ -127,7 +128,14 @@ void GameplayHud::OnBossDead() {
     GameplayUI::AllowPauseLogic = false;
     const int level = GameData::Instance().CurrentLevel();
     // The win is stored now, not when the panel opens: a phone may kill the game in between.
+    // So is the chest it earns, for the same reason.
     GameData::Instance().IncreaseLevel();
+    if (Manager::MysteryChests::EarnsChest(level)) {
+        Data::MysteryChestRecord chest;
+        chest.level = level;
+        chest.numberItem = Manager::MysteryChests::NumberItemFor(level);
+        Manager::MysteryChests::Push(chest);
+    }
     ThirdSDK::FirebaseLogger::LogLevel(level, Utilities::LogLevelStatus::Win);
     if (Engine::Trace::On()) Engine::Trace::Emit("hud.boss_dead", {{"level", level}});
     if (!panelReward) return;
@@ -216,16 +224,6 @@ void GameplayHud::Restart() {
     if (reviveUI) reviveUI->SpawnPlayer();
     EnemyManager::Instance().StartSpawning();
     GameplayUI::OnNewGameplay.Invoke();
-}
-
-void GameplayHud::NextLevel() {
-    Click();
-    Show(panelReward, false);
-    GameplayUI::AllowPauseLogic = true;
-    GameplayUI::AllowShowInters = true;
-    ThirdSDK::AdsManager::Instance().ShowBanner();
-    ThirdSDK::FirebaseLogger::LogLevel(GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Start);
-    EnemyManager::Instance().StartNextLevel();
 }
 
 void GameplayHud::GoHome() {

@@ -13,6 +13,7 @@ class SceneObject;
 
 namespace Valdrin::UI {
 
+class MysteryRewardUI;
 class ReviveUI;
 
 // The fight's head-up display and its level-flow panels: level numbers and progress, the boss
@@ -35,8 +36,9 @@ public:
     Engine::Ref<Engine::FilledImage> hpBossImage;
     Engine::Ref<Engine::Label> bossNameText;
     Engine::Ref<Engine::SceneObject> panelPause;
-    // Shown after a won level: for now a plain "Next level" / "Home" choice.
+    // Shown after a won level: the bar towards the mystery chest, the chest, the ways on.
     Engine::Ref<Engine::SceneObject> panelReward;
+    Engine::Ref<MysteryRewardUI> mysteryReward;
     // What follows a death: the revive offer, then the restart panel.
     Engine::Ref<ReviveUI> reviveUI;
 
@@ -56,8 +58,6 @@ public:
     // Restarts the level with a new player (restart panel).
     void Restart();
     void GoHome();
-    // The reward panel's way on: the next level in the same scene.
-    void NextLevel();
 
     // Focus lost (true) or regained (false). The world forwards its application pause here;
     // nothing else needs calling.

@@ -3,17 +3,47 @@
 #include "engine/core/world.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/level/enemy_manager.hpp"
+#include "game/progression/mystery_chests.hpp"
+#include "game/screens/gameplay_hud.hpp"
 #include "game/screens/inventory_ui.hpp"
+#include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/popup.hpp"
+#include "game/screens/reward_opener_ui.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "game/screens/stuff_info.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "game/screens/upgrade_weapon_ui.hpp"
+#include "game/services/ads_manager.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <string>
 
 namespace Valdrin::UI {
+
+namespace {
+
+// The fight as just won: level `won` (as the player counts, from 1; the stored level when
+// absent) is over and its chest, when it earns one, is owed. `opening` goes on to open the chest
+// owed (one for that level whatever it earns, so any level shows its tiles).
+void OpenReward(GameplayHud& hud, int won, bool opening) {
+    auto& data = Manager::GameData::Instance();
+    if (won < 1) won = std::max(1, data.CurrentLevel());
+    data.SetLevel(won);
+    Manager::EnemyManager::Instance().StopSpawning(false);
+    ThirdSDK::AdsManager::Instance().HideBanner();
+    if (opening || Manager::MysteryChests::EarnsChest(won - 1)) {
+        Data::MysteryChestRecord chest;
+        chest.level = won - 1;
+        chest.numberItem = Manager::MysteryChests::NumberItemFor(won - 1);
+        Manager::MysteryChests::Push(chest);
+    }
+    hud.panelReward->SetActive(true);
+    if (opening) hud.mysteryReward->rewardOpener->Object().SetActive(true);
+}
+
+} // namespace
 
 bool OpenByName(Engine::World& world, std::string_view name) {
     int id = -1;
@@ -31,6 +61,12 @@ bool OpenByName(Engine::World& world, std::string_view name) {
         inventory->Object().SetActive(true);
         home->OnInventoryOpen();
         if (id > 0) inventory->SelectTab(id);
+        return true;
+    }
+    if (name == "PanelReward" || name == Utilities::GameConst::POP_UP_OPEN_CHEST) {
+        auto* hud = world.FindComponent<GameplayHud>();
+        if (!hud || !hud->mysteryReward || !hud->mysteryReward->rewardOpener) return false;
+        OpenReward(*hud, id, name != "PanelReward");
         return true;
     }
     auto& transition = ScreenTransition::Instance();

@@ -103,8 +103,7 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"--record", "r.jsonl", "--bot", "skilled"},
          "valdrin: --record records a window session played by hand: no --headless, shot, sim, --input or "
          "--bot (see --help)"},
-        {{"--headless", "--frames", "3", "--bot"}, "valdrin: --bot plays in sim or a window (see --help)"},
-        {{"shot", "--out", "x.png", "--bot"}, "valdrin: unknown option --bot (see --help)"},
+        {{"--headless", "--frames", "3", "--bot"}, "valdrin: --bot plays in sim, shot or a window (see --help)"},
         {{"balance", "--levels", "3-1", "--seeds", "2", "--out", "d"},
          "valdrin: --levels needs A-B, levels from 1 with A at most B, e.g. 1-50 (see --help)"},
         {{"balance", "--levels", "0-4", "--seeds", "2", "--out", "d"},
@@ -162,6 +161,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
     ASSERT_FALSE(watched.ExitCode.has_value()) << watched.Message;
     EXPECT_EQ(watched.Opts.RunMode, Mode::Window);
     EXPECT_TRUE(watched.Opts.Bot && watched.Opts.SkilledBot);
+    auto fight = ParseCommandLine({"shot", "--out", "f.png", "--level", "12", "--bot", "skilled", "--think", "0"});
+    ASSERT_FALSE(fight.ExitCode.has_value()) << fight.Message;
+    EXPECT_EQ(fight.Opts.Level, 12);
+    EXPECT_TRUE(fight.Opts.SkilledBot);
+    EXPECT_FALSE(ParseCommandLine({"shot", "--out", "f.png"}).Opts.Level.has_value()) << "the save's own level";
     auto ok = ParseCommandLine({"shot", "--scene", "Gameplay", "--frames", "30", "--out", "g.png", "--size", "960x720"});
     EXPECT_FALSE(ok.ExitCode.has_value());
     EXPECT_EQ(ok.Opts.RunMode, Mode::Shot);
@@ -227,6 +231,32 @@ TEST_F(ProgramTest, RefusedLayoutStopsTheStartWithExitThree) {
     EXPECT_FALSE(fs::exists(_dir / "shot.png"));
 }
 
+TEST_F(ProgramTest, RefusedChestConfigurationStopsTheStartWithExitThree) {
+    std::ifstream in(std::string(VALDRIN_DATA_DIR) + "/layouts.json");
+    std::stringstream layouts;
+    layouts << in.rdbuf();
+    struct Case {
+        std::string Rewards, Says;
+    };
+    const std::string entry = R"({"id": 0, "name": "Spear Craft", "percentage": 50, "visual": 0})";
+    const Case cases[] = {
+        {"[" + entry + "]",
+         "reward_config.json: \"rewards\" needs at least 4 entries (a chest's fallback ids), has 1"},
+        {R"([{"id": 0, "name": "a", "percentage": 5, "visual": 0}, {"id": 1, "name": "b", "percentage": 5, "visual": 1},
+             {"id": 5, "name": "c", "percentage": 5, "visual": 2}, {"id": 3, "name": "d", "percentage": 5, "visual": 3}])",
+         "reward_config.json: entry 2: field \"id\" must be 2, the entry's position"},
+    };
+    for (const Case& c : cases) {
+        Write("broken/config.json", ShippedConfig());
+        Write("broken/layouts.json", layouts.str());
+        Write("broken/reward_config.json", "{\"rewards\": " + c.Rewards + "}");
+        Outcome r = Valdrin("--headless --frames 1 --data " + (_dir / "broken").string());
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << "one line";
+    }
+}
+
 TEST_F(ProgramTest, GarbageSaveIsSetAsideAndTheGameStarts) {
     Write("save/save.db", std::string(4096, '\x5a'));
     Outcome r = Valdrin("--headless --frames 10");
@@ -251,6 +281,30 @@ TEST_F(ProgramTest, ShotWritesAPictureOfTheRequestedSize) {
         EXPECT_EQ(s->h, h);
         SDL_FreeSurface(s);
     }
+}
+
+TEST_F(ProgramTest, AShotOfALevelPlaysTheFightTheSimPlays) {
+    // A picture of a fight in play is found from a sim's trace: the shot must play that fight,
+    // frame for frame, to show it.
+    auto fight = [&](const std::string& args) {
+        fs::path trace = _dir / "t.jsonl";
+        Outcome r = Valdrin(args + " --level 3 --bot --seed 1 --trace " + trace.string());
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        std::ifstream in(trace);
+        std::string events;
+        // The fight's own events; the save the runs share counts on from one to the next.
+        for (std::string line; std::getline(in, line);) {
+            const nlohmann::json e = nlohmann::json::parse(line);
+            const std::string ev = e["ev"];
+            if (e["frame"].get<int>() < 800 && (ev == "level_start" || ev == "spawn" || ev == "throw" || ev == "hit"))
+                events += line + "\n";
+        }
+        return events;
+    };
+    const std::string shot = fight("shot --scene Gameplay --frames 900 --out " + (_dir / "f.png").string());
+    EXPECT_NE(shot.find(R"("ev":"level_start","frame":30,"level":3)"), std::string::npos) << shot;
+    EXPECT_NE(shot.find(R"("ev":"throw")"), std::string::npos) << "the bot plays";
+    EXPECT_EQ(shot, fight("sim"));
 }
 
 TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
@@ -416,10 +470,43 @@ TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
     ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
     std::ifstream in(out);
     std::vector<int> weaponsOut;
-    for (std::string line; std::getline(in, line);) weaponsOut.push_back(nlohmann::json::parse(line)["weapons_out"].get<int>());
+    for (std::string line; std::getline(in, line);) {
+        nlohmann::json level = nlohmann::json::parse(line);
+        weaponsOut.push_back(level["weapons_out"].get<int>());
+        // The soak reads each level's memory and processor time from the line itself: the last
+        // level's too, when the process has already ended.
+        EXPECT_GT(level.value("rss_mb", 0.0), 1) << line;
+        EXPECT_GT(level.value("cpu_ms", 0.0), 0) << line;
+    }
     ASSERT_EQ(weaponsOut.size(), 6u);
     for (size_t level = 0; level < weaponsOut.size(); ++level)
         EXPECT_LE(weaponsOut[level], 12) << "level " << level << ": spears stuck in the last enemies, nothing lost";
+}
+
+// The sim goes on through the reward panel: the chest a fifth level earns opens, its crafts
+// are saved, and the next level starts; after the last level the chest opens too.
+TEST_F(ProgramTest, SimOpensTheChestAfterTheFifthLevelAndGoesOn) {
+    for (const auto& [levels, expected] :
+         {std::pair{2, "start win chest craft start win "}, std::pair{1, "start win chest craft "}}) {
+        fs::path trace = _dir / "t.jsonl";
+        std::string cmd = std::string(VALDRIN_BINARY) + " sim --level 4 --levels " + std::to_string(levels) +
+                          " --seed 1 --bot --trace " + trace.string() + " >/dev/null 2>/dev/null";
+        ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+        std::ifstream in(trace);
+        std::string seen;
+        for (std::string line; std::getline(in, line);) {
+            if (line.find(R"("ev":"level_win")") != std::string::npos) seen += "win ";
+            if (line.find(R"("ev":"chest")") != std::string::npos) {
+                EXPECT_NE(line.find(R"("level":4,"rewards":[)"), std::string::npos) << line;
+                seen += "chest ";
+            }
+            if (line.find(R"("ev":"save")") != std::string::npos &&
+                line.find(R"("key":"weapon_)") != std::string::npos && seen.ends_with("chest "))
+                seen += "craft ";
+            if (line.find(R"("ev":"level_start")") != std::string::npos) seen += "start ";
+        }
+        EXPECT_EQ(seen, expected) << levels << " levels";
+    }
 }
 
 TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {

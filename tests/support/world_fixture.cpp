@@ -11,7 +11,7 @@ namespace Valdrin::Testing {
 void WorldTest::OpenWorld() {
     EnsureShippedConfigLoaded();
     // Every draw from the shared source is the same whatever ran before in this process.
-    Engine::Random::Shared().Seed(1);
+    Engine::Random::SeedRun(1);
     Engine::Screen::Width = 1280;
     Engine::Screen::Height = 720;
     Engine::Pointer::Shared().Reset();

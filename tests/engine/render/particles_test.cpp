@@ -36,7 +36,7 @@ ParticleBurst* Place(World& world, const ParticleBurstSettings& s, Vec2 position
 
 TEST(ParticleBurst, FiresItsWholeCountAlongTheObjectsDirection) {
     World world;
-    Random::Shared().Seed(7);
+    Random::SeedRun(7);
     ParticleBurstSettings s = Settings(16);
     s.Direction = 0;
     s.Spread = 40;
@@ -127,7 +127,7 @@ TEST(ParticleBurst, GravityAndDragShapeTheFlight) {
 TEST(ParticleBurst, SameSeedSameBurstAndReenablingFiresAgain) {
     auto fire = [](uint64_t seed) {
         World world;
-        Random::Shared().Seed(seed);
+        Random::SeedRun(seed);
         ParticleBurst* burst = Place(world, Settings(6));
         for (int i = 0; i < 10; ++i)
             world.Frame(DT);
@@ -199,3 +199,18 @@ TEST(ParticleBurst, DrawsThroughTheCamera) {
 }
 
 } // namespace
+
+TEST(ParticleBurst, LooksNeverDrawFromTheRulesRandomSource) {
+    // A burst or a camera shake that took numbers from the rules' source would change the fight
+    // of the same seed whenever an effect was tuned.
+    World world;
+    Random::SeedRun(5);
+    Place(world, Settings(12));
+    SceneObject* camera = world.CreateObject("camera");
+    world.GetTweens().ShakePosition(camera->GetTransform(), 0.15f, 0.15f, 2, 75);
+    world.GetTweens().ShakeRotation(camera->GetTransform(), 0.15f, 1.5f, 2, 75);
+    for (int i = 0; i < 20; ++i)
+        world.Frame(DT);
+    Random untouched(5);
+    EXPECT_EQ(Random::Shared().NextU32(), untouched.NextU32());
+}

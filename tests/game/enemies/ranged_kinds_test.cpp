@@ -97,7 +97,8 @@ TEST_P(KindAttackTest, ThrowsItsOwnProjectileAtThePlayerAndHurtsIt) {
     if (auto* thrower = enemy->GetComponent<Control::ThrowerController>()) thrower->SetHitRate(1000);
     auto* player = ThePlayer();
     const int hp = player->Hp;
-    for (int i = 0; i < 40 && player->Hp == hp; ++i)
+    // A minute: the wizard rolls no hit rate, its fireballs only spread, and some miss in a row.
+    for (int i = 0; i < 120 && player->Hp == hp; ++i)
         Seconds(0.5f);
     EXPECT_LT(player->Hp, hp) << c.Name << " never hurt the player";
     const auto casts = Events("cast");
@@ -278,11 +279,14 @@ TEST_F(RangedKindsTest, ACastersAimedAnglesSpreadFromItsPivot) {
     controller->SetHitRate(1000);
     ThePlayer()->IsInvulnerable = true;
     std::vector<float> angles;
-    for (int i = 0; i < 120 && angles.size() < 4; ++i) {
+    // Only aimed throws: the hit rate is held at 60 after the first throw, so some are spoiled.
+    float last = controller->Angle();
+    for (int i = 0; i < 240 && angles.size() < 3; ++i) {
         Seconds(0.5f);
-        if (angles.empty() || controller->Angle() != angles.back()) angles.push_back(controller->Angle());
+        if (controller->Angle() == last) continue;
+        last = controller->Angle();
+        if (controller->LastShotAimed()) angles.push_back(last);
     }
-    angles.erase(angles.begin()); // the angle before the first aim
     ASSERT_GE(angles.size(), 3u);
     EXPECT_LT(controller->ZeroAngle(), 0);
     EXPECT_GT(controller->ZeroAngle(), -10);

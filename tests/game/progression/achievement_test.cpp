@@ -129,7 +129,8 @@ TEST_F(AchievementTest, KillsHeadshotsAndTheBossAreCountedFromPlay) {
     Valdrin::Role::Player::Role()->IsInvulnerable = true;
     bool bossDied = false;
     Valdrin::UI::GameplayUI::OnBossDie.Subscribe(this, [&] { bossDied = true; });
-    for (int frame = 0; frame < 60 * 300 && !bossDied; ++frame)
+    // The auto-aiming bot throws at random angles: give it as long as sim gives a level.
+    for (int frame = 0; frame < 60 * 900 && !bossDied; ++frame)
         _world->Frame(1.0f / 60);
     Valdrin::UI::GameplayUI::OnBossDie.Unsubscribe(this);
     Engine::Trace::Close();

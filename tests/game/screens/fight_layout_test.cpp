@@ -12,9 +12,13 @@
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
 #include "game/screens/gameplay_hud.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/power_up_collection.hpp"
 #include "game/screens/revive_ui.hpp"
+#include "game/screens/reward_opener_ui.hpp"
 #include "game/services/ads_manager.hpp"
 #include "tests/support/config_fixture.hpp"
 #include "tests/support/world_fixture.hpp"
@@ -37,7 +41,8 @@ struct ScreenSize {
 };
 
 // The fight's own screens at three shapes, with the house adverts: the power-up bar over the
-// banner strip, the revive offer, the interstitial and the rewarded video. Every button visible
+// banner strip, the revive offer, the interstitial and the rewarded video, the panel after a won
+// level and its chest. Every button visible
 // in each state stays on screen, thumb-sized and clear of the others.
 class FightLayoutTest : public Testing::WorldTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
@@ -104,8 +109,10 @@ protected:
     static int Layer(const Engine::Button& b) {
         for (const Engine::Transform* t = &b.Object().GetTransform(); t; t = t->Parent()) {
             const std::string& n = t->Object().Name();
-            if (n == "AdInterstitial" || n == "AdVideo") return 2;
-            if (n == "PanelRevive" || n == "PanelNotice" || n == "PanelRestart") return 1;
+            if (n == "AdInterstitial" || n == "AdVideo") return 3;
+            if (n == "PopUpOpenChest") return 2;
+            if (n == "PanelRevive" || n == "PanelNotice" || n == "PanelRestart" || n == "PanelReward")
+                return 1;
         }
         return 0;
     }
@@ -148,6 +155,29 @@ TEST_P(FightLayoutTest, PowerUpBarReviveAndAdvertsFitTheScreen) {
     ASSERT_EQ(ads.Current(), Engine::HouseAds::Showing::Interstitial);
     Check("interstitial");
     (void)w;
+}
+
+TEST_P(FightLayoutTest, RewardPanelAndChestFitTheScreen) {
+    auto* hud = _world->FindComponent<UI::GameplayHud>();
+    UI::MysteryRewardUI* reward = hud->mysteryReward.Get();
+    auto win = [&](int level) {
+        Manager::GameData::Instance().SetLevel(level);
+        UI::GameplayUI::OnBossShowOff.Invoke();
+        UI::GameplayUI::OnBossDie.Invoke();
+        Seconds(1.8f);
+        ASSERT_TRUE(reward->Object().ActiveInHierarchy());
+    };
+    win(2);
+    ASSERT_TRUE(reward->ButtonsShown());
+    Check("reward");
+    reward->OnClickNextLevel();
+    win(4);
+    ASSERT_TRUE(reward->IsChestAvailable());
+    Check("reward_chest");
+    reward->StartOpening();
+    Seconds(6);
+    ASSERT_TRUE(reward->rewardOpener->ButtonsShown());
+    Check("chest");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FightLayoutTest,

@@ -1,6 +1,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/services/local_notifications.hpp"
 #include "engine/services/wall_clock.hpp"
+#include "engine/storage/save_store.hpp"
 #include "game/content/scenes.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
@@ -164,4 +165,24 @@ TEST_F(NotificationTest, ADamagedFirstDayOrAFailedStartIsAFirstLaunchAgain) {
     Launch();
     EXPECT_EQ(PendingIds(), (std::vector<int>{1, 3, 7}));
     EXPECT_EQ(GameSaver::GetString(GameKey::KEY_FIRST_DAY_OPEN, ""), day0.PlusSeconds(DAY / 2).ToIso());
+}
+
+// TakeDue answers from what it parsed last while the record is unchanged: a reminder written by
+// another copy of the service (or a save restored under it) must still come due.
+TEST_F(NotificationTest, AReminderWrittenBehindTheServicesBackStillComesDue) {
+    auto store = Engine::SaveStore::OpenInMemory();
+    auto service = [&]() -> Engine::SaveStore& { return *store; };
+    Engine::StoredNotifications reader(service);
+    Engine::StoredNotifications writer(service);
+    ASSERT_TRUE(writer.Schedule(3600, "T", "later", 1));
+    EXPECT_TRUE(reader.TakeDue().empty());
+    ASSERT_TRUE(writer.Schedule(-1, "T", "now", 2));
+    const auto due = reader.TakeDue();
+    ASSERT_EQ(due.size(), 1u);
+    EXPECT_EQ(due[0].Id, 2);
+    EXPECT_TRUE(reader.TakeDue().empty());
+    ASSERT_TRUE(store->Delete(Engine::StoredNotifications::KEY));
+    EXPECT_TRUE(reader.TakeDue().empty());
+    ASSERT_TRUE(writer.Schedule(-1, "T", "again", 1));
+    ASSERT_EQ(reader.TakeDue().size(), 1u);
 }

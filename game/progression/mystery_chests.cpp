@@ -1,0 +1,128 @@
+#include "game/progression/mystery_chests.hpp"
+
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_key.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/reward_config_data.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+
+namespace Valdrin::Data {
+
+void to_json(nlohmann::json& j, const MysteryChestRecord& r) {
+    j = nlohmann::json{
+        {"level", r.level}, {"numberItem", r.numberItem}, {"rewards", r.rewards}, {"granted", r.granted}};
+}
+
+void from_json(const nlohmann::json& j, MysteryChestRecord& r) {
+    j.at("level").get_to(r.level);
+    j.at("numberItem").get_to(r.numberItem);
+    j.at("rewards").get_to(r.rewards);
+    j.at("granted").get_to(r.granted);
+}
+
+} // namespace Valdrin::Data
+
+namespace Valdrin::Manager {
+
+using Data::MysteryChestRecord;
+using Utilities::GameConst;
+using Utilities::GameKey;
+using Utilities::GameSaver;
+
+int MysteryChests::NumberItemFor(int wonLevel) {
+    return std::clamp(wonLevel / 10 + 1, 1, GameConst::MAX_REWARD_COUNT);
+}
+
+int MysteryChests::NumberItemForVideo(int wonLevel) {
+    return std::clamp(static_cast<int>(wonLevel * 0.067) + 1, 1, GameConst::MAX_REWARD_COUNT);
+}
+
+bool MysteryChests::EarnsChest(int wonLevel) {
+    return wonLevel >= 0 && (wonLevel + 1) % GameConst::NUMBER_LEVEL_MYSTERY == 0;
+}
+
+std::vector<MysteryChestRecord> MysteryChests::Load() {
+    if (!GameSaver::IsExist(GameKey::KEY_MYSTERY_CHESTS)) return {};
+    auto chests = GameSaver::GetObject<std::vector<MysteryChestRecord>>(GameKey::KEY_MYSTERY_CHESTS);
+    // Read within what a chest can be: a damaged count or draw is drawn again, never past the
+    // rewards it holds.
+    for (MysteryChestRecord& c : chests) {
+        c.level = std::clamp(c.level, 0, GameConst::MAX_LEVEL);
+        c.numberItem = std::clamp(c.numberItem, 1, GameConst::MAX_REWARD_COUNT);
+        if (c.rewards.size() != static_cast<size_t>(c.numberItem)) {
+            c.rewards.clear();
+            c.granted = 0;
+        }
+        c.granted = std::clamp(c.granted, 0, static_cast<int>(c.rewards.size()));
+    }
+    return chests;
+}
+
+void MysteryChests::Save(const std::vector<MysteryChestRecord>& chests) {
+    GameSaver::SetObject(GameKey::KEY_MYSTERY_CHESTS, chests);
+}
+
+std::optional<MysteryChestRecord> MysteryChests::Front() {
+    auto chests = Load();
+    if (chests.empty()) return std::nullopt;
+    return chests.front();
+}
+
+std::optional<MysteryChestRecord>
+MysteryChests::FrontDrawn(const Data::Scriptable::RewardConfigData& config) {
+    auto chest = Front();
+    if (!chest) return std::nullopt;
+    const bool known = std::all_of(chest->rewards.begin(), chest->rewards.end(),
+                                   [&config](int id) { return config.At(id) != nullptr; });
+    if (!chest->Drawn() || !known) {
+        int defaultReturn = 0;
+        chest->rewards = config.Draw(chest->numberItem, defaultReturn);
+        chest->granted = std::min(chest->granted, static_cast<int>(chest->rewards.size()));
+        UpdateFront(*chest);
+    }
+    return chest;
+}
+
+int MysteryChests::Count() {
+    return static_cast<int>(Load().size());
+}
+
+void MysteryChests::Push(const MysteryChestRecord& chest) {
+    auto chests = Load();
+    chests.push_back(chest);
+    Save(chests);
+}
+
+void MysteryChests::PushFront(const MysteryChestRecord& chest) {
+    auto chests = Load();
+    chests.insert(chests.begin(), chest);
+    Save(chests);
+}
+
+void MysteryChests::MarkGranted(int k) {
+    auto chests = Load();
+    if (chests.empty() || !chests.front().Drawn()) return;
+    MysteryChestRecord& chest = chests.front();
+    chest.granted = std::clamp(k + 1, chest.granted, static_cast<int>(chest.rewards.size()));
+    if (chest.Done()) chests.erase(chests.begin());
+    Save(chests);
+}
+
+void MysteryChests::UpdateFront(const MysteryChestRecord& chest) {
+    auto chests = Load();
+    if (chests.empty()) return;
+    chests.front() = chest;
+    Save(chests);
+}
+
+void MysteryChests::PopFront() {
+    auto chests = Load();
+    if (chests.empty()) return;
+    chests.erase(chests.begin());
+    Save(chests);
+}
+
+} // namespace Valdrin::Manager

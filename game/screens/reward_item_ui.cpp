@@ -1,0 +1,41 @@
+#include "game/screens/reward_item_ui.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/foundation/extend_log.hpp"
+#include "game/progression/weapon_data_handler.hpp"
+
+#include <string>
+
+namespace Valdrin::UI {
+
+void RewardItemUI::SetUp(int id, const std::vector<Engine::PictureShape>& vis, bool claimed) {
+    _id = id;
+    _claimed = claimed;
+    if (visual) visual->Shapes = vis;
+}
+
+void RewardItemUI::SetDisable() {
+    if (Object().ActiveSelf()) Object().SetActive(false);
+}
+
+void RewardItemUI::OnEnabled() {
+    if (_claimed) return;
+    _claimed = true;
+    Claim(false);
+}
+
+void RewardItemUI::Claim(bool isTest) {
+    if (isTest) {
+        Logger::ExtendLog::Log("Claimed: an craft in id: " + std::to_string(_id));
+        return;
+    }
+    Manager::WeaponDataHandler::Instance().AddCraftAt(_id, 1);
+}
+
+Engine::RectTransform* RewardItemUI::RectTrans() {
+    if (!_transform) _transform = Object().GetComponent<Engine::RectTransform>();
+    return _transform.Get();
+}
+
+} // namespace Valdrin::UI
