@@ -283,6 +283,20 @@ TEST_F(ProgramTest, ShotWritesAPictureOfTheRequestedSize) {
     }
 }
 
+// Without a window a set clock moves with the frames, so a reminder comes due at the same frame
+// on any machine.
+TEST_F(ProgramTest, ASetClockRunsWithTheFramesAndBringsTheReminderAtItsSecond) {
+    ASSERT_EQ(Valdrin("--headless --frames 2 --clock 2026-03-02T10:00:00+01:00").Code, 0);
+    const fs::path trace = _dir / "t.jsonl";
+    Outcome r = Valdrin("--headless --frames 130 --clock 2026-03-03T09:59:59+01:00 --trace " + trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::ifstream in(trace);
+    std::string delivered;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"ev\":\"notification\"") != std::string::npos) delivered += line + "\n";
+    EXPECT_EQ(delivered, "{\"ev\":\"notification\",\"frame\":60,\"id\":1,\"action\":\"deliver\"}\n");
+}
+
 TEST_F(ProgramTest, AShotOfALevelPlaysTheFightTheSimPlays) {
     // A picture of a fight in play is found from a sim's trace: the shot must play that fight,
     // frame for frame, to show it.

@@ -92,6 +92,16 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     Write("huge_layout/layouts.json", hugeLayout);
     Write("twice_layout/layouts.json", twiceLayout);
     fs::create_directories(_dir / "folder_layout/layouts.json");
+    // And so are the shop's and the calendar's offers.
+    std::string offers = ShippedFile("offers.json");
+    offers.replace(offers.find("\"amount\": 150"), 13, "\"amount\": 0");
+    for (const char* folder : {"zero_offer", "folder_offers"}) {
+        Write(std::string(folder) + "/config.json", ShippedConfig());
+        Write(std::string(folder) + "/layouts.json", layouts);
+        Write(std::string(folder) + "/reward_config.json", ShippedFile("reward_config.json"));
+    }
+    Write("zero_offer/offers.json", offers);
+    fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
     Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
     fs::create_directories(_dir / "input_folder");
@@ -109,6 +119,9 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "twice_layout").string(), 3,
          "layouts.json: key \"corner\" appears twice in home.Gold"},
         {"--data " + (_dir / "folder_layout").string(), 3, "layouts.json: is a folder, not a file"},
+        {"--data " + (_dir / "zero_offer").string(), 3,
+         "offers.json: shop tab 0, item 0, reward 0: \"amount\" must be an integer from 1 to 1000000"},
+        {"--data " + (_dir / "folder_offers").string(), 3, "offers.json: is a folder, not a file"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
     };
