@@ -112,6 +112,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
          "valdrin: balance needs --levels A-B, --seeds N and --out DIR (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--spend", "all"},
          "valdrin: --spend needs none or greedy (see --help)"},
+        {{"sim", "--level", "2", "--spend", "some"}, "valdrin: --spend needs none or greedy (see --help)"},
+        {{"--headless", "--frames", "3", "--spend", "greedy"}, "valdrin: unknown option --spend (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--aim-noise", "95"},
          "valdrin: --aim-noise needs degrees from 0 to 90 (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--seed", "4"},
@@ -585,6 +587,20 @@ TEST(Balance, ALevelsFiguresComeFromItsSims) {
     EXPECT_EQ(r.DamageTaken, 106);
     EXPECT_EQ(r.Headshots, 2);
     EXPECT_FALSE(Valdrin::App::ReadSim("valdrin: refused", "", r));
+
+    // A seed's run of levels in one trace: cut at each level's start, the setting-up before the
+    // first start going with the first level; no start, no level.
+    const auto parts = Valdrin::App::SplitByLevel("{\"ev\":\"scene_load\"}\n"
+                                                  "{\"ev\":\"level_start\",\"level\":0}\n"
+                                                  "{\"ev\":\"throw\"}\n"
+                                                  "{\"ev\":\"level_start\",\"level\":1}\n"
+                                                  "{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0], "{\"ev\":\"scene_load\"}\n{\"ev\":\"level_start\",\"level\":0}\n{\"ev\":\"throw\"}\n");
+    ASSERT_TRUE(Valdrin::App::ReadSim(R"({"outcome":"lose","sim_seconds":9,"upgrades":3})", parts[1], r));
+    EXPECT_EQ(r.Throws, 2);
+    EXPECT_EQ(r.Upgrades, 3);
+    EXPECT_TRUE(Valdrin::App::SplitByLevel("{\"ev\":\"throw\"}\n").empty());
 }
 
 TEST_F(ProgramTest, BalanceWritesOneRowPerLevelAndAPlotTheSameOnAnyNumberOfCores) {

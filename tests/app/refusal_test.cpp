@@ -79,8 +79,11 @@ std::string ShippedConfig() {
 
 TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     std::string huge = ShippedConfig(), twice = ShippedConfig();
-    huge.replace(huge.find("\"maxHp\": 25"), 11, "\"maxHp\": 1e400");
-    twice.replace(twice.find("\"maxHp\": 25"), 11, "\"maxHp\": 25, \"maxHp\": 26");
+    // The first row's health, whatever the tables say it is.
+    const size_t at = huge.find("\"maxHp\": "), length = huge.find(',', at) - at;
+    const std::string health = huge.substr(at, length);
+    huge.replace(at, length, "\"maxHp\": 1e400");
+    twice.replace(at, length, health + ", \"maxHp\": 26");
     Write("huge/config.json", huge);
     Write("twice/config.json", twice);
     // The layouts beside the tables are read as strictly.
