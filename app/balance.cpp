@@ -6,16 +6,24 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+// The sims inherit this program's environment.
+extern char** environ;
 
 namespace Valdrin::App {
 
@@ -40,47 +48,114 @@ std::string Number(double v, int decimals) {
 // full health.
 constexpr int PLAYER_FULL_HEALTH = 100;
 
-// For the shell: in single quotes, each single quote closed, escaped and reopened.
-std::string Quote(const std::string& s) {
-    std::string quoted = "'";
-    for (char ch : s)
-        quoted += ch == '\'' ? std::string("'\\''") : std::string(1, ch);
-    return quoted + "'";
-}
-
-// The sim's own command line for one level and seed: the skilled bot, with the noise flags given.
-std::string SimCommand(const fs::path& program, const Options& o, int level, int seed,
-                       const fs::path& trace) {
-    std::string cmd = Quote(program.string()) + " sim --bot skilled --level " + std::to_string(level - 1) +
-                      " --seed " + std::to_string(seed) + " --trace " + Quote(trace.string());
-    auto flag = [&cmd](const char* name, const std::optional<float>& value) {
-        if (value) cmd += std::string(" ") + name + " " + Number(*value, 4);
+// The sim's own arguments for one seed's run of levels: the skilled bot with the noise flags
+// given, every level once on one save, spending as asked.
+std::vector<std::string> SimArguments(const fs::path& program, const Options& o, int seed,
+                                      const fs::path& trace) {
+    std::vector<std::string> args = {program.string(), "sim",
+                                     "--bot",          "skilled",
+                                     "--level",        std::to_string(o.FirstLevel - 1),
+                                     "--levels",       std::to_string(o.LastLevel - o.FirstLevel + 1),
+                                     "--spend",        o.Spend,
+                                     "--seed",         std::to_string(seed),
+                                     "--trace",        trace.string()};
+    auto flag = [&args](const char* name, const std::optional<float>& value) {
+        if (!value) return;
+        args.emplace_back(name);
+        args.push_back(Number(*value, 4));
     };
     flag("--aim-noise", o.AimNoise);
     flag("--power-noise", o.PowerNoise);
     flag("--think", o.Think);
-    if (!o.DataDir.empty()) cmd += " --data " + Quote(o.DataDir);
-    return cmd + " 2>/dev/null";
+    if (!o.DataDir.empty()) {
+        args.emplace_back("--data");
+        args.push_back(o.DataDir);
+    }
+    return args;
 }
 
-bool RunOne(const std::string& cmd, const fs::path& trace, SimResult& out) {
-    std::FILE* pipe = ::popen(cmd.c_str(), "r");
-    if (!pipe) return false;
-    std::string line;
+// Starts the sim with its arguments as they are (no shell between), its standard error silenced,
+// and hands on each line it prints as it comes. False when it could not start or did not exit
+// cleanly.
+bool RunChild(const std::vector<std::string>& args, const std::function<void(const std::string&)>& onLine) {
+    int out[2];
+    if (::pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addclose(&actions, out[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int started = ::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (started != 0) {
+        ::close(out[0]);
+        return false;
+    }
     char buffer[4096];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        line += buffer;
-    const int status = ::pclose(pipe);
+    std::string pending;
+    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) != 0;) {
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        pending.append(buffer, static_cast<size_t>(n));
+        for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
+            onLine(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+    }
+    if (!pending.empty()) onLine(pending);
+    ::close(out[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// One seed's run: a result per level, in order; false unless every level reported.
+bool RunSeed(const std::vector<std::string>& args, const fs::path& trace, int levels,
+             const std::function<void()>& levelDone, std::vector<SimResult>& out) {
+    std::vector<std::string> lines;
+    const bool exited = RunChild(args, [&](const std::string& line) {
+        lines.push_back(line);
+        levelDone();
+    });
     std::ifstream in(trace);
     std::stringstream text;
     text << in.rdbuf();
     in.close();
     std::error_code ec;
     fs::remove(trace, ec);
-    return status == 0 && ReadSim(line, text.str(), out);
+    const std::vector<std::string> parts = SplitByLevel(text.str());
+    if (!exited || static_cast<int>(lines.size()) != levels || parts.size() != lines.size()) return false;
+    out.assign(lines.size(), SimResult{});
+    for (size_t l = 0; l < lines.size(); ++l)
+        if (!ReadSim(lines[l], parts[l], out[l])) return false;
+    return true;
 }
 
 } // namespace
+
+std::vector<std::string> SplitByLevel(const std::string& trace) {
+    std::vector<std::string> parts(1);
+    bool seenStart = false;
+    std::istringstream lines(trace);
+    for (std::string l; std::getline(lines, l);) {
+        const bool start = l.find("\"ev\":\"level_start\"") != std::string::npos;
+        // What comes before the first level's start is that level's setting-up.
+        if (start && seenStart) parts.emplace_back();
+        seenStart = seenStart || start;
+        parts.back() += l;
+        parts.back() += '\n';
+    }
+    if (!seenStart) parts.clear();
+    return parts;
+}
 
 bool ReadSim(const std::string& simLine, const std::string& trace, SimResult& out) {
     auto line = nlohmann::json::parse(simLine, nullptr, false);
@@ -92,6 +167,7 @@ bool ReadSim(const std::string& simLine, const std::string& trace, SimResult& ou
     out.Seconds = line.value("sim_seconds", 0.0);
     out.Headshots = line.value("headshots", 0);
     out.Gold = line.value("gold", 0);
+    out.Upgrades = line.value("upgrades", 0);
     std::istringstream lines(trace);
     for (std::string l; std::getline(lines, l);) {
         auto e = nlohmann::json::parse(l, nullptr, false);
@@ -172,34 +248,34 @@ int RunBalance(const Options& o) {
         return 1;
     }
 
-    // Every level and seed is its own process with its own seed: the figures are the same
-    // however many run at once.
+    // Every seed is its own process playing the levels in turn on its own save: the figures are
+    // the same however many run at once.
     const int levels = o.LastLevel - o.FirstLevel + 1;
     const int total = levels * o.Seeds;
-    std::vector<SimResult> results(static_cast<size_t>(total));
-    std::vector<char> ok(static_cast<size_t>(total), 0);
+    std::vector<std::vector<SimResult>> results(static_cast<size_t>(o.Seeds));
+    std::vector<char> ok(static_cast<size_t>(o.Seeds), 0);
     std::atomic<int> next{0};
     std::atomic<int> done{0};
     std::mutex progress;
     const int jobs =
         o.Jobs > 0 ? o.Jobs : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    auto levelDone = [&] {
+        const int finished = ++done;
+        std::lock_guard lock(progress);
+        std::fprintf(stderr, "\rbalance: %d/%d sims (levels %d-%d, %d seeds, %d at once)", finished, total,
+                     o.FirstLevel, o.LastLevel, o.Seeds, jobs);
+        std::fflush(stderr);
+    };
     auto worker = [&] {
-        for (int i = next++; i < total; i = next++) {
-            const int level = o.FirstLevel + i / o.Seeds;
-            const int seed = 1 + i % o.Seeds;
-            const fs::path trace =
-                runs / ("sim_" + std::to_string(level) + "_" + std::to_string(seed) + ".jsonl");
+        for (int i = next++; i < o.Seeds; i = next++) {
+            const int seed = 1 + i;
+            const fs::path trace = runs / ("sim_" + std::to_string(seed) + ".jsonl");
             const auto k = static_cast<size_t>(i);
-            ok[k] = RunOne(SimCommand(program, o, level, seed, trace), trace, results[k]);
-            const int finished = ++done;
-            std::lock_guard lock(progress);
-            std::fprintf(stderr, "\rbalance: %d/%d sims (levels %d-%d, %d seeds, %d at once)", finished,
-                         total, o.FirstLevel, o.LastLevel, o.Seeds, jobs);
-            std::fflush(stderr);
+            ok[k] = RunSeed(SimArguments(program, o, seed, trace), trace, levels, levelDone, results[k]);
         }
     };
     std::vector<std::thread> threads;
-    for (int t = 0; t < std::min(jobs, total); ++t)
+    for (int t = 0; t < std::min(jobs, o.Seeds); ++t)
         threads.emplace_back(worker);
     for (auto& t : threads)
         t.join();
@@ -209,15 +285,16 @@ int RunBalance(const Options& o) {
     const auto failed = std::count(ok.begin(), ok.end(), 0);
     if (failed > 0) {
         const auto first = static_cast<int>(std::find(ok.begin(), ok.end(), 0) - ok.begin());
-        std::fprintf(stderr,
-                     "valdrin: %ld of %d sims failed to report a level, the first at level %d seed %d\n",
-                     static_cast<long>(failed), total, o.FirstLevel + first / o.Seeds, 1 + first % o.Seeds);
+        std::fprintf(stderr, "valdrin: %ld of %d sims failed to report every level, the first seed %d\n",
+                     static_cast<long>(failed), o.Seeds, 1 + first);
         return 1;
     }
     std::vector<LevelFigures> rows;
     for (int l = 0; l < levels; ++l) {
-        auto first = results.begin() + l * o.Seeds;
-        rows.push_back(Summarise(o.FirstLevel + l, std::vector<SimResult>(first, first + o.Seeds)));
+        std::vector<SimResult> level;
+        for (const auto& seed : results)
+            level.push_back(seed[static_cast<size_t>(l)]);
+        rows.push_back(Summarise(o.FirstLevel + l, level));
     }
     std::ofstream csv(out / "balance.csv");
     csv << BalanceCsv(rows);

@@ -17,7 +17,7 @@ struct SimResult {
     int Hits = 0; // the player's weapons striking an enemy
     int Headshots = 0;
     int Gold = 0;
-    int Upgrades = 0;
+    int Upgrades = 0; // equipment bought so far in the run: weapon levels, helmets, shields
 };
 
 // One row of balance.csv.
@@ -34,6 +34,9 @@ struct LevelFigures {
     double Upgrades = 0;    // per sim
 };
 
+// A run's trace cut at each level's start, one piece per level played (none when no level
+// started); what comes before the first start goes with the first level.
+std::vector<std::string> SplitByLevel(const std::string& trace);
 // Reads one sim's JSON line and its trace; false when the sim did not report a level.
 bool ReadSim(const std::string& simLine, const std::string& trace, SimResult& out);
 LevelFigures Summarise(int level, const std::vector<SimResult>& sims);

@@ -81,6 +81,7 @@ std::string UsageText() {
            "                   [--level N] [--bot [skilled]] [options]\n"
            "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
            "                   [--aim-noise DEG] [--power-noise PCT] [--think S] [--weapon ID [--weapon-level L]]\n"
+           "                   [--spend none|greedy]\n"
            "       valdrin balance --levels A-B --seeds N --out DIR [--spend none|greedy] [--jobs J]\n"
            "                   [--aim-noise DEG] [--power-noise PCT] [--think S]\n"
            "\n"
@@ -93,36 +94,40 @@ std::string UsageText() {
            "  --size WxH         window or picture size in pixels (default 1280x720)\n"
            "  --seed S           seed of the game's random source (same seed, same fight)\n"
            "  --clock ISO-TIME   the wall clock starts at this time, e.g. 2026-12-24T10:00:00+01:00\n"
+           "                     (without a window it moves with the frames)\n"
            "  --input FILE       pointer events as JSON lines {\"frame\",\"type\",\"x\",\"y\"}\n"
            "  --trace FILE       write the game's events as JSON lines\n"
            "  --record FILE      window: write the session (seed, save, every event and frame length)\n"
            "  --replay FILE      with --headless: play a recorded session again, frame for frame; it\n"
            "                     starts from the recorded save, kept in memory, and runs all its frames\n"
            "  --save-dir DIR     keep the save here (default: VALDRIN_SAVE_DIR or the user data folder)\n"
-           "  --data DIR         load config.json and layouts.json from this folder\n"
+           "  --data DIR         load the data files (config.json, layouts.json, ...) from this folder\n"
            "  --log              diagnostic log to standard error\n"
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
            "  --offline          the network counts as unreachable (videos cannot be watched)\n"
            "\n"
            "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
-           "PopUpWeaponInfo, PopUpHelmetInfo:2, ...), then runs the N frames; give it about 40 to settle.\n"
+           "PopUpWeaponInfo, PopUpHelmetInfo:2, PopUpShop:1 for the crafts tab, PopUpDailyRewards, ...),\n"
+           "then runs the N frames; give it about 40 to settle.\n"
            "shot --level and --bot play the fight as sim does (the same seed, the same frame), for a\n"
            "picture of a level in play.\n"
            "sim plays levels headless at full speed and prints one JSON line per level; --level is\n"
-           "the stored level (0 to 9999), --bot lets the player aim and throw by itself.\n"
+           "the stored level (0 to 9999), --bot lets the player aim and throw by itself. Without\n"
+           "--spend a lost level is played again; with it each level is played once, won or lost,\n"
+           "and between levels the player goes home, buys what it can (greedy: upgrades of its\n"
+           "weapon, then the next helmet and shield) or nothing (none), and presses Play.\n"
            "--headless, shot and sim keep their save in memory and leave yours alone unless\n"
            "--save-dir or VALDRIN_SAVE_DIR names one. --bot skilled plays like a person who can\n"
            "lose: it aims with the dotted line's own maths, then errs by --aim-noise degrees and\n"
            "--power-noise percent (spreads) after --think seconds on average (a casual player:\n"
-           "1.5, 3 and 0.6).\n"
+           "10, 12 and 1.5).\n"
            "\n"
-           "balance plays every level from A to B (1 = the first level) with N seeds each, one sim\n"
-           "process per level and seed with the skilled bot and the noise flags given, --jobs at once\n"
-           "(default: one per core; the figures do not depend on it), and writes DIR/balance.csv (one\n"
-           "row per level) and DIR/balance.png (win rate and time to win against level). Each level\n"
-           "starts from a fresh save. --spend greedy is accepted but plays as none until the bot\n"
-           "buys and upgrades equipment between levels.\n"
+           "balance plays every level from A to B (1 = the first level) with N seeds each: one sim\n"
+           "process per seed, levels A to B on one save with --spend (default none), the skilled bot\n"
+           "and the noise flags given, --jobs at once (default: one per core; the figures do not\n"
+           "depend on it). It writes DIR/balance.csv (one row per level) and DIR/balance.png (win\n"
+           "rate and time to win against level).\n"
            "  --help, --version\n";
 }
 
@@ -218,7 +223,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--seeds" && o.RunMode == Mode::Balance) {
             if (!value(v) || !ParseNumber(v, o.Seeds) || o.Seeds < 1 || o.Seeds > 100000)
                 return Fail("--seeds needs a count from 1 to 100000");
-        } else if (a == "--spend" && o.RunMode == Mode::Balance) {
+        } else if (a == "--spend" && (o.RunMode == Mode::Balance || o.RunMode == Mode::Sim)) {
             if (!value(o.Spend) || (o.Spend != "none" && o.Spend != "greedy"))
                 return Fail("--spend needs none or greedy");
         } else if (a == "--jobs" && o.RunMode == Mode::Balance) {
@@ -256,6 +261,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.WeaponLevel >= 0 && o.Weapon < 0) return Fail("--weapon-level needs --weapon ID");
     if (o.RunMode == Mode::Balance && (o.FirstLevel < 1 || o.Seeds < 1 || o.OutPath.empty()))
         return Fail("balance needs --levels A-B, --seeds N and --out DIR");
+    if (o.RunMode == Mode::Balance && o.Spend.empty()) o.Spend = "none";
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
         if (o.Frames < 0) o.Frames = 1;

@@ -47,7 +47,9 @@ struct Options {
     int FirstLevel = 0;
     int LastLevel = 0;
     int Seeds = 0;
-    std::string Spend = "none";
+    // balance and sim: "none" or "greedy". In sim, given at all: each level of the run is played
+    // once and the player goes home between levels (see RunSim); empty in sim: it is not.
+    std::string Spend;
     int Jobs = 0;
     // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
     int Weapon = -1;

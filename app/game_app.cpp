@@ -33,6 +33,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/offer_sheet.hpp"
 #include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/open_by_name.hpp"
@@ -80,6 +81,22 @@ void ApplyAppEvent(Engine::World& world, AppEvent event) {
     }
 }
 
+// A clock set by --clock in the modes without a window: it moves with the frames, so a run gives
+// the same result however fast the machine is.
+struct FrameClock {
+    Engine::SetWallClock* Clock = nullptr;
+    Engine::WallTime Start;
+    double Elapsed = 0; // summed here: whole milliseconds per frame would drift
+};
+FrameClock g_frameClock;
+
+void Step(Engine::World& world, float seconds) {
+    world.Frame(seconds);
+    if (!g_frameClock.Clock) return;
+    g_frameClock.Elapsed += seconds;
+    g_frameClock.Clock->Set(g_frameClock.Start.PlusSeconds(g_frameClock.Elapsed));
+}
+
 int RunHeadless(Engine::World& world, const Options& o, std::optional<InputReplay>& replay) {
     // A replayed session brings the length of each of its frames.
     const std::vector<float>* recorded = replay && !o.ReplayPath.empty() ? &replay->FrameLengths() : nullptr;
@@ -91,7 +108,7 @@ int RunHeadless(Engine::World& world, const Options& o, std::optional<InputRepla
         const float frame = recorded && i < recorded->size() ? (*recorded)[i]
                             : o.FrameMs.empty()              ? FIXED_FRAME
                                                              : o.FrameMs[i % o.FrameMs.size()] / 1000;
-        world.Frame(frame);
+        Step(world, frame);
     }
     return 0;
 }
@@ -104,7 +121,7 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     }
     if (!o.Open.empty()) {
         // The home screen shows its inventory sheet a moment after it starts.
-        for (int f = 0; f < SETTLE_FRAMES; ++f) world.Frame(FIXED_FRAME);
+        for (int f = 0; f < SETTLE_FRAMES; ++f) Step(world, FIXED_FRAME);
         if (!UI::OpenByName(world, o.Open)) {
             std::fprintf(stderr, "valdrin: nothing named %s to open in this scene\n", o.Open.c_str());
             return 2;
@@ -315,6 +332,7 @@ public:
     std::optional<InputReplay> Replay;
     Data::LoadResult Config;
     Engine::LayoutLoadResult Layouts;
+    Data::OfferLoadResult Offers;
     Data::Scriptable::RewardConfigLoadResult Chests;
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::SetWallClock> Clock;
@@ -370,6 +388,12 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Content::UseRewardConfig(&*Chests.Config);
+    Offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(Config.Set->PowerUps.size()));
+    if (!Offers.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", Offers.Error.c_str());
+        return 3;
+    }
+    Data::UseOffers(&*Offers.Sheet);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -412,10 +436,13 @@ std::optional<int> Session::Start(const Options& given) {
         Manager::InformManager::Post(Utilities::InformType::Alert, text);
     });
     Utilities::GameSaver::Use(Store.get());
-    // A set clock runs on from the given moment.
+    // A set clock runs on from the given moment: with the machine's time in the window, with the
+    // frames elsewhere.
     if (!o.Clock.empty()) {
-        Clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), true);
+        const bool window = o.RunMode == Mode::Window;
+        Clock = std::make_unique<Engine::SetWallClock>(*Engine::WallTime::ParseIso(o.Clock), window);
         Engine::WallClock::Use(Clock.get());
+        if (!window) g_frameClock = {Clock.get(), Clock->Now(), 0};
     }
     // The analytics log lives beside the save; a tool without a save folder stays offline.
     if (!inMemory) {
@@ -505,7 +532,9 @@ int Session::End(int code) {
     Engine::Network::Use(nullptr);
     Utilities::GameSaver::Use(nullptr);
     Engine::WallClock::Use(nullptr);
+    g_frameClock = {};
     Content::UseLayouts(nullptr);
+    Data::UseOffers(nullptr);
     Content::UseRewardConfig(nullptr);
     Engine::Trace::Close();
     if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {

@@ -10,10 +10,13 @@
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/equipment_rules.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_opener_ui.hpp"
+#include "game/screens/ui_manager.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +46,27 @@ struct LevelRecord {
     std::string Outcome;
 };
 
+// Runs frames until `scene` is the one shown; false when it never comes.
+bool FramesUntil(Engine::World& world, const char* scene) {
+    for (int f = 0; f < 600 && world.ActiveSceneName() != scene; ++f)
+        world.Frame(FRAME);
+    return world.ActiveSceneName() == scene;
+}
+
+// After a level: back to the home screen, spend there when asked, and press Play for the next
+// level. The fight scene is built anew, so the player starts it whole and wearing what it bought.
+bool GoHomeAndPlay(Engine::World& world, bool greedy, int& purchases) {
+    auto* hud = world.FindComponent<UI::GameplayHud>();
+    if (!hud) return false;
+    hud->GoHome();
+    if (!FramesUntil(world, Utilities::GameConst::MAIN_MENU_SCENE)) return false;
+    if (greedy) purchases += SpendGreedily();
+    auto* home = world.FindComponent<UI::UIManager>();
+    if (!home) return false;
+    home->OnPlay();
+    return FramesUntil(world, Utilities::GameConst::GAMEPLAY_SCENE);
+}
+
 // Waits on the reward panel for its ways on, opening the chest on the way when one is owed so
 // its crafts reach the save. Bounded, so a panel that never offers a way on cannot hang a
 // simulation.
@@ -56,6 +80,42 @@ void TakeReward(Engine::World& world, UI::MysteryRewardUI& reward) {
 }
 
 } // namespace
+
+int SpendGreedily() {
+    using Manager::EquipmentRules;
+    using Manager::PurchaseResult;
+    using Manager::WeaponDataHandler;
+    auto& records = WeaponDataHandler::Instance();
+    auto& progress = Manager::GameData::Instance();
+    int bought = 0;
+    for (bool more = true; more;) {
+        more = false;
+        const int weapon = records.WeaponForRun() >= 0 ? records.WeaponForRun() : progress.CurrentWeaponId();
+        while (EquipmentRules::UpgradeWeapon(weapon) == PurchaseResult::Done) {
+            ++bought;
+            more = true;
+        }
+        // The helmets and shields stand in the inventory from weakest to strongest: the next one is
+        // the first after the one worn that can be had now.
+        for (int id = progress.CurrentHelmetId() + 1; id < WeaponDataHandler::HELMETS; ++id) {
+            if (!EquipmentRules::CanUnlockHelmet(id)) continue;
+            if (EquipmentRules::UnlockHelmetByGold(id) != PurchaseResult::Done) break;
+            EquipmentRules::ToggleHelmet(id);
+            ++bought;
+            more = true;
+            break;
+        }
+        for (int id = progress.CurrentShieldId() + 1; id < WeaponDataHandler::SHIELDS; ++id) {
+            if (!EquipmentRules::CanUnlockShield(id)) continue;
+            if (EquipmentRules::UnlockShieldByGold(id) != PurchaseResult::Done) break;
+            EquipmentRules::ToggleShield(id);
+            ++bought;
+            more = true;
+            break;
+        }
+    }
+    return bought;
+}
 
 int RunSim(Engine::World& world, const Options& o) {
     LevelRecord record;
@@ -74,6 +134,8 @@ int RunSim(Engine::World& world, const Options& o) {
     UI::GameplayUI::OnBossDie.Subscribe(&owner, [&] { record.Outcome = "win"; });
     Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Outcome = "lose"; });
 
+    const bool chain = !o.Spend.empty();
+    int purchases = 0;
     int level = o.Level.value_or(0);
     for (int played = 0; played < o.Levels; ++played) {
         record = LevelRecord{};
@@ -111,18 +173,28 @@ int RunSim(Engine::World& world, const Options& o) {
         Engine::PoolManager* pools = Engine::PoolManager::Current();
         Engine::Pool* weapons = pools ? pools->Find(Utilities::GameConst::WEAPON_POOL) : nullptr;
         line["weapons_out"] = weapons ? weapons->SpawnedCount() : 0;
+        line["upgrades"] = purchases;
         std::printf("%s\n", line.dump().c_str());
         std::fflush(stdout);
-        if (record.Outcome == "win") ++level;
+        if (record.Outcome == "win" || chain) ++level;
         // Press what a player would: the chest when one is owed (after the last level too, so a
         // save kept between sims has every craft), then "Next level"; "Restart" after a loss.
+        // With --spend every level of the run is played once, a lost one left behind as if
+        // retried, and the way on is home and Play.
         const bool more = played + 1 < o.Levels;
         if (more || record.Outcome == "win") {
-            for (int f = 0; f < 90; ++f) world.Frame(FRAME);
+            for (int f = 0; f < 90; ++f)
+                world.Frame(FRAME);
             auto* hud = world.FindComponent<UI::GameplayHud>();
             UI::MysteryRewardUI* reward = hud ? hud->mysteryReward.Get() : nullptr;
-            if (record.Outcome == "win" && reward) {
-                TakeReward(world, *reward);
+            if (record.Outcome == "win" && reward) TakeReward(world, *reward);
+            if (more && chain) {
+                Manager::GameData::Instance().SetLevel(level);
+                if (!GoHomeAndPlay(world, o.Spend == "greedy", purchases)) {
+                    std::fprintf(stderr, "valdrin: the sim could not go home and play level %d\n", level);
+                    return 1;
+                }
+            } else if (record.Outcome == "win" && reward) {
                 if (more) reward->OnClickNextLevel();
             } else if (more && hud) {
                 hud->Restart();

@@ -89,6 +89,7 @@ void ArcherKit(SceneObject& root, const FighterRig& rig, Role::ArcherRole& arche
     controller->_rHoldArm = hand;
     controller->_armRHoldStartPosX = BOW_TIP.x;
     controller->PowerPerSpeed = ARCHER_POWER_PER_SPEED;
+    controller->_deltaAccuracyRate = ENEMY_AIM_GAIN;
     // Keep the lower half of the string on the pull point as it moves.
     struct StringFollow : Engine::Component {
         Engine::Ref<Engine::ShapeRenderer> From, To;

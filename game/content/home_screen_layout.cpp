@@ -11,12 +11,14 @@
 #include "game/content/achievements_layout.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/content/animations.hpp"
+#include "game/content/daily_rewards_layout.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/fighter_rig.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/content/inventory_layout.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/settings_layout.hpp"
+#include "game/content/shop_layout.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
@@ -77,6 +79,7 @@ const Engine::ScreenSpec& HomeScreenSpec() {
             {"SettingsButton", BUTTON},
             {"AchievementButton", BUTTON},
             {"ShopButton", BUTTON},
+            {"DailyButton", BUTTON},
             {"Logo", PANEL},
             {"Logo.Name", TEXT},
             {"Logo.Motto", TEXT},
@@ -139,6 +142,8 @@ void BuildHomeScreen(World& w) {
     Button* achievementButton = AddButton(w, canvas, "AchievementButton", "Achievements",
                                           L["AchievementButton"], call(&UI::UIManager::OpenAchievement));
     AddButton(w, canvas, "ShopButton", "Shop", L["ShopButton"], call(&UI::UIManager::OpenShop));
+    Button* dailyButton =
+        AddButton(w, canvas, "DailyButton", "Daily", L["DailyButton"], call(&UI::UIManager::OpenDailyRewards));
 
     // The logo, left of centre; it swaps to the right while the inventory covers the left.
     SceneObject* logo = w.CreateObject("Logo", canvas);
@@ -209,8 +214,8 @@ void BuildHomeScreen(World& w) {
     auto close = call(&UI::UIManager::ClosePopUp);
     ui->SettingsPopUp = BuildSettingsPopup(w, canvas, SETTINGS_POPUP_NAME);
     ui->AchievementPopUp = BuildAchievementsPopup(w, canvas, &achievementButton->Object(), close);
-    ui->ShopPopUp =
-        AddPopup(w, canvas, Utilities::GameConst::POP_UP_SHOP, "Shop", "Gold, crafts and bundles.", close);
+    ui->ShopPopUp = BuildShopPopup(w, canvas, close);
+    ui->DailyRewardsPopUp = BuildDailyRewardsPopup(w, canvas, &dailyButton->Object());
     AddPopup(w, canvas, Utilities::GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold",
              "Win more fights, or visit the shop, to gather the gold for it.", close);
 }

@@ -1,6 +1,7 @@
 #include "game/content/layouts.hpp"
 
 #include "game/content/achievements_layout.hpp"
+#include "game/content/daily_rewards_layout.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/content/house_ad_layout.hpp"
@@ -9,6 +10,7 @@
 #include "game/content/revive_layout.hpp"
 #include "game/content/reward_layout.hpp"
 #include "game/content/settings_layout.hpp"
+#include "game/content/shop_layout.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +28,9 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
-        HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(), AchievementsScreenSpec(),
-        SettingsScreenSpec(), HouseAdSpec(),     ReviveSpec(),          PowerUpBarSpec(),
-        RewardScreenSpec()};
+        HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
+        SettingsScreenSpec(), ShopScreenSpec(),  DailyRewardsScreenSpec(),   HouseAdSpec(),
+        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec()};
     return specs;
 }
 

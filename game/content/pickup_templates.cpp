@@ -27,7 +27,7 @@ namespace {
 
 constexpr float COIN_RADIUS = 0.5f;
 constexpr float COIN_MASS = 0.02f; // kg: a burst force of 10 N gives it up to 10 m/s
-constexpr int COIN_VALUE = 1;
+constexpr int COIN_VALUE = 2;
 constexpr float PICKUP_RADIUS = 1.1f;
 constexpr int PICKUP_HP = 25;
 

@@ -9,7 +9,8 @@ namespace Valdrin::Content {
 // while it has no enemy waves.
 class PracticeDummy : public Role::BaseRole {
 public:
-    int StartHp = 60;
+    // Stands a few blows of the strongest spear, so a weapon's power shows before it falls.
+    int StartHp = 400;
 
     void LoadConfiguration() override { SetMaxHp(StartHp); }
     void Attack(float) override {}

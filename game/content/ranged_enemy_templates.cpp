@@ -3,6 +3,7 @@
 #include "engine/render/palette.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/enemy_kit.hpp"
+#include "game/content/enemy_templates.hpp"
 #include "game/content/projectile_templates.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/bomber.hpp"
@@ -162,7 +163,8 @@ Engine::Template CasterKind(const char* name, int id, bool boss, const FighterSt
                 caster->_equipment = equipment;
                 auto* controller = root.AddComponent<Control::CasterController>();
                 controller->PowerPerSpeed = CASTER_POWER_PER_SPEED;
-                controller->_baseHitRate = boss ? 12 : 8;
+                controller->_baseHitRate = boss ? 8 : 6;
+                controller->_deltaAccuracyRate = ENEMY_AIM_GAIN;
             }};
 }
 
@@ -183,7 +185,8 @@ Engine::Template BomberKind(const char* name, int id, bool boss, const FighterSt
                 bomber->_useSpecificWeapon = weaponId >= 0;
                 bomber->_weaponId = weaponId;
                 auto* controller = root.AddComponent<Control::BomberController>();
-                controller->_baseHitRate = boss ? 12 : 8;
+                controller->_baseHitRate = boss ? 8 : 6;
+                controller->_deltaAccuracyRate = ENEMY_AIM_GAIN;
             }};
 }
 
@@ -202,8 +205,9 @@ Engine::Template WizardKind(const char* name, int id, bool boss, const FighterSt
                 controller->_flicker = flicker;
                 controller->PowerPerSpeed = WIZARD_POWER_PER_SPEED;
                 controller->_timeStarting = 1.5f;
-                controller->_minTimeEachAttack = boss ? 2.0f : 2.5f;
-                controller->_maxTimeEachAttack = boss ? 3.2f : 4.0f;
+                // A fireball kills at a touch: they come seldom, so a new player can outlast a few.
+                controller->_minTimeEachAttack = boss ? 3.5f : 4.5f;
+                controller->_maxTimeEachAttack = boss ? 5.0f : 6.5f;
                 wizard->Anim->OnEvent("release", [wizard, controller] {
                     wizard->DelayAttack();
                     controller->AfterRelease();

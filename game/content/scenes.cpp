@@ -39,6 +39,7 @@
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/progression/power_up_data.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/services/init_daily_rewards.hpp"
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
 #include "game/services/init_notification.hpp"
@@ -81,6 +82,7 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     AuthorProjectiles(factory->enemyWeaponData);
     AuthorInforms(*w.CreateObject("InformManager")->AddComponent<Manager::InformManager>());
     w.CreateObject("InitNotification")->AddComponent<ThirdSDK::InitNotification>();
+    w.CreateObject("InitDailyRewards")->AddComponent<ThirdSDK::InitDailyRewards>();
     w.CreateObject("EnemyEquipment")->AddComponent<Manager::EnemyEquipment>()->data = GearTemplates();
 
     auto* director = w.CreateObject("EnemyManager")->AddComponent<Manager::EnemyManager>();

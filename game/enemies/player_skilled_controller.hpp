@@ -15,12 +15,13 @@ class EnemyRole;
 
 namespace Valdrin::Control {
 
-// How well the skilled bot plays. The defaults are a casual player's: a degree or two and a few
-// percent off, half a second and more to react.
+// How well the skilled bot plays. The defaults are a first-time player's, measured on the first
+// level: about one hit in five throws, a throw every second and a half or so (the README tells how
+// they were set).
 struct SkilledBotSettings {
-    float AimNoise = 1.5f; // degrees, spread (one standard deviation) of the aim error
-    float PowerNoise = 3;  // percent, spread of the power error
-    float Think = 0.6f;    // s, mean pause before each throw
+    float AimNoise = 10;   // degrees, spread (one standard deviation) of the aim error
+    float PowerNoise = 12; // percent, spread of the power error
+    float Think = 1.5f;    // s, mean pause before each throw
 };
 
 // A player that plays as a person would and can lose: it picks the most dangerous living enemy

@@ -11,6 +11,7 @@
 #include "game/screens/popup.hpp"
 #include "game/screens/reward_opener_ui.hpp"
 #include "game/screens/screen_transition.hpp"
+#include "game/screens/shop_ui.hpp"
 #include "game/screens/stuff_info.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "game/screens/upgrade_weapon_ui.hpp"
@@ -72,6 +73,11 @@ bool OpenByName(Engine::World& world, std::string_view name) {
     auto& transition = ScreenTransition::Instance();
     Popup* popup = transition.FindPopup(name);
     if (!popup) return false;
+    if (auto* shop = popup->GetComponent<ShopUI>(); shop && id >= 0) {
+        if (id >= static_cast<int>(shop->tabs.size())) return false;
+        shop->OrderOpenTab(id);
+        return true;
+    }
     if (name == Utilities::GameConst::POP_UP_UPGRADE)
         UpgradeWeaponUI::CurrentWeaponID = id >= 0 ? id : Manager::GameData::Instance().CurrentWeaponId();
     else if (id >= 0)

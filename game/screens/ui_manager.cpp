@@ -113,6 +113,7 @@ void UIManager::OpenPopUp(Popup* popup) {
 void UIManager::OpenSettings() { OpenPopUp(SettingsPopUp.Get()); }
 void UIManager::OpenAchievement() { OpenPopUp(AchievementPopUp.Get()); }
 void UIManager::OpenShop() { OpenPopUp(ShopPopUp.Get()); }
+void UIManager::OpenDailyRewards() { OpenPopUp(DailyRewardsPopUp.Get()); }
 
 void UIManager::ClosePopUp() {
     Click();

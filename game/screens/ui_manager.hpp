@@ -19,8 +19,8 @@ class InventorySlide;
 class Popup;
 
 // The home screen: gold and level, the sliding inventory with its two companions (the more-gold
-// button and the logo, which swap sides as it opens), the settings, achievements and shop
-// popups, and the play button that starts a fight.
+// button and the logo, which swap sides as it opens), the settings, achievements, shop and
+// daily rewards popups, and the play button that starts a fight.
 class UIManager : public Engine::Component {
 public:
     static constexpr float GOLD_COUNT_SECONDS = 0.3f;
@@ -38,6 +38,7 @@ public:
     Engine::Ref<Popup> SettingsPopUp;
     Engine::Ref<Popup> AchievementPopUp;
     Engine::Ref<Popup> ShopPopUp;
+    Engine::Ref<Popup> DailyRewardsPopUp;
 
     // Set by the reward screen's upgrade button: the next home screen opens its inventory.
     static inline bool TriggerOpenInventory = false;
@@ -48,6 +49,7 @@ public:
     void OpenSettings();
     void OpenAchievement();
     void OpenShop();
+    void OpenDailyRewards();
     void ClosePopUp();
     // White over dark backgrounds, black over light ones.
     void ChangeColorGoldText(bool highlightInDarkness);

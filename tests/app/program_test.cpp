@@ -108,6 +108,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
          "valdrin: balance needs --levels A-B, --seeds N and --out DIR (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--spend", "all"},
          "valdrin: --spend needs none or greedy (see --help)"},
+        {{"sim", "--level", "2", "--spend", "some"}, "valdrin: --spend needs none or greedy (see --help)"},
+        {{"--headless", "--frames", "3", "--spend", "greedy"}, "valdrin: unknown option --spend (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--aim-noise", "95"},
          "valdrin: --aim-noise needs degrees from 0 to 90 (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--seed", "4"},
@@ -273,6 +275,20 @@ TEST_F(ProgramTest, ShotWritesAPictureOfTheRequestedSize) {
         EXPECT_EQ(s->h, h);
         SDL_FreeSurface(s);
     }
+}
+
+// Without a window a set clock moves with the frames, so a reminder comes due at the same frame
+// on any machine.
+TEST_F(ProgramTest, ASetClockRunsWithTheFramesAndBringsTheReminderAtItsSecond) {
+    ASSERT_EQ(Valdrin("--headless --frames 2 --clock 2026-03-02T10:00:00+01:00").Code, 0);
+    const fs::path trace = _dir / "t.jsonl";
+    Outcome r = Valdrin("--headless --frames 130 --clock 2026-03-03T09:59:59+01:00 --trace " + trace.string());
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::ifstream in(trace);
+    std::string delivered;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"ev\":\"notification\"") != std::string::npos) delivered += line + "\n";
+    EXPECT_EQ(delivered, "{\"ev\":\"notification\",\"frame\":60,\"id\":1,\"action\":\"deliver\"}\n");
 }
 
 TEST_F(ProgramTest, AShotOfALevelPlaysTheFightTheSimPlays) {
@@ -563,6 +579,20 @@ TEST(Balance, ALevelsFiguresComeFromItsSims) {
     EXPECT_EQ(r.DamageTaken, 106);
     EXPECT_EQ(r.Headshots, 2);
     EXPECT_FALSE(Valdrin::App::ReadSim("valdrin: refused", "", r));
+
+    // A seed's run of levels in one trace: cut at each level's start, the setting-up before the
+    // first start going with the first level; no start, no level.
+    const auto parts = Valdrin::App::SplitByLevel("{\"ev\":\"scene_load\"}\n"
+                                                  "{\"ev\":\"level_start\",\"level\":0}\n"
+                                                  "{\"ev\":\"throw\"}\n"
+                                                  "{\"ev\":\"level_start\",\"level\":1}\n"
+                                                  "{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n");
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0], "{\"ev\":\"scene_load\"}\n{\"ev\":\"level_start\",\"level\":0}\n{\"ev\":\"throw\"}\n");
+    ASSERT_TRUE(Valdrin::App::ReadSim(R"({"outcome":"lose","sim_seconds":9,"upgrades":3})", parts[1], r));
+    EXPECT_EQ(r.Throws, 2);
+    EXPECT_EQ(r.Upgrades, 3);
+    EXPECT_TRUE(Valdrin::App::SplitByLevel("{\"ev\":\"throw\"}\n").empty());
 }
 
 TEST_F(ProgramTest, BalanceWritesOneRowPerLevelAndAPlotTheSameOnAnyNumberOfCores) {

@@ -79,8 +79,11 @@ std::string ShippedConfig() {
 
 TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     std::string huge = ShippedConfig(), twice = ShippedConfig();
-    huge.replace(huge.find("\"maxHp\": 25"), 11, "\"maxHp\": 1e400");
-    twice.replace(twice.find("\"maxHp\": 25"), 11, "\"maxHp\": 25, \"maxHp\": 26");
+    // The first row's health, whatever the tables say it is.
+    const size_t at = huge.find("\"maxHp\": "), length = huge.find(',', at) - at;
+    const std::string health = huge.substr(at, length);
+    huge.replace(at, length, "\"maxHp\": 1e400");
+    twice.replace(at, length, health + ", \"maxHp\": 26");
     Write("huge/config.json", huge);
     Write("twice/config.json", twice);
     // The layouts beside the tables are read as strictly.
@@ -92,6 +95,16 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     Write("huge_layout/layouts.json", hugeLayout);
     Write("twice_layout/layouts.json", twiceLayout);
     fs::create_directories(_dir / "folder_layout/layouts.json");
+    // And so are the shop's and the calendar's offers.
+    std::string offers = ShippedFile("offers.json");
+    offers.replace(offers.find("\"amount\": 150"), 13, "\"amount\": 0");
+    for (const char* folder : {"zero_offer", "folder_offers"}) {
+        Write(std::string(folder) + "/config.json", ShippedConfig());
+        Write(std::string(folder) + "/layouts.json", layouts);
+        Write(std::string(folder) + "/reward_config.json", ShippedFile("reward_config.json"));
+    }
+    Write("zero_offer/offers.json", offers);
+    fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
     Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
     fs::create_directories(_dir / "input_folder");
@@ -109,6 +122,9 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "twice_layout").string(), 3,
          "layouts.json: key \"corner\" appears twice in home.Gold"},
         {"--data " + (_dir / "folder_layout").string(), 3, "layouts.json: is a folder, not a file"},
+        {"--data " + (_dir / "zero_offer").string(), 3,
+         "offers.json: shop tab 0, item 0, reward 0: \"amount\" must be an integer from 1 to 1000000"},
+        {"--data " + (_dir / "folder_offers").string(), 3, "offers.json: is a folder, not a file"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
     };

@@ -220,6 +220,9 @@ TEST_F(AimingTest, EveryTakenFlickThrowsOnceWhateverTheIntervalToTheNext) {
 }
 
 TEST_F(AimingTest, TheSpearLeavesAlongTheDragAtAnyFrameRateWithinTheArmsLimits) {
+    // The target stands through every throw: a kill shakes the camera, and the drag with it.
+    ASSERT_NE(TheDummy(), nullptr);
+    TheDummy()->IsInvulnerable = true;
     struct Case {
         Vec2 drag;
         float angle;

@@ -11,6 +11,7 @@
 #include "game/content/gear_templates.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/arena_fixture.hpp"
 
@@ -158,7 +159,7 @@ TEST_F(EnemyRoleTest, HealthFollowsTheLevelRuleAndItsCaps) {
     EnemyRole* archer = Place(Content::ArcherTemplate());
     EnemyRole* boss = Place(Content::BossTemplate(0), 0, {10, -10});
     EXPECT_EQ(archer->MaxHp, GameConst::ENEMY_MAX_HP_THRESHOLD);
-    EXPECT_EQ(boss->MaxHp, 200 + 5 * 200 - 5);
+    EXPECT_EQ(boss->MaxHp, EnemyConfigSheet::Get(Content::ENEMY_CONFIG_BOSS_ARCHER).maxHp + 5 * 200 - 5);
     EXPECT_TRUE(boss->IsBoss);
 }
 

@@ -55,6 +55,7 @@ TEST_F(SpearTest, DamageFollowsTheStruckPart) {
         ASSERT_NE(part, nullptr) << c.part;
         OnlyPart(*dummy, part);
         Vec2 target = PartPosition(*dummy, c.part) + c.offset;
+        dummy->Hp = dummy->MaxHp; // each strike on a whole dummy, whatever the spear deals
         int before = dummy->Hp;
         Engine::SceneObject* spear = Throw(0, target + Vec2{-4, 0.05f}, {1, 0}, 900, ThePlayer());
         Frames(30);

@@ -106,17 +106,20 @@ protected:
     }
 };
 
-TEST_F(ArcherTest, HitRateGrowsByFiveAShotAndStopsAtSixty) {
+TEST_F(ArcherTest, HitRateGrowsByItsGainAShotAndStopsAtSixty) {
     Role::ArcherRole* archer = Place({18, -10});
     auto* c = archer->GetComponent<ArcherController>();
     Frames(2);
-    c->SetHitRate(30);
+    // Close enough to the cap that seven shots reach it.
+    const float start = 60 - 4.5f * Content::ENEMY_AIM_GAIN;
+    c->SetHitRate(start);
     int shots = 0;
     for (int i = 0; i < 2000 && archer->FireCount < 7; ++i) {
         Frames(1);
         if (archer->FireCount != shots) {
             shots = archer->FireCount;
-            EXPECT_FLOAT_EQ(c->HitRate(), std::min(30.0f + 5 * shots, 60.0f)) << shots;
+            EXPECT_FLOAT_EQ(c->HitRate(), std::min(start + Content::ENEMY_AIM_GAIN * static_cast<float>(shots), 60.0f))
+                << shots;
         }
     }
     EXPECT_EQ(archer->FireCount, 7);

@@ -224,12 +224,9 @@ std::string Line(const std::vector<std::string>& outcomes) {
     return out.str();
 }
 
-// A player with a perfect eye and hand and no pause wins the early levels with the spear it
-// starts with. Not yet levels 2 to 4 and 6 to 9 on every seed: the wizard boss's fireball kills at
-// one touch (seeds 1 and 2 meet it on level 2), seed 1 loses levels 3 and 4 to four archers and a
-// caster while most of its spears stick in the ground, and from level 6 the casters' spears with
-// the archers' arrows can outgun the starting spear. Widen the list as the balance is tuned.
-constexpr int WON_LEVELS[] = {0, 1, 5};
+// A player with a perfect eye and hand and no pause wins the first ten levels with the spear it
+// starts with, whichever boss each one brings.
+constexpr int WON_LEVELS[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 
 class PerfectPlayerTest : public ::testing::TestWithParam<uint64_t> {};
 

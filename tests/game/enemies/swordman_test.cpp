@@ -9,6 +9,7 @@
 #include "game/enemies/swordman_controller.hpp"
 #include "game/enemies/swordman_role.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
 
 #include <nlohmann/json.hpp>
@@ -131,7 +132,7 @@ TEST_F(SwordmanTest, SlashesThePlayerOncePerBlowAndIgnoresItsOwnArmAndItsNeighbo
         << "standing three units away, every blow reaches the player";
     EXPECT_EQ(hurts, hits) << "one hurt per blow, though the blade crosses torso and legs";
     EXPECT_EQ(lost, hits * Blade(first).Damage());
-    EXPECT_EQ(Blade(first).Damage(), 8);
+    EXPECT_EQ(Blade(first).Damage(), EnemyWeaponConfigSheet::Get(8).damage) << "the table's Blade row";
     EXPECT_EQ(second->Hp, neighbourHp);
     EXPECT_EQ(first->Hp, ownHp);
 }

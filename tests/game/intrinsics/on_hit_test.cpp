@@ -128,7 +128,8 @@ TEST_P(PoisonLevelTest, TicksATenthOfItsDamageFourTimesAndTheLastTickSendsItBack
 }
 
 // Damage 19 ticks for 1, 23 for 2.
-INSTANTIATE_TEST_SUITE_P(Levels, PoisonLevelTest, ::testing::Values(std::pair{2, 1}, std::pair{3, 2}));
+// The venom spear deals 63 at level 2 and 90 at level 3.
+INSTANTIATE_TEST_SUITE_P(Levels, PoisonLevelTest, ::testing::Values(std::pair{2, 6}, std::pair{3, 9}));
 
 TEST_F(IntrinsicTest, APoisonWithoutATickTimeNeverTicks) {
     const auto& source = Valdrin::Content::PlayerProjectiles()->Projectiles[POISON].Prefab;
@@ -248,6 +249,7 @@ TEST_F(IntrinsicTest, AStunIsHeldAndEndedByTheStunnedSideEvenWhenTheWeaponIsGone
                        ->GetComponent<Valdrin::Role::ArcherRole>();
     archer->ChanceToHelmet = archer->ChanceToShield = 0;
     Frames(2);
+    archer->SetMaxHp(1000); // lives through the strike, to be stunned
     auto* controller = archer->GetComponent<Valdrin::Control::ArcherController>();
     OnlyPart(*archer, "Torso");
     const Vec2 target = PartPosition(*archer, "Torso") + Vec2{0, 0.05f};

@@ -8,8 +8,10 @@
 #include "game/content/scenes.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/foundation/game_helper.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/progression/weapon_common_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/inventory_ui.hpp"
 #include "game/screens/item_card.hpp"
@@ -179,7 +181,9 @@ TEST_F(InventoryFlowTest, BuyEquipAndUpgradeByTapsThenFightWithIt) {
 }
 
 TEST_F(InventoryFlowTest, ARefusedUpgradeOpensTheGoldNoticeOnlyWhileItsPopupStaysOpen) {
-    GameSaver::SetInt(Valdrin::Utilities::GameKey::KEY_GOLD, 50);
+    // One gold short of the spear's first upgrade.
+    const int gold = Valdrin::Utilities::GameHelper::GetCommonData(0, 0).goldUpgrade - 1;
+    GameSaver::SetInt(Valdrin::Utilities::GameKey::KEY_GOLD, gold);
     GameSaver::SetObject("weapon_0", nlohmann::json{{"currentCraft", 5}});
     OpenHome();
     auto* notice = ScreenTransition::Instance().FindPopup(GameConst::POP_UP_NOT_ENOUGHT_GOLD);
@@ -189,7 +193,7 @@ TEST_F(InventoryFlowTest, ARefusedUpgradeOpensTheGoldNoticeOnlyWhileItsPopupStay
 
     ScreenTransition::Instance().OpenPopup(*upgrade);
     Frames(20);
-    upgrade->GetComponent<Valdrin::UI::UpgradeWeaponUI>()->Upgrade(); // 100 gold asked
+    upgrade->GetComponent<Valdrin::UI::UpgradeWeaponUI>()->Upgrade();
     Seconds(0.2f);
     EXPECT_FALSE(notice->IsVisible()) << "not before the shake ends";
     Seconds(0.2f);
@@ -205,7 +209,7 @@ TEST_F(InventoryFlowTest, ARefusedUpgradeOpensTheGoldNoticeOnlyWhileItsPopupStay
     ScreenTransition::Instance().Back();
     Seconds(0.5f);
     EXPECT_FALSE(notice->IsVisible()) << "the upgrade popup was closed during the shake";
-    EXPECT_EQ(GameData::Instance().Gold(), 50);
+    EXPECT_EQ(GameData::Instance().Gold(), gold);
 }
 
 TEST_F(InventoryFlowTest, APopupAskedForAnItemOutOfRangeKeepsWhatItShowed) {
@@ -289,22 +293,28 @@ TEST_P(InventoryDotTest, EachTabOverAllItsItems) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dots, InventoryDotTest,
-    ::testing::Values(DotCase{"NothingAffordable", 0, 0, nullptr, false, false, false},
-                      // The venom spear is 300, the wooden buckler 150; the leather cap also asks 10 kills.
-                      DotCase{"GoldForAWeaponAndAShield", 300, 0, nullptr, true, false, true},
-                      DotCase{"AHelmetOnceItsKillsAreMet", 100, 10, nullptr, false, true, false},
-                      // The spear's upgrade from level 0 asks one craft and 100 gold.
-                      DotCase{"AnUpgrade", 100, 0,
-                              [] {
-                                  GameSaver::SetObject("weapon_0", nlohmann::json{{"currentCraft", 1}});
-                              },
-                              true, false, false},
-                      DotCase{"WeaponsAtTheTopAndGearOwned", 1000000, 100000,
-                              [] {
-                                  AllWeaponsAtTheTop();
-                                  AllGearOwned();
-                              },
-                              false, false, false}),
+    ::testing::Values(
+        DotCase{"NothingAffordable", 0, 0, nullptr, false, false, false},
+        // The venom spear is 300, the wooden buckler 150; the leather cap also asks 10 kills.
+        DotCase{"GoldForAWeaponAndAShield", 300, 0, nullptr, true, false, true},
+        // With the spear at its top level the 100 gold can only go to the cap.
+        DotCase{"AHelmetOnceItsKillsAreMet", 100, 10,
+                [] {
+                    GameSaver::SetObject("weapon_0", nlohmann::json{{"isUnlock", true}, {"currentLevel", 5}});
+                },
+                false, true, false},
+        // The spear's upgrade from level 0 asks 50 gold and no craft.
+        DotCase{"AnUpgrade", 100, 0,
+                [] {
+                    GameSaver::SetObject("weapon_0", nlohmann::json{{"currentCraft", 1}});
+                },
+                true, false, false},
+        DotCase{"WeaponsAtTheTopAndGearOwned", 1000000, 100000,
+                [] {
+                    AllWeaponsAtTheTop();
+                    AllGearOwned();
+                },
+                false, false, false}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 TEST_F(InventoryFlowTest, DotsFollowGoldKillsAndUnlocks) {

@@ -6,12 +6,14 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/feedback/ratio_checker.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/screens/open_by_name.hpp"
 #include "game/screens/popup.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "tests/support/world_fixture.hpp"
@@ -66,13 +68,23 @@ protected:
             if (&t->Object() == &ancestor) return true;
         return false;
     }
-    // Rects of the active objects under `root` that have a component C.
+    // Rects of the active objects under `root` that have a component C, leaving out those a
+    // scrolling list holds out of its view.
     template <class C>
     std::vector<std::pair<std::string, Engine::UiRect>> Shown(const Engine::SceneObject& root) {
         std::vector<std::pair<std::string, Engine::UiRect>> out;
-        for (const auto& o : _world->Objects())
-            if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->GetComponent<C>() && IsUnder(*o, root))
-                out.emplace_back(o->Name(), o->template GetComponent<Engine::RectTransform>()->ScreenRect());
+        for (const auto& o : _world->Objects()) {
+            if (o->IsDestroyed() || !o->ActiveInHierarchy() || !o->GetComponent<C>() || !IsUnder(*o, root))
+                continue;
+            const Engine::UiRect r = o->template GetComponent<Engine::RectTransform>()->ScreenRect();
+            bool hidden = false;
+            for (const Engine::Transform* t = o->GetTransform().Parent(); t; t = t->Parent())
+                if (t->Object().GetComponent<Engine::ScrollView>())
+                    hidden =
+                        hidden ||
+                        r.Intersect(t->Object().GetComponent<Engine::RectTransform>()->ScreenRect()).W <= 0;
+            if (!hidden) out.emplace_back(o->Name(), r);
+        }
         return out;
     }
 
@@ -89,11 +101,12 @@ bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
 TEST_P(PopupLayoutTest, EachPopupFitsTheScreenWithThumbSizedButtonsApart) {
     const auto [w, h] = GetParam();
     const float scale = _world->FindComponent<Engine::UiCanvas>()->ScaleFor(w, h);
-    for (const char* name :
-         {Valdrin::Utilities::GameConst::POP_UP_ACHIEVEMENT, Valdrin::Content::SETTINGS_POPUP_NAME}) {
-        Engine::SceneObject* popup = Find(name);
+    // The shop once for each of its tabs.
+    for (const std::string name : {"PopUpAchievement", "PopUpSettings", "PopUpShop:0", "PopUpShop:1",
+                                   "PopUpShop:2", "PopUpDailyRewards"}) {
+        Engine::SceneObject* popup = Find(name.substr(0, name.find(':')));
         ASSERT_NE(popup, nullptr) << name;
-        Valdrin::UI::ScreenTransition::Instance().OpenPopup(*popup->GetComponent<Valdrin::UI::Popup>());
+        ASSERT_TRUE(Valdrin::UI::OpenByName(*_world, name)) << name;
         Frames(30);
         const Engine::UiRect window = popup->GetTransform()
                                           .FindDeep("Window")
@@ -124,8 +137,11 @@ TEST_P(PopupLayoutTest, EachPopupFitsTheScreenWithThumbSizedButtonsApart) {
             paint.Clear({0, 0, 0});
             Engine::DrawWorld(*_world, paint, *camera, scale);
             paint.Flush();
-            target->SavePng(std::filesystem::path(dir) /
-                            (std::string(name) + "_" + std::to_string(w) + "x" + std::to_string(h) + ".png"));
+            target->SavePng(
+                std::filesystem::path(dir) /
+                (name.substr(0, name.find(':')) +
+                 (name.find(':') == std::string::npos ? "" : "_tab" + name.substr(name.find(':') + 1)) + "_" +
+                 std::to_string(w) + "x" + std::to_string(h) + ".png"));
         }
         Valdrin::UI::ScreenTransition::Instance().Back();
         Frames(30);

@@ -1,0 +1,123 @@
+#include "game/content/daily_rewards_layout.hpp"
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/tap_area.hpp"
+#include "game/content/layouts.hpp"
+#include "game/content/ui_build.hpp"
+#include "game/progression/offer_sheet.hpp"
+#include "game/screens/daily_rewards_ui.hpp"
+#include "game/screens/popup.hpp"
+#include "game/services/integration_daily_rewards.hpp"
+
+#include <string>
+
+namespace Valdrin::Content {
+
+using Engine::Label;
+using Engine::Panel;
+using Engine::SceneObject;
+using Engine::World;
+
+namespace {
+
+const char* const SCREEN = "daily";
+
+} // namespace
+
+const Engine::ScreenSpec& DailyRewardsScreenSpec() {
+    static const std::vector<std::string> TEXT{"position", "size", "color", "text_size"};
+    static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
+    static const Engine::ScreenSpec spec{
+        SCREEN,
+        {
+            {"Backdrop", {"color"}},
+            {"Window", {"position", "size", "color", "corner"}},
+            {"Title", TEXT},
+            {"Close", BUTTON},
+            // The first day's centre in the window and the step to the next.
+            {"Slots", {"first_x", "y", "step_x"}},
+            {"Day", {"size", "color", "corner", "edge"}},
+            // The edge of the day whose reward waits.
+            {"Day.Today", {"color"}},
+            {"Day.Title", TEXT},
+            {"Day.Rewards", TEXT},
+            {"Day.Done", {"position", "size", "color", "corner", "text_size"}},
+            {"Claim", BUTTON},
+            // The marker on the home screen's button.
+            {"HomeDot", {"position", "size", "color"}},
+        }};
+    return spec;
+}
+
+UI::Popup* BuildDailyRewardsPopup(World& w, SceneObject* canvas, SceneObject* homeButton) {
+    const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
+    SceneObject* root = w.CreateObject(DAILY_REWARDS_POPUP_NAME, canvas);
+    root->AddComponent<Engine::RectTransform>()->Stretch();
+    Panel* backdrop = AddPanel(root, L["Backdrop"]);
+    backdrop->CornerRadius = 0;
+    backdrop->Shadow = false;
+    backdrop->EdgeWidth = 0;
+    root->AddComponent<Engine::TapArea>();
+
+    SceneObject* window = w.CreateObject("Window", root);
+    Rect(window, L["Window"]);
+    Panel* frame = AddPanel(window, L["Window"]);
+    AddText(w, window, "Title", "DAILY REWARDS", L["Title"]);
+    auto* screen = root->AddComponent<UI::DailyRewardsUI>();
+    Engine::Ref<UI::DailyRewardsUI> ref = screen;
+    AddButton(w, window, "Close", "Close", L["Close"], [ref] {
+        if (ref) ref->OnClose();
+    });
+    const Engine::WidgetLayout& day = L["Day"];
+    screen->dayEdge = *day.Edge;
+    screen->todayEdge = L["Day.Today"].Tint;
+    const size_t count = Data::Offers().Daily.Days.size();
+    for (size_t i = 0; i < count; ++i) {
+        SceneObject* tile = w.CreateObject("Day" + std::to_string(i + 1), window);
+        Rect(tile, day)->AnchoredPosition = {L["Slots"].Value("first_x") + L["Slots"].Value("step_x") * i,
+                                             L["Slots"].Value("y")};
+        Panel* panel = AddPanel(tile, day);
+        panel->Shadow = false;
+        AddText(w, tile, "Title", "Day " + std::to_string(i + 1), L["Day.Title"]);
+        Label* rewards = AddText(w, tile, "Rewards", "", L["Day.Rewards"]);
+        rewards->Bold = false;
+        rewards->Wrap = true;
+        rewards->Vertical = Engine::VerticalAlign::Top;
+        SceneObject* done = w.CreateObject("Done", tile);
+        Rect(done, L["Day.Done"]);
+        AddPanel(done, L["Day.Done"])->Shadow = false;
+        AddLabel(w, done, "Text", "TAKEN", L["Day.Done"].TextSize,
+                 L["Day.Done"].TextTint.value_or(Engine::Color{}));
+        done->SetActive(false);
+        screen->days.push_back({panel, rewards, done});
+    }
+    Engine::Button* claim = AddButton(w, window, "Claim", UI::DailyRewardsUI::CLAIM_TEXT, L["Claim"], [ref] {
+        if (ref) ref->Claim();
+    });
+    screen->claimButton = claim;
+    screen->claimText = claim->Object().GetComponentInChildren<Label>();
+
+    // The marker's keeper lives on the always-active canvas, so the marker follows the calendar
+    // while the popup is closed.
+    if (homeButton) {
+        SceneObject* dot = w.CreateObject("Dot", homeButton);
+        Rect(dot, L["HomeDot"]);
+        Panel* dotPanel = AddPanel(dot, L["HomeDot"]);
+        dotPanel->CornerRadius = L["HomeDot"].Size.x / 2;
+        dotPanel->Shadow = false;
+        w.CreateObject("DailyRewardsMarker", canvas)
+            ->AddComponent<Utilities::IntegrationDailyRewards>()
+            ->_dailyRewardsGO = dot;
+    }
+
+    auto* popup = root->AddComponent<UI::Popup>();
+    popup->Body = frame;
+    popup->Backdrop = backdrop;
+    root->SetActive(false);
+    return popup;
+}
+
+} // namespace Valdrin::Content

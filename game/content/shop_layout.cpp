@@ -1,0 +1,170 @@
+#include "game/content/shop_layout.hpp"
+
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/panel.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
+#include "engine/ui/tap_area.hpp"
+#include "game/content/layouts.hpp"
+#include "game/content/ui_build.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/progression/offer_sheet.hpp"
+#include "game/screens/popup.hpp"
+#include "game/screens/shop_item_ui.hpp"
+#include "game/screens/shop_ui.hpp"
+
+#include <string>
+
+namespace Valdrin::Content {
+
+using Engine::Button;
+using Engine::Label;
+using Engine::Panel;
+using Engine::RectTransform;
+using Engine::SceneObject;
+using Engine::World;
+using UI::Misc::ShopItemUI;
+
+namespace {
+
+const char* const SCREEN = "shop";
+
+template <class T> std::function<void()> Call(T* target, void (T::*method)()) {
+    Engine::Ref<T> ref = target;
+    return [ref, method] {
+        if (ref) (ref.Get()->*method)();
+    };
+}
+
+void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index,
+             const Engine::ScreenLayout& L) {
+    const Engine::WidgetLayout& cardLayout = L["Card"];
+    const float gap = cardLayout.Value("gap");
+    SceneObject* root = w.CreateObject("Item" + std::to_string(offer.Id), row);
+    auto* rect = root->AddComponent<RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = {0, 0.5f};
+    rect->Pivot = {0, 0.5f};
+    rect->SizeDelta = cardLayout.Size;
+    rect->AnchoredPosition = {gap + index * (cardLayout.Size.x + gap), 0};
+    AddPanel(root, cardLayout);
+
+    auto* item = root->AddComponent<ShopItemUI>();
+    item->_id = offer.Id;
+    item->_goldToBuy = offer.Gold;
+    item->_listReward = offer.Rewards;
+    Label* name = AddText(w, root, "Name", offer.Name, L["Card.Name"]);
+    name->Wrap = true;
+    item->_rewardText = offer.Text;
+    Label* rewards = AddText(w, root, "Rewards", "", L["Card.Rewards"]);
+    rewards->Bold = false;
+    rewards->Wrap = true;
+    rewards->Vertical = Engine::VerticalAlign::Top;
+    item->rewardText = rewards;
+
+    // The lower slot holds the video button, or the gold one when the item has no video.
+    if (offer.Gold > 0) {
+        Button* gold = AddButton(w, root, "Gold", "0", L["Card.Gold"], Call(item, &ShopItemUI::SpendGold));
+        auto* goldRect = gold->GetComponent<RectTransform>();
+        if (!offer.Video) goldRect->AnchoredPosition = L["Card.Video"].Position;
+        item->btnAction = goldRect;
+        item->goldToBuyText = gold->Object().GetComponentInChildren<Label>();
+    }
+    if (offer.Video)
+        AddButton(w, root, "Video", "Watch video", L["Card.Video"], Call(item, &ShopItemUI::WatchAds));
+}
+
+} // namespace
+
+const Engine::ScreenSpec& ShopScreenSpec() {
+    static const std::vector<std::string> TEXT{"position", "size", "color", "text_size"};
+    static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
+    static const Engine::ScreenSpec spec{
+        SCREEN,
+        {
+            {"Backdrop", {"color"}},
+            {"Window", {"position", "size", "color", "corner"}},
+            {"Title", TEXT},
+            {"Close", BUTTON},
+            // The first tab's button; the next ones `step_x` units further right.
+            {"Tab", {"position", "size", "step_x", "color", "text_size"}},
+            {"Tab.Focus", {"position", "size", "color", "corner"}},
+            // The cards' strip, `top` and `bottom` units from the window's edges, `side` from its sides.
+            {"List", {"top", "bottom", "side"}},
+            // One card; `gap` between cards and before the first.
+            {"Card", {"size", "gap", "color", "corner"}},
+            {"Card.Name", TEXT},
+            {"Card.Rewards", TEXT},
+            // The upper and lower button slots: gold above video.
+            {"Card.Gold", BUTTON},
+            {"Card.Video", BUTTON},
+        }};
+    return spec;
+}
+
+UI::Popup* BuildShopPopup(World& w, SceneObject* canvas, std::function<void()> onClose) {
+    const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
+    SceneObject* root = w.CreateObject(Utilities::GameConst::POP_UP_SHOP, canvas);
+    root->AddComponent<RectTransform>()->Stretch();
+    Panel* backdrop = AddPanel(root, L["Backdrop"]);
+    backdrop->CornerRadius = 0;
+    backdrop->Shadow = false;
+    backdrop->EdgeWidth = 0;
+    root->AddComponent<Engine::TapArea>();
+
+    SceneObject* window = w.CreateObject("Window", root);
+    Rect(window, L["Window"]);
+    Panel* frame = AddPanel(window, L["Window"]);
+    AddText(w, window, "Title", "SHOP", L["Title"]);
+    AddButton(w, window, "Close", "Close", L["Close"], std::move(onClose));
+
+    auto* shop = root->AddComponent<UI::ShopUI>();
+    Engine::Ref<UI::ShopUI> owner = shop;
+    const Engine::WidgetLayout& list = L["List"];
+    const Engine::WidgetLayout& card = L["Card"];
+    const auto& tabs = Data::Offers().Shop;
+    for (size_t t = 0; t < tabs.size(); ++t) {
+        Engine::WidgetLayout tabLayout = L["Tab"];
+        tabLayout.Position.x += tabLayout.Value("step_x") * static_cast<float>(t);
+        Button* button = AddButton(w, window, ("Tab" + std::to_string(t)).c_str(), tabs[t].Name.c_str(),
+                                   tabLayout, [owner, t] {
+                                       if (owner) owner->OpenTab(static_cast<int>(t));
+                                   });
+        SceneObject* focus = w.CreateObject("Focus", &button->Object());
+        Rect(focus, L["Tab.Focus"]);
+        AddPanel(focus, L["Tab.Focus"])->Shadow = false;
+
+        SceneObject* strip = w.CreateObject("List" + std::to_string(t), window);
+        auto* stripRect = strip->AddComponent<RectTransform>();
+        stripRect->AnchorMin = {0, 0};
+        stripRect->AnchorMax = {1, 1};
+        const float top = list.Value("top"), bottom = list.Value("bottom"), side = list.Value("side");
+        stripRect->SizeDelta = {-2 * side, -(top + bottom)};
+        stripRect->AnchoredPosition = {0, (top - bottom) / 2};
+        auto* scroll = strip->AddComponent<Engine::ScrollView>();
+        scroll->Horizontal = true;
+        SceneObject* row = w.CreateObject("Row", strip);
+        auto* rowRect = row->AddComponent<RectTransform>();
+        rowRect->AnchorMin = {0, 0};
+        rowRect->AnchorMax = {0, 1};
+        rowRect->Pivot = {0, 0.5f};
+        const float gap = card.Value("gap");
+        const auto count = static_cast<float>(tabs[t].Items.size());
+        rowRect->SizeDelta = {gap + count * (card.Size.x + gap), 0};
+        scroll->Content = rowRect;
+        for (size_t i = 0; i < tabs[t].Items.size(); ++i)
+            AddCard(w, row, tabs[t].Items[i], static_cast<int>(i), L);
+
+        shop->tabs.push_back({focus, strip, true, scroll});
+        focus->SetActive(t == 0);
+        strip->SetActive(t == 0);
+    }
+
+    auto* popup = root->AddComponent<UI::Popup>();
+    popup->Body = frame;
+    popup->Backdrop = backdrop;
+    root->SetActive(false);
+    return popup;
+}
+
+} // namespace Valdrin::Content

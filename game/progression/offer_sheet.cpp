@@ -1,0 +1,227 @@
+#include "game/progression/offer_sheet.hpp"
+
+#include "engine/core/strict_json.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/progression/config_tables.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace Valdrin::Data {
+
+using nlohmann::json;
+using Utilities::GameConst;
+using Utilities::RewardType;
+
+namespace {
+
+const OfferSheet* g_sheet = nullptr;
+
+constexpr std::array<const char*, 6> TYPE_NAMES{"Gold",         "UnlockWeapon", "CraftWeapon",
+                                                "UnlockHelmet", "UnlockShield", "Item"};
+
+// Thrown with the place and the complaint; caught once, at the top.
+struct Refusal {
+    std::string Line;
+};
+
+[[noreturn]] void Refuse(const std::string& where, const std::string& what) {
+    throw Refusal{where + ": " + what};
+}
+
+const json& Field(const json& object, const char* name, const std::string& where) {
+    if (!object.is_object()) Refuse(where, "must be an object");
+    const auto it = object.find(name);
+    if (it == object.end()) Refuse(where, std::string("\"") + name + "\" is missing");
+    return *it;
+}
+
+int Int(const json& object, const char* name, const std::string& where, int low, int high) {
+    const json& v = Field(object, name, where);
+    if (!v.is_number_integer() || v.get<long long>() < low || v.get<long long>() > high)
+        Refuse(where, std::string("\"") + name + "\" must be an integer from " + std::to_string(low) +
+                          " to " + std::to_string(high));
+    return v.get<int>();
+}
+
+const json& Array(const json& object, const char* name, const std::string& where) {
+    const json& v = Field(object, name, where);
+    if (!v.is_array() || v.empty())
+        Refuse(where, std::string("\"") + name + "\" must be a list that is not empty");
+    return v;
+}
+
+std::string Text(const json& object, const char* name, const std::string& where) {
+    const json& v = Field(object, name, where);
+    if (!v.is_string() || v.get<std::string>().empty())
+        Refuse(where, std::string("\"") + name + "\" must be a text that is not empty");
+    return v.get<std::string>();
+}
+
+// Ids an unlock, craft or power-up may name.
+int IdCount(RewardType type, int powerUps) {
+    switch (type) {
+    case RewardType::Gold:
+        return 1;
+    case RewardType::UnlockWeapon:
+    case RewardType::CraftWeapon:
+        return GameConst::NUMBER_PLAYER_WEAPON;
+    case RewardType::UnlockHelmet:
+        return GameConst::NUMBER_HELMET;
+    case RewardType::UnlockShield:
+        return GameConst::NUMBER_SHIELD;
+    case RewardType::Item:
+        return powerUps;
+    }
+    return 0;
+}
+
+RewardData ReadReward(const json& r, const std::string& where, int powerUps) {
+    const json& name = Field(r, "type", where);
+    int type = -1;
+    for (size_t i = 0; i < TYPE_NAMES.size(); ++i)
+        if (name.is_string() && name.get<std::string>() == TYPE_NAMES[i]) type = static_cast<int>(i);
+    if (type < 0)
+        Refuse(where,
+               "\"type\" must be one of Gold, UnlockWeapon, CraftWeapon, UnlockHelmet, UnlockShield, Item");
+    RewardData reward;
+    reward.type = static_cast<RewardType>(type);
+    const bool unlock = reward.type == RewardType::UnlockWeapon || reward.type == RewardType::UnlockHelmet ||
+                        reward.type == RewardType::UnlockShield;
+    if (reward.type != RewardType::Gold) {
+        const int count = IdCount(reward.type, powerUps);
+        if (count < 1) Refuse(where, "no power-up exists for it to name");
+        reward._id = Int(r, "id", where, 0, count - 1);
+    }
+    if (!unlock) reward._amount = Int(r, "amount", where, 1, 1000000);
+    return reward;
+}
+
+std::vector<RewardData> ReadRewards(const json& owner, const std::string& where, int powerUps) {
+    std::vector<RewardData> list;
+    const json& rewards = Array(owner, "rewards", where);
+    for (size_t i = 0; i < rewards.size(); ++i)
+        list.push_back(ReadReward(rewards[i], where + ", reward " + std::to_string(i), powerUps));
+    return list;
+}
+
+OfferSheet Read(const json& root, const std::string& source, int powerUps) {
+    OfferSheet sheet;
+    const json& shop = Field(root, "shop", source);
+    const json& tabs = Array(shop, "tabs", source + ": shop");
+    int next = 0;
+    for (size_t t = 0; t < tabs.size(); ++t) {
+        const std::string tabWhere = source + ": shop tab " + std::to_string(t);
+        ShopTab tab{Text(tabs[t], "name", tabWhere), {}};
+        const json& items = Array(tabs[t], "items", tabWhere);
+        for (size_t i = 0; i < items.size(); ++i) {
+            const std::string where = tabWhere + ", item " + std::to_string(i);
+            ShopOffer item;
+            item.Id = next++;
+            item.Name = Text(items[i], "name", where);
+            if (items[i].contains("text")) item.Text = Text(items[i], "text", where);
+            item.Gold = Int(items[i], "gold", where, 0, 1000000);
+            const json& video = Field(items[i], "video", where);
+            if (!video.is_boolean()) Refuse(where, "\"video\" must be true or false");
+            item.Video = video.get<bool>();
+            if (item.Gold == 0 && !item.Video) Refuse(where, "must cost gold or offer a video");
+            item.Rewards = ReadRewards(items[i], where, powerUps);
+            tab.Items.push_back(std::move(item));
+        }
+        sheet.Shop.push_back(std::move(tab));
+    }
+    const json& daily = Field(root, "daily", source);
+    const json& days = Array(daily, "days", source + ": daily");
+    for (size_t d = 0; d < days.size(); ++d)
+        sheet.Daily.Days.push_back(
+            ReadRewards(days[d], source + ": daily day " + std::to_string(d + 1), powerUps));
+    const json& restart = Field(daily, "restart_after_missed_day", source + ": daily");
+    if (!restart.is_boolean())
+        Refuse(source + ": daily", "\"restart_after_missed_day\" must be true or false");
+    sheet.Daily.RestartAfterMissedDay = restart.get<bool>();
+    return sheet;
+}
+
+} // namespace
+
+const ShopOffer* OfferSheet::Item(int id) const {
+    for (const ShopTab& tab : Shop)
+        for (const ShopOffer& item : tab.Items)
+            if (item.Id == id) return &item;
+    return nullptr;
+}
+
+OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& sourceName, int powerUps) {
+    if (std::string complaint = Engine::StrictJsonComplaint(jsonText); !complaint.empty())
+        return {std::nullopt, sourceName + ": " + complaint};
+    const json root = json::parse(jsonText, nullptr, false);
+    try {
+        return {Read(root, sourceName, powerUps), {}};
+    } catch (const Refusal& refusal) {
+        return {std::nullopt, refusal.Line};
+    }
+}
+
+OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        return {std::nullopt, file.string() + ": is a folder, not a file"};
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {std::nullopt, file.string() + ": cannot be read"};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return ParseOffers(text.str(), file.string(), powerUps);
+}
+
+const OfferSheet& Offers() {
+    if (g_sheet) return *g_sheet;
+    static const std::optional<OfferSheet> shipped = [] {
+        auto result = LoadOffers(std::filesystem::path(VALDRIN_DATA_DIR) / OFFERS_FILE,
+                                 static_cast<int>(PowerUpSheet::GetDictionary().size()));
+        // The shipped file is checked by a test; this only stops a broken checkout early.
+        if (!result.Sheet) {
+            std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
+            std::abort();
+        }
+        return result.Sheet;
+    }();
+    return *shipped;
+}
+
+void UseOffers(const OfferSheet* sheet) {
+    g_sheet = sheet;
+}
+
+std::string DescribeReward(const RewardData& reward) {
+    const std::string amount = std::to_string(reward._amount);
+    switch (reward.type) {
+    case RewardType::Gold:
+        return "+" + amount + " gold";
+    case RewardType::UnlockWeapon:
+        return "Unlocks " + PlayerWeaponInfoSheet::Get(reward._id).name;
+    case RewardType::CraftWeapon:
+        return amount + " " + PlayerWeaponInfoSheet::Get(reward._id).name +
+               (reward._amount == 1 ? " craft" : " crafts");
+    case RewardType::UnlockHelmet:
+        return "Unlocks " + HelmetInfoSheet::Get(reward._id).name;
+    case RewardType::UnlockShield:
+        return "Unlocks " + ShieldInfoSheet::Get(reward._id).name;
+    case RewardType::Item:
+        return amount + " " + PowerUpSheet::Get(reward._id).itemName;
+    }
+    return {};
+}
+
+std::string DescribeRewards(const std::vector<RewardData>& rewards) {
+    std::string text;
+    for (const RewardData& reward : rewards)
+        text += (text.empty() ? "" : "\n") + DescribeReward(reward);
+    return text;
+}
+
+} // namespace Valdrin::Data

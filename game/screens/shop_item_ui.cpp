@@ -1,0 +1,86 @@
+#include "game/screens/shop_item_ui.hpp"
+
+#include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
+#include "engine/services/network.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/feedback/inform_manager.hpp"
+#include "game/feedback/sound_manager.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/progression/offer_sheet.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
+#include "game/services/ads_manager.hpp"
+
+#include <string>
+
+namespace Valdrin::UI::Misc {
+
+using Manager::InformManager;
+using Utilities::InformType;
+
+namespace {
+
+void Click() {
+    Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+}
+
+void TraceShop(int item, const char* by) {
+    if (Engine::Trace::On()) Engine::Trace::Emit("shop", {{"item", item}, {"by", by}});
+}
+
+} // namespace
+
+void ShopItemUI::OnFirstFrame() {
+    if (goldToBuyText) goldToBuyText->Text = std::to_string(_goldToBuy);
+    if (!rewardText) return;
+    // Names come from the tables, which are filled only once the scene is built.
+    rewardText->Text = _rewardText.empty() ? Data::DescribeRewards(_listReward) : _rewardText;
+}
+
+void ShopItemUI::SpendGold() {
+    Click();
+    Manager::GameData& data = Manager::GameData::Instance();
+    if (data.MinusGold(_goldToBuy)) {
+        TraceShop(_id, "gold");
+        Claim();
+        return;
+    }
+    if (btnAction) _goldPunch.Restart(GetWorld(), *btnAction, Engine::UseOf(*this), nullptr);
+}
+
+void ShopItemUI::WatchAds() {
+    Click();
+    if (!Engine::Network::Current().IsReachable()) {
+        InformManager::Instance().CreateInform(InformType::Warning, "Internet is not available!");
+        return;
+    }
+    auto& ads = ThirdSDK::AdsManager::Instance();
+    if (!ads.IsRewardedVidReady()) {
+        InformManager::Instance().CreateInform(InformType::Information, "Ads is not ready. Try later.");
+        return;
+    }
+    GameplayUI::AllowPauseLogic = false;
+    GameplayUI::AllowShowInters = false;
+    Engine::Ref<ShopItemUI> self = this;
+    ads.ShowRewardedVid([self] {
+        if (self) self->OnWatchAdsComplete();
+    });
+}
+
+void ShopItemUI::OnWatchAdsComplete() {
+    TraceShop(_id, "video");
+    Claim();
+}
+
+void ShopItemUI::Claim() {
+    if (!_useReward) {
+        for (const auto& action : _actionReward)
+            if (action) action();
+        return;
+    }
+    for (const Data::RewardData& reward : _listReward)
+        reward.Reward();
+}
+
+} // namespace Valdrin::UI::Misc

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "game/progression/reward_data.hpp"
+#include "game/screens/button_shake.hpp"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Engine {
+class Label;
+class RectTransform;
+} // namespace Engine
+
+namespace Valdrin::UI::Misc {
+
+// One item of the shop: gives its rewards (or runs its action) for its gold price or for a
+// rewarded video. The gold is taken and stored before anything is given. Each purchase is
+// traced as `shop` {item, by} (by "gold" or "video").
+class ShopItemUI : public Engine::Component {
+public:
+    int _id = 0;
+    int _goldToBuy = 0;
+    Engine::Ref<Engine::Label> goldToBuyText;
+    // What the card says it gives: `_rewardText`, or else the rewards one a line.
+    Engine::Ref<Engine::Label> rewardText;
+    std::string _rewardText;
+    // The gold button, shaken when the player is short of gold.
+    Engine::Ref<Engine::RectTransform> btnAction;
+    bool _useReward = true;
+    std::vector<Data::RewardData> _listReward;
+    std::vector<std::function<void()>> _actionReward;
+
+    void SpendGold();
+    void WatchAds();
+    void OnWatchAdsComplete();
+    void Claim();
+
+protected:
+    void OnFirstFrame() override;
+
+private:
+    ButtonShake _goldPunch;
+};
+
+} // namespace Valdrin::UI::Misc

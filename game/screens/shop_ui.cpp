@@ -1,0 +1,44 @@
+#include "game/screens/shop_ui.hpp"
+
+#include "engine/core/scene_object.hpp"
+#include "game/feedback/sound_manager.hpp"
+#include "game/foundation/extend_log.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/screens/screen_transition.hpp"
+
+#include <algorithm>
+
+namespace Valdrin::UI {
+
+void ShopUI::OnCreate() {
+    _tabLength = static_cast<int>(tabs.size());
+}
+
+void ShopUI::OnEnabled() {
+    OpenTab(_orderIndex);
+    _orderIndex = 0;
+}
+
+void ShopUI::OpenTab(int id) {
+    if (id < 0 || id >= _tabLength) {
+        Logger::ExtendLog::LogWarning("Error open shop tab: Out of bounds");
+        return;
+    }
+    if (id == _currentTabId) return;
+    _currentTabId = id;
+    for (int i = 0; i < _tabLength; ++i)
+        tabs[static_cast<size_t>(i)].SetActive(i == id);
+}
+
+void ShopUI::OrderOpenTab(int index) {
+    _orderIndex = std::max(0, index);
+    if (Object().ActiveInHierarchy()) {
+        OpenTab(_orderIndex);
+        _orderIndex = 0;
+    } else {
+        ScreenTransition::Instance().OpenPopup(Utilities::GameConst::POP_UP_SHOP);
+    }
+    Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+}
+
+} // namespace Valdrin::UI

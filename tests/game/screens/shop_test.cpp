@@ -1,0 +1,244 @@
+#include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
+#include "engine/services/network.hpp"
+#include "engine/services/scripted_ads.hpp"
+#include "engine/ui/label.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/content/scenes.hpp"
+#include "game/foundation/extend_log.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/progression/offer_sheet.hpp"
+#include "game/progression/power_up_data.hpp"
+#include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/popup.hpp"
+#include "game/screens/screen_transition.hpp"
+#include "game/screens/shop_item_ui.hpp"
+#include "game/screens/shop_ui.hpp"
+#include "game/screens/ui_manager.hpp"
+#include "tests/support/config_fixture.hpp"
+#include "tests/support/world_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+using namespace Valdrin;
+using UI::Misc::ShopItemUI;
+
+namespace {
+
+// The home screen with scripted adverts and network, its events traced.
+class ShopTest : public Testing::WorldTest {
+protected:
+    void SetUp() override {
+        Engine::Ads::Use(&ads);
+        Engine::Network::Use(&network);
+        OpenWorld();
+        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
+        _world->LoadScene(Utilities::GameConst::MAIN_MENU_SCENE);
+        Frames(2);
+        shop = UI::ScreenTransition::Instance()
+                   .FindPopup(Utilities::GameConst::POP_UP_SHOP)
+                   ->Object()
+                   .GetComponent<UI::ShopUI>();
+        ASSERT_NE(shop, nullptr);
+        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
+    }
+    void TearDown() override {
+        Engine::Trace::Close();
+        std::filesystem::remove(_tracePath);
+        CloseWorld();
+        Engine::Ads::Use(nullptr);
+        Engine::Network::Use(nullptr);
+        UI::ScreenTransition::BackKeyEnabled = false;
+    }
+    void OpenShop() {
+        _world->FindComponent<UI::UIManager>()->OpenShop();
+        Frames(20);
+    }
+    void CloseShop() {
+        UI::ScreenTransition::Instance().Back();
+        Frames(20);
+    }
+    bool TabShown(size_t t) { return shop->tabs[t].tabObject->ActiveSelf(); }
+    ShopItemUI* Item(const std::string& name) {
+        for (const auto& tab : Data::Offers().Shop)
+            for (const auto& offer : tab.Items)
+                if (offer.Name == name)
+                    for (const auto& o : _world->Objects())
+                        if (auto* item = o->GetComponent<ShopItemUI>(); item && item->_id == offer.Id)
+                            return item;
+        return nullptr;
+    }
+    void SetGold(int gold) {
+        auto& data = Manager::GameData::Instance();
+        data.AddGold(gold - data.Gold());
+    }
+    // The traced `shop` and `inform` events, without their frames; ends the trace.
+    std::vector<std::string> Events() {
+        Engine::Trace::Close();
+        std::vector<std::string> out;
+        std::ifstream in(_tracePath);
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"ev\":\"shop\"") != std::string::npos ||
+                line.find("\"ev\":\"inform\"") != std::string::npos)
+                out.push_back(std::regex_replace(line, std::regex(R"(,"frame":\d+)"), ""));
+        return out;
+    }
+
+    Engine::ScriptedAds ads;
+    Engine::ScriptedNetwork network;
+    UI::ShopUI* shop = nullptr;
+    const std::filesystem::path _tracePath =
+        std::filesystem::temp_directory_path() / ("valdrin_shop_" + std::to_string(::getpid()) + ".jsonl");
+};
+
+} // namespace
+
+TEST_F(ShopTest, AnOrderedTabIsShownAtTheNextOpeningOnly) {
+    ASSERT_EQ(shop->tabs.size(), 3u);
+    std::vector<std::string> log;
+    Logger::ExtendLog::SetSink([&](auto, const std::string& line) {
+        if (line.find("shop") != std::string::npos) log.push_back(line);
+    });
+    shop->OpenTab(0);
+    EXPECT_EQ(shop->CurrentTab(), 0) << "a fresh shop already shows tab 0";
+    EXPECT_TRUE(log.empty());
+
+    shop->OrderOpenTab(2);
+    Frames(20);
+    ASSERT_TRUE(shop->Object().ActiveSelf()) << "ordering a tab opens the shop";
+    EXPECT_EQ(shop->CurrentTab(), 2);
+    EXPECT_TRUE(TabShown(2) && !TabShown(0));
+    CloseShop();
+    OpenShop();
+    EXPECT_EQ(shop->CurrentTab(), 0) << "the order is forgotten after one showing";
+    EXPECT_TRUE(TabShown(0) && !TabShown(2));
+
+    shop->OrderOpenTab(1);
+    EXPECT_EQ(shop->CurrentTab(), 1) << "an open shop switches at once";
+    shop->OrderOpenTab(-3);
+    EXPECT_EQ(shop->CurrentTab(), 0);
+
+    shop->OpenTab(3);
+    shop->OpenTab(-1);
+    EXPECT_EQ(shop->CurrentTab(), 0);
+    Logger::ExtendLog::SetSink(nullptr);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find("Error open shop tab: Out of bounds"), std::string::npos) << log[0];
+}
+
+TEST_F(ShopTest, AGoldPurchaseTakesThePriceOnceAndGivesItsRewardsOnce) {
+    shop->OrderOpenTab(2);
+    Frames(20);
+    ShopItemUI* pack = Item("Healing pack");
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->goldToBuyText->Text, "200");
+    auto& powerUps = Data::PowerUpData::Instance();
+    const int healing = powerUps.GetPowerUpAt(0);
+
+    SetGold(199);
+    const float rest = pack->btnAction->AnchoredPosition.x;
+    pack->SpendGold();
+    Frames(3);
+    EXPECT_NE(pack->btnAction->AnchoredPosition.x, rest) << "short of gold, the button shakes";
+    EXPECT_EQ(Manager::GameData::Instance().Gold(), 199);
+    EXPECT_EQ(powerUps.GetPowerUpAt(0), healing);
+    Frames(30);
+    EXPECT_EQ(pack->btnAction->AnchoredPosition.x, rest);
+
+    SetGold(500);
+    pack->SpendGold();
+    Frames(5);
+    EXPECT_EQ(Manager::GameData::Instance().Gold(), 300);
+    EXPECT_EQ(powerUps.GetPowerUpAt(0), healing + 3);
+    shop->OpenTab(1);
+    Frames(2);
+    ShopItemUI* crate = Item("Armoury crate");
+    ASSERT_NE(crate, nullptr);
+    SetGold(900);
+    crate->SpendGold();
+    for (int id = 0; id < 12; ++id)
+        EXPECT_EQ(Manager::WeaponDataHandler::Instance().GetWeaponData(id)->currentCraft, 1) << id;
+    EXPECT_EQ(Manager::GameData::Instance().Gold(), 0);
+    const auto events = Events();
+    const std::vector<std::string> expected{
+        R"({"ev":"shop","item":)" + std::to_string(pack->_id) + R"(,"by":"gold"})",
+        R"({"ev":"shop","item":)" + std::to_string(crate->_id) + R"(,"by":"gold"})"};
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ShopTest, AVideoGivesTheRewardsOnlyWhenWatchedToTheEnd) {
+    OpenShop();
+    ShopItemUI* pouch = Item("Coin pouch");
+    ASSERT_NE(pouch, nullptr);
+    auto& data = Manager::GameData::Instance();
+    const int gold = data.Gold();
+
+    network.Reachable = false;
+    pouch->WatchAds();
+    network.Reachable = true;
+    ads.RewardedReady = false;
+    pouch->WatchAds();
+    ads.RewardedReady = true;
+    Frames(2);
+    EXPECT_EQ(ads.VideosShown, 0);
+
+    pouch->WatchAds();
+    ads.Skip();
+    Frames(2);
+    EXPECT_EQ(data.Gold(), gold) << "a skipped video gives nothing";
+    pouch->WatchAds();
+    ads.Complete();
+    Frames(2);
+    EXPECT_EQ(data.Gold(), gold + 150);
+    EXPECT_EQ(ads.VideosShown, 2);
+    const std::vector<std::string> expected{
+        R"({"ev":"inform","type":"Warning","text":"Internet is not available!"})",
+        R"({"ev":"inform","type":"Information","text":"Ads is not ready. Try later."})",
+        R"({"ev":"shop","item":)" + std::to_string(pouch->_id) + R"(,"by":"video"})"};
+    EXPECT_EQ(Events(), expected);
+}
+
+TEST(OfferSheetTest, TheShippedFileLoadsAndMistakesAreRefusedWithTheirPlace) {
+    Testing::EnsureShippedConfigLoaded();
+    const auto shipped = Data::LoadOffers(std::filesystem::path(VALDRIN_DATA_DIR) / Data::OFFERS_FILE, 2);
+    ASSERT_TRUE(shipped.Sheet) << shipped.Error;
+    const auto refused = [](const std::string& item,
+                            const char* day = R"({"rewards": [{"type": "Gold", "amount": 5}]})") {
+        const std::string text = R"({"shop": {"tabs": [{"name": "T", "items": [)" + item +
+                                 R"(]}]}, "daily": {"restart_after_missed_day": true, "days": [)" + day +
+                                 "]}}";
+        return Data::ParseOffers(text, "offers.json", 2).Error;
+    };
+    EXPECT_EQ(
+        refused(R"({"name": "A", "gold": 5, "video": false, "rewards": [{"type": "Gold", "amount": 1}]})"),
+        "");
+    EXPECT_EQ(
+        refused(R"({"name": "A", "gold": 0, "video": false, "rewards": [{"type": "Gold", "amount": 1}]})"),
+        "offers.json: shop tab 0, item 0: must cost gold or offer a video");
+    EXPECT_EQ(
+        refused(
+            R"({"name": "A", "gold": 5, "video": true, "rewards": [{"type": "CraftWeapon", "id": 12, "amount": 1}]})"),
+        "offers.json: shop tab 0, item 0, reward 0: \"id\" must be an integer from 0 to 11");
+    EXPECT_EQ(
+        refused(
+            R"({"name": "A", "gold": 5, "video": true, "rewards": [{"type": "Item", "id": 1, "amount": 0}]})"),
+        "offers.json: shop tab 0, item 0, reward 0: \"amount\" must be an integer from 1 to 1000000");
+    EXPECT_EQ(
+        refused(R"({"name": "A", "gold": 5, "video": true, "rewards": [{"type": "Gems", "amount": 1}]})"),
+        "offers.json: shop tab 0, item 0, reward 0: \"type\" must be one of Gold, UnlockWeapon, CraftWeapon, "
+        "UnlockHelmet, UnlockShield, Item");
+    EXPECT_EQ(refused(R"({"name": "A", "gold": 5, "video": true, "rewards": []})"),
+              "offers.json: shop tab 0, item 0: \"rewards\" must be a list that is not empty");
+    EXPECT_EQ(
+        refused(R"({"name": "A", "gold": 5, "video": true, "rewards": [{"type": "Gold", "amount": 1}]})",
+                R"({"rewards": [{"type": "UnlockShield", "id": 8}]})"),
+        "offers.json: daily day 1, reward 0: \"id\" must be an integer from 0 to 7");
+}
