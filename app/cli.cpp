@@ -106,6 +106,7 @@ std::string UsageText() {
            "  --weapon ID        equip weapon ID (0 to 11) for this run; the save is left alone\n"
            "  --weapon-level L   with --weapon: the weapon's upgrade level (0 to 5) for this run\n"
            "  --offline          the network counts as unreachable (videos cannot be watched)\n"
+           "  --bot [skilled]    window: the game's own bot fights for the player (to watch it play)\n"
            "\n"
            "shot --open opens a panel or popup first (Inventory, Inventory:1 for helmets, PopUpUpgrade:3,\n"
            "PopUpWeaponInfo, PopUpHelmetInfo:2, PopUpShop:1 for the crafts tab, PopUpDailyRewards, ...),\n"
@@ -239,7 +240,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.Level = level;
         } else if (a == "--levels" && o.RunMode == Mode::Sim) {
             if (!value(v) || !ParseNumber(v, o.Levels) || o.Levels < 1) return Fail("--levels needs a count, 1 or more");
-        } else if (a == "--bot" && plays) {
+        } else if (a == "--bot" && (plays || o.RunMode == Mode::Window)) {
             o.Bot = true;
             if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
                 if (args[++i] != "skilled") return Fail("--bot takes no kind or skilled, not " + args[i]);
@@ -269,8 +270,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         o.RunMode = Mode::Headless;
         if (o.Frames < 0 && o.ReplayPath.empty()) return Fail("--headless needs --frames N");
     }
-    if (!o.RecordPath.empty() && (o.RunMode != Mode::Window || !o.InputPath.empty()))
-        return Fail("--record records a window session played by hand: no --headless, shot, sim or --input");
+    if (o.Bot && o.RunMode == Mode::Headless) return Fail("--bot plays in sim, shot or a window");
+    // A recording holds what a hand did; the bot's choices are not in it.
+    if (!o.RecordPath.empty() && (o.RunMode != Mode::Window || !o.InputPath.empty() || o.Bot))
+        return Fail(
+            "--record records a window session played by hand: no --headless, shot, sim, --input or --bot");
     if (!o.ReplayPath.empty() &&
         (o.RunMode != Mode::Headless || !o.InputPath.empty() || !o.FrameMs.empty() || o.Seed))
         return Fail(

@@ -174,7 +174,9 @@ public:
         const uint64_t now = SDL_GetPerformanceCounter();
         auto delta = static_cast<float>(static_cast<double>(now - _last) / Frequency());
         _last = now;
-        if (_replay) _replay->Feed(_world.GetClock().FrameCount(), Engine::Pointer::Shared(), [this](AppEvent a) { App(a); });
+        if (_replay)
+            _replay->Feed(_world.GetClock().FrameCount(), Engine::Pointer::Shared(),
+                          [this](AppEvent a) { App(a); });
         if (_recorder) _recorder->Frame(_world.GetClock().FrameCount(), delta);
         Engine::Screen::Width = _target.Width();
         Engine::Screen::Height = _target.Height();
@@ -480,9 +482,9 @@ std::optional<int> Session::Start(const Options& given) {
     Engine::World& world = *World;
     world.SetFixedStepper(Physics.get());
     world.SetInputPoller(&Engine::Pointer::Shared());
-    const bool plays = o.RunMode == Mode::Sim || o.RunMode == Mode::Shot;
-    Content::SceneOptions scenes{.BotPlayer = plays && o.Bot};
-    if (plays && o.SkilledBot) {
+    // The command line takes the bot only where it can fight: sim, shot and, asked, a window.
+    Content::SceneOptions scenes{.BotPlayer = o.Bot};
+    if (o.SkilledBot) {
         Control::SkilledBotSettings skill;
         skill.AimNoise = o.AimNoise.value_or(skill.AimNoise);
         skill.PowerNoise = o.PowerNoise.value_or(skill.PowerNoise);
@@ -514,7 +516,9 @@ std::optional<int> Session::Start(const Options& given) {
     case Mode::Headless: return RunHeadless(world, o, Replay);
     case Mode::Shot: return RunShot(world, o, Replay);
     case Mode::Sim: return RunSim(world, o);
-    case Mode::Window: Loop = std::make_unique<WindowLoop>(world, *Host.Target, Replay, Recorder.get()); return std::nullopt;
+    case Mode::Window:
+        Loop = std::make_unique<WindowLoop>(world, *Host.Target, Replay, Recorder.get());
+        return std::nullopt;
     case Mode::Balance: break; // handled before any session exists
     }
     return 0;

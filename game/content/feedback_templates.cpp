@@ -3,6 +3,8 @@
 #include "engine/core/world.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/render/world_text.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "game/content/layouts.hpp"
 #include "game/feedback/headshot_combo.hpp"
 #include "game/feedback/inform.hpp"
 #include "game/feedback/inform_manager.hpp"
@@ -13,17 +15,36 @@ using Utilities::InformType;
 
 namespace {
 
+const char* const SCREEN = "inform";
+
 Engine::Template Toast(const char* name, InformType type, Engine::Color edge, float holdTime) {
+    const Engine::WidgetLayout& at = Layouts().Screen(SCREEN)["Toast"];
+    const float top = at.Position.y, widest = at.Size.x;
+    const int textSize = at.TextSize;
     return {name, [=](Engine::SceneObject& root) {
                 auto* inform = root.AddComponent<Misc::Inform>();
                 inform->type = type;
                 inform->Edge = edge;
                 inform->HoldTime = holdTime;
-                inform->SortingOrder = 900;
+                inform->RestTop = top;
+                inform->MaxWidth = widest;
+                inform->TextSize = textSize;
+                // Over every screen and popup: a toast often answers a tap inside one.
+                inform->SortingOrder = Engine::UiCanvas::DEFAULT_SORTING_ORDER + 100;
             }};
 }
 
 } // namespace
+
+const Engine::ScreenSpec& InformScreenSpec() {
+    static const Engine::ScreenSpec spec{
+        SCREEN,
+        {
+            // Centred; `position` y is its top once slid in, `size` x the widest it may grow.
+            {"Toast", {"position", "size", "text_size"}},
+        }};
+    return spec;
+}
 
 void AuthorInforms(Manager::InformManager& manager) {
     const auto& pal = Engine::Palette::Default();

@@ -2,7 +2,8 @@
 
 namespace Engine {
 class World;
-}
+struct ScreenSpec;
+} // namespace Engine
 namespace Valdrin::Manager {
 class InformManager;
 }
@@ -12,6 +13,8 @@ class HeadshotCombo;
 
 namespace Valdrin::Content {
 
+// What the layout file holds for the toasts.
+const Engine::ScreenSpec& InformScreenSpec();
 // Gives the toast manager its three message templates.
 void AuthorInforms(Manager::InformManager& manager);
 

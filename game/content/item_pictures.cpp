@@ -2,6 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "game/content/gear_templates.hpp"
+#include "game/content/pickup_templates.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
 
@@ -24,7 +25,49 @@ std::vector<std::vector<Engine::PictureShape>> Capture(int count,
     return pictures;
 }
 
+std::vector<Engine::PictureShape> CaptureOne(const Engine::Template& look) {
+    Engine::World scratch;
+    return Engine::CapturePicture(*scratch.Instantiate(look, {}, 0));
+}
+
+// Six coins stacked three, two, one; the higher rows drawn over the lower.
+std::vector<Engine::PictureShape> CoinPile() {
+    static const std::vector<Engine::PictureShape> pile = [] {
+        const std::vector<Engine::PictureShape> coin = CaptureOne(CoinTemplate());
+        const Engine::Vec2 at[] = {{-1, 0}, {0, 0}, {1, 0}, {-0.5f, 0.8f}, {0.5f, 0.8f}, {0, 1.6f}};
+        std::vector<Engine::PictureShape> shapes;
+        int row = 0;
+        for (const Engine::Vec2 offset : at) {
+            for (Engine::PictureShape shape : coin) {
+                shape.Offset = shape.Offset + offset;
+                shape.SortingOrder += 10 * row;
+                shapes.push_back(shape);
+            }
+            ++row;
+        }
+        return shapes;
+    }();
+    return pile;
+}
+
 } // namespace
+
+RewardPictureLook RewardPicture(const Data::RewardData& reward,
+                                const std::vector<std::vector<Engine::PictureShape>>& weapons) {
+    using Utilities::RewardType;
+    switch (reward.type) {
+    case RewardType::Item:
+        return {CaptureOne(PowerUpPickupTemplate(reward._id)), 0};
+    case RewardType::CraftWeapon:
+        if (reward._id >= 0 && static_cast<size_t>(reward._id) < weapons.size())
+            return {weapons[static_cast<size_t>(reward._id)], WEAPON_PICTURE_ANGLE};
+        return {};
+    case RewardType::Gold:
+        return {CoinPile(), 0};
+    default:
+        return {};
+    }
+}
 
 std::vector<std::vector<Engine::PictureShape>> ItemPictures(StuffType kind) {
     switch (kind) {

@@ -2,6 +2,7 @@
 
 #include "game/content/achievements_layout.hpp"
 #include "game/content/daily_rewards_layout.hpp"
+#include "game/content/feedback_templates.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/content/house_ad_layout.hpp"
@@ -28,9 +29,9 @@ const Engine::LayoutSheet* g_sheet = nullptr;
 
 std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
-        HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(),      AchievementsScreenSpec(),
-        SettingsScreenSpec(), ShopScreenSpec(),  DailyRewardsScreenSpec(),   HouseAdSpec(),
-        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec()};
+        HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(),    AchievementsScreenSpec(),
+        SettingsScreenSpec(), ShopScreenSpec(),  DailyRewardsScreenSpec(), HouseAdSpec(),
+        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec(),       InformScreenSpec()};
     return specs;
 }
 

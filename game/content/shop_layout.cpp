@@ -1,11 +1,14 @@
 #include "game/content/shop_layout.hpp"
 
+#include "engine/render/palette.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
+#include "engine/ui/shape_picture.hpp"
 #include "engine/ui/tap_area.hpp"
+#include "game/content/item_pictures.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/foundation/game_const.hpp"
@@ -38,7 +41,7 @@ template <class T> std::function<void()> Call(T* target, void (T::*method)()) {
 }
 
 void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index,
-             const Engine::ScreenLayout& L) {
+             const Engine::ScreenLayout& L, const std::vector<std::vector<Engine::PictureShape>>& weapons) {
     const Engine::WidgetLayout& cardLayout = L["Card"];
     const float gap = cardLayout.Value("gap");
     SceneObject* root = w.CreateObject("Item" + std::to_string(offer.Id), row);
@@ -55,6 +58,18 @@ void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index
     item->_listReward = offer.Rewards;
     Label* name = AddText(w, root, "Name", offer.Name, L["Card.Name"]);
     name->Wrap = true;
+    // What the first reward gives, pictured between the name and the list.
+    SceneObject* frame = w.CreateObject("Picture", root);
+    Rect(frame, L["Card.Picture"]);
+    AddPanel(frame, L["Card.Picture"])->Shadow = false;
+    if (!offer.Rewards.empty()) {
+        RewardPictureLook look = RewardPicture(offer.Rewards.front(), weapons);
+        SceneObject* art = w.CreateObject("Art", frame);
+        art->AddComponent<RectTransform>()->Stretch(6);
+        auto* picture = art->AddComponent<Engine::ShapePicture>();
+        picture->Shapes = std::move(look.Shapes);
+        picture->Rotation = look.Rotation;
+    }
     item->_rewardText = offer.Text;
     Label* rewards = AddText(w, root, "Rewards", "", L["Card.Rewards"]);
     rewards->Bold = false;
@@ -89,11 +104,14 @@ const Engine::ScreenSpec& ShopScreenSpec() {
             // The first tab's button; the next ones `step_x` units further right.
             {"Tab", {"position", "size", "step_x", "color", "text_size"}},
             {"Tab.Focus", {"position", "size", "color", "corner"}},
+            // The chosen tab's face and caption.
+            {"Tab.Selected", {"color", "text_color"}},
             // The cards' strip, `top` and `bottom` units from the window's edges, `side` from its sides.
             {"List", {"top", "bottom", "side"}},
             // One card; `gap` between cards and before the first.
             {"Card", {"size", "gap", "color", "corner"}},
             {"Card.Name", TEXT},
+            {"Card.Picture", {"position", "size", "color", "corner"}},
             {"Card.Rewards", TEXT},
             // The upper and lower button slots: gold above video.
             {"Card.Gold", BUTTON},
@@ -123,6 +141,11 @@ UI::Popup* BuildShopPopup(World& w, SceneObject* canvas, std::function<void()> o
     const Engine::WidgetLayout& list = L["List"];
     const Engine::WidgetLayout& card = L["Card"];
     const auto& tabs = Data::Offers().Shop;
+    const auto weapons = ItemPictures(Utilities::StuffType::Weapon);
+    const Engine::WidgetLayout& chosen = L["Tab.Selected"];
+    shop->tabLook = {L["Tab"].Tint, chosen.Tint,
+                     L["Tab"].TextTint.value_or(Engine::Palette::Default().TextLight),
+                     chosen.TextTint.value_or(Engine::Palette::Default().TextDark)};
     for (size_t t = 0; t < tabs.size(); ++t) {
         Engine::WidgetLayout tabLayout = L["Tab"];
         tabLayout.Position.x += tabLayout.Value("step_x") * static_cast<float>(t);
@@ -153,9 +176,10 @@ UI::Popup* BuildShopPopup(World& w, SceneObject* canvas, std::function<void()> o
         rowRect->SizeDelta = {gap + count * (card.Size.x + gap), 0};
         scroll->Content = rowRect;
         for (size_t i = 0; i < tabs[t].Items.size(); ++i)
-            AddCard(w, row, tabs[t].Items[i], static_cast<int>(i), L);
+            AddCard(w, row, tabs[t].Items[i], static_cast<int>(i), L, weapons);
 
         shop->tabs.push_back({focus, strip, true, scroll});
+        shop->tabButtons.emplace_back(button);
         focus->SetActive(t == 0);
         strip->SetActive(t == 0);
     }

@@ -15,16 +15,23 @@ namespace Valdrin::Misc {
 
 const char* Inform::TypeName(Utilities::InformType type) {
     switch (type) {
-    case Utilities::InformType::Information: return "Information";
-    case Utilities::InformType::Warning: return "Warning";
-    case Utilities::InformType::Alert: return "Alert";
+    case Utilities::InformType::Information:
+        return "Information";
+    case Utilities::InformType::Warning:
+        return "Warning";
+    case Utilities::InformType::Alert:
+        return "Alert";
     }
     return "Alert";
 }
 
-void Inform::OnCreate() { ScreenSpace = true; }
+void Inform::OnCreate() {
+    ScreenSpace = true;
+}
 
-void Inform::SetContent(std::string_view content) { contentText = content.empty() ? TypeName(type) : std::string(content); }
+void Inform::SetContent(std::string_view content) {
+    contentText = content.empty() ? TypeName(type) : std::string(content);
+}
 
 void Inform::OnEnabled() {
     _age = 0;
@@ -32,16 +39,20 @@ void Inform::OnEnabled() {
     // Real time: toasts also come up over a paused game.
     _show = GetWorld()
                 .GetTweens()
-                .Value(0, TotalTime(), TotalTime(), [this](float a) { _age = a; }, Engine::UseOf(*this))
+                .Value(
+                    0, TotalTime(), TotalTime(), [this](float a) { _age = a; }, Engine::UseOf(*this))
                 .SetEase(Engine::Ease::Linear)
                 .SetUnscaled()
                 .OnComplete([this] { AutoPool(); });
 }
 
-void Inform::OnDisabled() { _show.Kill(); }
+void Inform::OnDisabled() {
+    _show.Kill();
+}
 
 void Inform::AutoPool() {
-    if (!IsDestroyed()) Manager::Factory::Instance().DestroyItem(&Object(), Utilities::GameConst::INFROM_POOL);
+    if (!IsDestroyed())
+        Manager::Factory::Instance().DestroyItem(&Object(), Utilities::GameConst::INFROM_POOL);
 }
 
 void Inform::Draw(const Engine::DrawContext& ctx) {
@@ -49,18 +60,23 @@ void Inform::Draw(const Engine::DrawContext& ctx) {
     const auto& pal = Engine::Palette::Default();
     auto& canvas = ctx.Paint;
     const float s = ctx.UiScale;
-    const int textPx = static_cast<int>(std::lround(40 * s));
-
     float slide = std::clamp(_age / SlideTime, 0.0f, 1.0f);
     slide = 1 - (1 - slide) * (1 - slide) * (1 - slide);
     float alpha = std::clamp((TotalTime() - _age) / FadeTime, 0.0f, 1.0f);
     if (alpha <= 0) return;
 
+    const float pad = 80 * s, maxW = MaxWidth * s;
+    int textPx = static_cast<int>(std::lround(static_cast<float>(TextSize) * s));
     Engine::Vec2 size = canvas.MeasureText(contentText, textPx, true);
-    const float w = size.x + 80 * s;
+    if (size.x + pad > maxW && size.x > 0) {
+        textPx = std::max(1, static_cast<int>(static_cast<float>(textPx) * (maxW - pad) / size.x));
+        size = canvas.MeasureText(contentText, textPx, true);
+    }
+    const float w = size.x + pad;
     const float h = std::max(size.y, static_cast<float>(canvas.LineHeight(textPx, true))) + 36 * s;
     const float cx = static_cast<float>(ctx.View.PixelWidth()) / 2;
-    const float restY = static_cast<float>(ctx.View.PixelHeight()) * 0.1f;
+    const float restY = RestTop * s;
+    _restRect = {cx - w / 2, restY, w, h};
     const float y = -h + (restY + h) * slide;
     const float r = h * 0.45f;
 
@@ -69,8 +85,8 @@ void Inform::Draw(const Engine::DrawContext& ctx) {
     canvas.FillRoundedRect(cx - w / 2, y, w, h, r, pal.UiPanel);
     canvas.OutlineRoundedRect(cx - w / 2, y, w, h, r, 4 * s, Edge);
     canvas.FillCircle({cx - w / 2 + 30 * s, y + h / 2}, 9 * s, Edge);
-    canvas.DrawText(contentText, cx + 12 * s, y + (h - canvas.LineHeight(textPx, true)) / 2, textPx, pal.TextLight,
-                    Engine::TextAlign::Center, true);
+    canvas.DrawText(contentText, cx + 12 * s, y + (h - canvas.LineHeight(textPx, true)) / 2, textPx,
+                    pal.TextLight, Engine::TextAlign::Center, true);
     canvas.PopAlpha();
 }
 

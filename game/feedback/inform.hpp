@@ -3,6 +3,7 @@
 #include "engine/render/color.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/timing/tween.hpp"
+#include "engine/ui/ui_rect.hpp"
 #include "game/foundation/enums.hpp"
 
 #include <string>
@@ -11,7 +12,8 @@
 namespace Valdrin::Misc {
 
 // One toast: a rounded panel with a line of text that slides down from the top of the screen,
-// stays a moment, fades and goes back to "InformPool" by itself.
+// stays a moment, fades and goes back to "InformPool" by itself. It rests centred, its top RestTop
+// reference units from the screen's top, at most MaxWidth wide (a longer line is set smaller).
 class Inform : public Engine::Drawable {
 public:
     Utilities::InformType type = Utilities::InformType::Warning;
@@ -20,6 +22,9 @@ public:
     float SlideTime = 0.25f;
     float HoldTime = 1.6f;
     float FadeTime = 0.35f;
+    float RestTop = 176;
+    float MaxWidth = 1140;
+    int TextSize = 40;
 
     // Empty content shows the name of the toast's own kind.
     void SetContent(std::string_view content);
@@ -27,6 +32,8 @@ public:
     float TotalTime() const { return SlideTime + HoldTime + FadeTime; }
     // Seconds since it was taken from its pool.
     float Age() const { return _age; }
+    // Where the last drawing put the panel once slid in, in pixels.
+    const Engine::UiRect& RestRect() const { return _restRect; }
 
     void Draw(const Engine::DrawContext& ctx) override;
 
@@ -39,6 +46,7 @@ protected:
 
 private:
     float _age = 0;
+    Engine::UiRect _restRect;
     Engine::TweenHandle _show;
 };
 

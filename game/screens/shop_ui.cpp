@@ -1,6 +1,8 @@
 #include "game/screens/shop_ui.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
@@ -24,10 +26,24 @@ void ShopUI::OpenTab(int id) {
         Logger::ExtendLog::LogWarning("Error open shop tab: Out of bounds");
         return;
     }
-    if (id == _currentTabId) return;
-    _currentTabId = id;
-    for (int i = 0; i < _tabLength; ++i)
-        tabs[static_cast<size_t>(i)].SetActive(i == id);
+    if (id != _currentTabId) {
+        _currentTabId = id;
+        for (int i = 0; i < _tabLength; ++i)
+            tabs[static_cast<size_t>(i)].SetActive(i == id);
+    }
+    ShowChosenTab();
+}
+
+void ShopUI::ShowChosenTab() {
+    for (size_t i = 0; i < tabButtons.size(); ++i) {
+        Engine::Button* button = tabButtons[i].Get();
+        if (!button) continue;
+        const bool chosen = static_cast<int>(i) == _currentTabId;
+        button->Normal = chosen ? tabLook.ChosenFace : tabLook.Face;
+        button->Pressed = button->Normal.Darker(0.15f);
+        if (auto* text = button->Object().GetComponentInChildren<Engine::Label>())
+            text->Tint = chosen ? tabLook.ChosenText : tabLook.Text;
+    }
 }
 
 void ShopUI::OrderOpenTab(int index) {

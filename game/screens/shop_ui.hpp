@@ -2,9 +2,14 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/render/color.hpp"
 #include "game/screens/inventory_ui.hpp"
 
 #include <vector>
+
+namespace Engine {
+class Button;
+}
 
 namespace Valdrin::UI {
 
@@ -14,6 +19,14 @@ class ShopUI : public Engine::Component {
 public:
     std::vector<TabItem> tabs;
     Engine::Ref<Engine::SceneObject> tabBoss;
+    // The tab buttons, in tab order; the chosen one wears the chosen face.
+    std::vector<Engine::Ref<Engine::Button>> tabButtons;
+    struct TabLook {
+        Engine::Color Face;
+        Engine::Color ChosenFace;
+        Engine::Color Text;
+        Engine::Color ChosenText;
+    } tabLook;
 
     void OpenTab(int id);
     // Opens the shop on that tab (negative reads as the first), or switches to it when the
@@ -26,6 +39,8 @@ protected:
     void OnEnabled() override;
 
 private:
+    void ShowChosenTab();
+
     int _tabLength = 0;
     int _currentTabId = 0;
     int _orderIndex = 0;

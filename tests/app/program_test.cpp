@@ -98,8 +98,12 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
          "valdrin: --weapon-level needs a level from 0 to 5 (see --help)"},
         {{"--weapon-level", "2"}, "valdrin: --weapon-level needs --weapon ID (see --help)"},
         {{"--headless", "--frames", "3", "--record", "r.jsonl"},
-         "valdrin: --record records a window session played by hand: no --headless, shot, sim or --input "
-         "(see --help)"},
+         "valdrin: --record records a window session played by hand: no --headless, shot, sim, --input or "
+         "--bot (see --help)"},
+        {{"--record", "r.jsonl", "--bot", "skilled"},
+         "valdrin: --record records a window session played by hand: no --headless, shot, sim, --input or "
+         "--bot (see --help)"},
+        {{"--headless", "--frames", "3", "--bot"}, "valdrin: --bot plays in sim, shot or a window (see --help)"},
         {{"balance", "--levels", "3-1", "--seeds", "2", "--out", "d"},
          "valdrin: --levels needs A-B, levels from 1 with A at most B, e.g. 1-50 (see --help)"},
         {{"balance", "--levels", "0-4", "--seeds", "2", "--out", "d"},
@@ -155,6 +159,10 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
     auto plain = ParseCommandLine({"sim", "--bot", "--level", "2"});
     EXPECT_TRUE(plain.Opts.Bot);
     EXPECT_FALSE(plain.Opts.SkilledBot);
+    auto watched = ParseCommandLine({"--bot", "skilled", "--seed", "2"});
+    ASSERT_FALSE(watched.ExitCode.has_value()) << watched.Message;
+    EXPECT_EQ(watched.Opts.RunMode, Mode::Window);
+    EXPECT_TRUE(watched.Opts.Bot && watched.Opts.SkilledBot);
     auto fight = ParseCommandLine({"shot", "--out", "f.png", "--level", "12", "--bot", "skilled", "--think", "0"});
     ASSERT_FALSE(fight.ExitCode.has_value()) << fight.Message;
     EXPECT_EQ(fight.Opts.Level, 12);

@@ -7,9 +7,10 @@
 // A Node without its own WebSocket (before 20.10) takes the `ws` package given by --ws.
 //
 // Checks: the home screen renders (compared with the native build's picture of it); a tap on
-// Play starts a fight; a drag throws a spear; what the fight earned is in the save after a
-// reload; upright, the "turn your phone" notice covers the game. Prints the time from page load
-// to the home screen. Exits 0 when all pass.
+// Play starts a fight; a drag throws a spear; a fight the game's own skilled bot wins (the page's
+// ?bot=skilled) stores gold and level, a reload keeps both and the next fight is at the kept
+// level; upright, the "turn your phone" notice covers the game and the fight pauses under it.
+// Prints the time from page load to the home screen's first frame. Exits 0 when all pass.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -95,7 +96,9 @@ function difference(a, b) {
 
 const profile = join(work, "profile");
 const browser = spawn(opts.chromium, [
-  "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check", "--mute-audio",
+  // Chromium's sandbox refuses to run as root.
+  ...(process.getuid?.() === 0 ? ["--no-sandbox"] : []),
+  "--headless=new", "--no-first-run", "--no-default-browser-check", "--mute-audio",
   "--disable-gpu-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
   "--remote-debugging-port=0", `--user-data-dir=${profile}`, "about:blank",
 ], { stdio: ["ignore", "ignore", "pipe"] });
@@ -220,6 +223,27 @@ print(json.dumps({k: v for k, v in db.execute("SELECT key, value FROM save_entri
   return JSON.parse(out.toString());
 }
 
+// Waits until the page's animation frame has run once more.
+const nextFrame = () =>
+  send("Runtime.evaluate", { expression: "new Promise(r => requestAnimationFrame(() => r()))", awaitPromise: true });
+
+// Opens the page at `query` and waits for the home screen; null when it never shows.
+async function open(query, reload = false) {
+  const from = events.length;
+  if (reload) await send("Page.reload", { ignoreCache: false });
+  else await send("Page.navigate", { url: opts.url + (opts.url.includes("?") ? "&" : "?") + query });
+  return await waitFor((e) => e.ev === "scene_load" && e.name === "MainMenu", 60000, from);
+}
+
+// The Play button sits at the bottom right of the home screen; resolves with the fight's
+// level_start, or null.
+async function play() {
+  const from = events.length;
+  await tap(WIDTH * 0.88, HEIGHT * 0.87);
+  if (!(await waitFor((e) => e.ev === "scene_load" && e.name === "Gameplay", 10000, from))) return null;
+  return await waitFor((e) => e.ev === "level_start", 10000, from);
+}
+
 let code = 1;
 try {
   const { targetInfos } = await send("Target.getTargets", {}, null);
@@ -230,14 +254,13 @@ try {
   await phone(true);
   await send("Emulation.setTouchEmulationEnabled", { enabled: true, maxTouchPoints: 5 });
 
-  const url = opts.url + (opts.url.includes("?") ? "&" : "?") + "trace&seed=1";
+  // --- the home screen, and a fight by hand --------------------------------------------------
   const started = Date.now();
-  await send("Page.navigate", { url });
-  const home = await waitFor((e) => e.ev === "scene_load" && e.name === "MainMenu", 60000);
+  const home = await open("trace&seed=1");
   check(home !== null, "the page loads and opens the home screen");
   if (!home) throw new Error("no home screen");
   // The first frame follows the scene's load in the next animation frame.
-  await send("Runtime.evaluate", { expression: "new Promise(r => requestAnimationFrame(() => r()))", awaitPromise: true });
+  await nextFrame();
   console.log(`time from page load to the first frame: ${Date.now() - started} ms`);
 
   await sleep(1500);
@@ -252,60 +275,71 @@ try {
   check(diff < 20 && blank > 60, "the home screen renders as the native build draws it");
   const before = await savedValues();
 
-  // The Play button sits at the bottom right of the home screen.
-  const fightFrom = events.length;
-  await tap(WIDTH * 0.88, HEIGHT * 0.87);
-  const fight = await waitFor((e) => e.ev === "scene_load" && e.name === "Gameplay", 10000, fightFrom);
-  check(fight !== null, "a tap on Play starts a fight");
-  const level = await waitFor((e) => e.ev === "level_start", 10000, fightFrom);
+  const handFight = events.length;
+  check((await play()) !== null, "a tap on Play starts a fight");
   await sleep(1500);
-
-  const count = (ev) => events.filter((e, i) => i >= fightFrom && e.ev === ev).length;
   // Pulling back and letting go throws toward the enemies on the right.
-  let thrown = null, won = null, earned = null, shotMidThrow = false;
-  const deadline = Date.now() + 60000;
-  for (let aim = 0; Date.now() < deadline && !won && !count("level_lose");) {
+  let thrown = null;
+  for (let tries = 0; tries < 5 && !thrown; ++tries) {
     const from = events.length;
-    // Steeper and flatter in turn until a throw hits, then that aim again.
-    await drag(WIDTH * 0.45, HEIGHT * 0.45, -WIDTH * 0.15, HEIGHT * (0.08 + 0.04 * (aim % 6)));
-    const t = await waitFor((e) => e.ev === "throw", 1500, from);
-    if (!(await waitFor((e) => e.ev === "hit", 1200, from))) ++aim;
-    if (t && !thrown) thrown = t;
-    if (t && !shotMidThrow) {
+    await drag(WIDTH * 0.45, HEIGHT * 0.45, -WIDTH * 0.15, HEIGHT * 0.12);
+    thrown = await waitFor((e) => e.ev === "throw", 1500, from);
+    if (thrown) {
       await sleep(150);
       await screenshot("fight-mid-throw");
-      shotMidThrow = true;
     }
-    earned = events.filter((e) => e.ev === "save" && e.key === "gold").length > 0 ? true : earned;
-    won = events.find((e, i) => i >= fightFrom && e.ev === "level_win") ?? null;
-    await sleep(300);
   }
   check(thrown !== null, "a drag throws a spear");
+  check(events.slice(handFight).every((e) => e.ev !== "save" || e.key !== "level_key"), "the fight by hand is still on");
+
+  // --- a fight won by the game's own bot, and a reload ---------------------------------------
+  // The page's ?bot=skilled runs the window with the skilled bot as the fighter: its win goes
+  // through the same save store and the same IndexedDB folder as a player's.
+  check((await open("trace&seed=2&bot=skilled")) !== null, "the page opens again with the bot");
+  const botFight = events.length;
+  const botLevel = await play();
+  const won = await waitFor((e) => e.ev === "level_win" || e.ev === "level_lose", 150000, botFight);
+  // The win's writes follow its event within the same frame.
+  await waitFor((e) => e.ev === "save" && e.key === "level_key", 5000, botFight);
+  const stored = (key) => events.some((e, i) => i >= botFight && e.ev === "save" && e.key === key);
+  console.log(`the bot's fight at level ${botLevel?.level}: ${won ? won.ev : "no end"} after ` +
+    `${won ? Math.round((won.at - events[botFight].at) / 1000) : "-"} s`);
+  check(won?.ev === "level_win" && stored("gold") && stored("level_key"), "the bot wins its fight and the save takes gold and level");
   if (won) {
     await sleep(2500);
     await screenshot("win-panel");
   }
-  console.log(`the fight: ${count("throw")} throws, ${count("enemy_death")} enemies down, ${count("level_lose")} lost;`);
-  console.log(`the fight: ${won ? "won" : "not won"} in 60 s; gold saved: ${earned ? "yes" : "no"}; level ${level?.level}`);
-
   // The page writes the save folder back to IndexedDB moments after each change.
   await sleep(1500);
   const kept = await savedValues();
-  const reloadFrom = events.length;
-  await send("Page.reload", { ignoreCache: false });
-  const again = await waitFor((e) => e.ev === "scene_load" && e.name === "MainMenu", 60000, reloadFrom);
-  const after = again ? await savedValues() : {};
-  console.log(`save: before the fight ${JSON.stringify(before)}, after it ${JSON.stringify(kept)}, after a reload ${JSON.stringify(after)}`);
-  check(kept.gold !== undefined && kept.gold !== before.gold, "the fight changed the gold in the save");
+  const reloaded = await open("", true);
+  const after = reloaded ? await savedValues() : {};
+  console.log(`save: before the fights ${JSON.stringify(before)}, after them ${JSON.stringify(kept)}, after a reload ${JSON.stringify(after)}`);
+  check(kept.gold !== undefined && kept.gold !== before.gold && kept.level_key !== before.level_key,
+    "the fights changed gold and level in the save");
   check(after.gold === kept.gold && after.level_key === kept.level_key, "a reload keeps gold and level");
+  const next = await play();
+  console.log(`after the reload the next fight is at level ${next?.level}`);
+  check(next !== null && next.level === kept.level_key, "after the reload the game plays the level it kept");
 
+  // --- upright ------------------------------------------------------------------------------
+  // The bot fights on; under the notice the game pauses (its pause panel opens, as when a phone
+  // leaves the game) and nothing is thrown.
+  await sleep(1500);
+  const upright = events.length;
   await phone(false);
-  await sleep(500);
+  const paused = await waitFor((e) => e.ev === "hud.pause", 3000, upright);
   const { result: turn } = await send("Runtime.evaluate", {
     returnByValue: true, expression: "getComputedStyle(document.getElementById('turn')).display",
   });
   await screenshot("portrait");
   check(turn.value === "flex", "upright, the turn-your-phone notice covers the game");
+  await sleep(3000);
+  const thrownUpright = events.slice(upright).filter((e) => e.ev === "throw").length;
+  check(paused !== null && thrownUpright === 0, "upright, the fight pauses");
+  await phone(true);
+  await sleep(1000);
+  await screenshot("paused-after-turn");
   code = failures.length ? 1 : 0;
 } catch (error) {
   console.log("FAIL " + error.message);

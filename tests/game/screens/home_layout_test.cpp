@@ -11,8 +11,11 @@
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/backgrounds.hpp"
+#include "game/content/feedback_templates.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/feedback/background_view.hpp"
+#include "game/feedback/inform.hpp"
+#include "game/feedback/inform_manager.hpp"
 #include "game/feedback/ratio_checker.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -195,6 +198,37 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
         home->OpenShop();
         Frames(30);
         shot("shop");
+    }
+}
+
+TEST_P(HomeLayoutTest, AToastIsDrawnOverEveryCanvasAndClearOfTheButtons) {
+    const auto [w, h] = GetParam();
+    using Valdrin::Manager::InformManager;
+    Valdrin::Content::AuthorInforms(*_world->CreateObject("InformManager")->AddComponent<InformManager>());
+    Frames(1);
+    auto target = Engine::RenderTarget::CreateOffscreen(w, h);
+    ASSERT_NE(target, nullptr);
+    const float scale = _world->FindComponent<Engine::UiCanvas>()->ScaleFor(w, h);
+    const auto buttons = VisibleButtons();
+    for (const char* text : {"Internet is not available!",
+                             "Your daily reward is waiting: come back and claim it before the day is out!"}) {
+        Valdrin::Misc::Inform* toast =
+            InformManager::Instance().CreateInform(Valdrin::Utilities::InformType::Information, text);
+        ASSERT_NE(toast, nullptr);
+        Frames(30);
+        Engine::DrawWorld(*_world, target->GetCanvas(), *camera, scale);
+        const Engine::UiRect r = toast->RestRect();
+        ASSERT_GT(r.W, 0) << "drawn";
+        EXPECT_TRUE(r.X >= 0 && r.Y >= 0 && r.Right() <= w && r.Bottom() <= h)
+            << text << " leaves the screen";
+        for (const Shown& b : buttons)
+            EXPECT_FALSE(Overlap(r, b.Rect)) << text << " covers " << b.Button->Object().Name();
+        for (const auto& o : _world->Objects()) {
+            if (auto* c = o->GetComponent<Engine::UiCanvas>(); c && !o->IsDestroyed()) {
+                EXPECT_GT(toast->SortingOrder, c->SortingOrder) << text << " under " << o->Name();
+            }
+        }
+        toast->AutoPool();
     }
 }
 

@@ -2,8 +2,10 @@
 #include "engine/core/trace.hpp"
 #include "engine/services/network.hpp"
 #include "engine/services/scripted_ads.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/shape_picture.hpp"
 #include "game/content/scenes.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
@@ -67,6 +69,16 @@ protected:
         Frames(20);
     }
     bool TabShown(size_t t) { return shop->tabs[t].tabObject->ActiveSelf(); }
+    // Only the shown tab's button wears the chosen face, and every other one the plain face.
+    bool OnlyTabLooksChosen(size_t t) {
+        if (shop->tabButtons.size() != shop->tabs.size()) return false;
+        for (size_t i = 0; i < shop->tabButtons.size(); ++i) {
+            const Engine::Color face = shop->tabButtons[i]->Normal;
+            const Engine::Color want = i == t ? shop->tabLook.ChosenFace : shop->tabLook.Face;
+            if (!(face == want)) return false;
+        }
+        return true;
+    }
     ShopItemUI* Item(const std::string& name) {
         for (const auto& tab : Data::Offers().Shop)
             for (const auto& offer : tab.Items)
@@ -116,13 +128,16 @@ TEST_F(ShopTest, AnOrderedTabIsShownAtTheNextOpeningOnly) {
     ASSERT_TRUE(shop->Object().ActiveSelf()) << "ordering a tab opens the shop";
     EXPECT_EQ(shop->CurrentTab(), 2);
     EXPECT_TRUE(TabShown(2) && !TabShown(0));
+    EXPECT_TRUE(OnlyTabLooksChosen(2));
     CloseShop();
     OpenShop();
     EXPECT_EQ(shop->CurrentTab(), 0) << "the order is forgotten after one showing";
     EXPECT_TRUE(TabShown(0) && !TabShown(2));
+    EXPECT_TRUE(OnlyTabLooksChosen(0));
 
     shop->OrderOpenTab(1);
     EXPECT_EQ(shop->CurrentTab(), 1) << "an open shop switches at once";
+    EXPECT_TRUE(OnlyTabLooksChosen(1));
     shop->OrderOpenTab(-3);
     EXPECT_EQ(shop->CurrentTab(), 0);
 
@@ -132,6 +147,25 @@ TEST_F(ShopTest, AnOrderedTabIsShownAtTheNextOpeningOnly) {
     Logger::ExtendLog::SetSink(nullptr);
     ASSERT_EQ(log.size(), 2u);
     EXPECT_NE(log[0].find("Error open shop tab: Out of bounds"), std::string::npos) << log[0];
+}
+
+TEST_F(ShopTest, EveryCardPicturesWhatItGives) {
+    ASSERT_FALSE(shop->tabLook.ChosenFace == shop->tabLook.Face) << "the chosen tab stands out";
+    int cards = 0;
+    for (const auto& o : _world->Objects()) {
+        auto* item = o->GetComponent<ShopItemUI>();
+        if (!item) continue;
+        ++cards;
+        Engine::SceneObject* art = nullptr;
+        for (const Engine::Transform* child : o->GetTransform().Children())
+            if (child->Object().Name() == "Picture" && !child->Children().empty())
+                art = &child->Children().front()->Object();
+        ASSERT_NE(art, nullptr) << o->Name();
+        auto* picture = art->GetComponent<Engine::ShapePicture>();
+        ASSERT_NE(picture, nullptr) << o->Name();
+        EXPECT_FALSE(picture->Shapes.empty()) << o->Name();
+    }
+    EXPECT_GT(cards, 10);
 }
 
 TEST_F(ShopTest, AGoldPurchaseTakesThePriceOnceAndGivesItsRewardsOnce) {
