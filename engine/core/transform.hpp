@@ -44,6 +44,8 @@ public:
     // Keeps the world pose by default, so a spear that sticks into a limb stays where it hit.
     void SetParent(Transform* parent, bool keepWorldPose = true);
     const std::vector<Transform*>& Children() const { return _children; }
+    // Room for this many children more than it has now, so later ones attach without allocating.
+    void ReserveChildren(std::size_t more) { _children.reserve(_children.size() + more); }
     Transform* Find(std::string_view childName) const;
     Transform* FindDeep(std::string_view name) const;
     bool IsChildOf(const Transform& ancestor) const;

@@ -28,6 +28,9 @@ void BaseWeapon::OnCreate() {
         Object().GetComponentsInChildren(shapes);
         for (auto* s : shapes) art.emplace_back(s);
     }
+    // Head blood hangs on the weapon that drew it: room for it now, not at the hit.
+    ListEfxHit.reserve(MOST_HIT_EFFECTS);
+    GetTransform().ReserveChildren(MOST_HIT_EFFECTS);
     _currentLevel = id >= 0 && id < GameConst::NUMBER_PLAYER_WEAPON ? Manager::WeaponDataHandler::Instance().GetWeaponLevel(id) : 0;
     _aimingSide = aiming == Utilities::WeaponAiming::Left2Right ? Engine::Vec2{1, 0} : Engine::Vec2{-1, 0};
     if (haveExistingTime) {

@@ -35,6 +35,7 @@ public:
     float timeExisting = 1;
     // The weapon's picture: every shape under the weapon, faded together.
     std::vector<Engine::Ref<Engine::ShapeRenderer>> art;
+    static constexpr std::size_t MOST_HIT_EFFECTS = 4;
     std::vector<Engine::Ref<Engine::SceneObject>> ListEfxHit;
 
     bool Hit() const { return _hit; }

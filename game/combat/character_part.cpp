@@ -10,6 +10,7 @@ void CharacterPart::OnCreate() {
     _rigidBody = GetComponent<Engine::RigidBody>();
     _collider = GetComponent<Engine::Collider>();
     if (!_isMainBody) _joint = GetComponent<Engine::HingeJoint>();
+    GetTransform().ReserveChildren(MOST_STUCK);
 }
 
 void CharacterPart::SetBodyPart(Engine::BodyType type, bool activeJoint, bool activeCollider) {

@@ -16,6 +16,9 @@ namespace Valdrin::Role {
 // solid, still jointed.
 class CharacterPart : public Engine::Component, public Interface::ICanTakeForce {
 public:
+    // Weapons a part holds stuck in it before its child list has to grow.
+    static constexpr std::size_t MOST_STUCK = 16;
+
     bool _isMainBody = false;
     bool isHolderWeapon = false;
 

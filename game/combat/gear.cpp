@@ -6,6 +6,7 @@
 #include "game/combat/arena_bounds.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/base_weapon.hpp"
+#include "game/combat/character_part.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/sound_manager.hpp"
@@ -22,6 +23,7 @@ void Gear::OnCreate() {
         Object().GetComponentsInChildren(shapes);
         for (auto* s : shapes) render.emplace_back(s);
     }
+    GetTransform().ReserveChildren(Role::CharacterPart::MOST_STUCK);
 }
 
 void Gear::OnEnabled() {

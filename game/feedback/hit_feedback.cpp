@@ -42,13 +42,18 @@ void HitFeedback::OnHpChange(int change) {
     if (!Flash) return;
     // The shapes are gathered at each hit: gear put on since the last one flashes too. The
     // fighter flashes, not the stone it stands on.
-    std::vector<Engine::ShapeRenderer*> shapes;
-    Object().GetComponentsInChildren(shapes);
+    _gathered.clear();
+    Object().GetComponentsInChildren(_gathered);
     for (const auto& s : _shapes)
         if (s) s->FlashAmount = 0;
     _shapes.clear();
+    // Room for the shapes of weapons stuck in the fighter later, so a hit does not allocate.
+    if (_shapes.capacity() < _gathered.size()) {
+        _shapes.reserve(_gathered.size() + STUCK_SHAPES);
+        _gathered.reserve(_gathered.size() + STUCK_SHAPES);
+    }
     const Engine::SceneObject* stand = role->stand.Get();
-    for (Engine::ShapeRenderer* s : shapes)
+    for (Engine::ShapeRenderer* s : _gathered)
         if (!stand || (&s->Object() != stand && !s->GetTransform().IsChildOf(stand->GetTransform())))
             _shapes.emplace_back(s);
     _flashLeft = FlashTime;

@@ -42,6 +42,8 @@ private:
 
     Engine::Ref<Role::BaseRole> _role;
     std::vector<Engine::Ref<Engine::ShapeRenderer>> _shapes;
+    std::vector<Engine::ShapeRenderer*> _gathered; // kept between hits for its capacity
+    static constexpr std::size_t STUCK_SHAPES = 64;
     float _flashLeft = 0;
 };
 
