@@ -55,27 +55,21 @@ UI::AchievementItemUI* AddRow(World& w, SceneObject* parent, int type, const Eng
 } // namespace
 
 const Engine::ScreenSpec& AchievementsScreenSpec() {
-    static const std::vector<std::string> TEXT{"position", "size", "color", "text_size"};
-    static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
-    static const std::vector<std::string> PANEL{"position", "size", "color", "corner"};
-    static const Engine::ScreenSpec spec{
-        SCREEN,
-        {
-            {"Backdrop", {"color"}},
-            {"Window", PANEL},
-            {"Title", TEXT},
-            {"Close", BUTTON},
-            // The first row's centre in the window and the step to the next row and column.
-            {"Slots", {"first_x", "first_y", "step_x", "step_y", "rows_per_column"}},
-            {"Row", {"size", "color", "corner"}},
-            {"Row.Name", TEXT},
-            {"Row.Bar", {"position", "size", "color", "track", "corner"}},
-            {"Row.Fraction", TEXT},
-            {"Row.Reward", BUTTON},
-            {"Row.Dot", {"position", "size", "color"}},
-            // The dot on the home screen's achievements button.
-            {"HomeDot", {"position", "size", "color"}},
-        }};
+    const auto& TEXT = TextNeeds();
+    const auto& BUTTON = TextNeeds();
+    static const std::vector<Engine::WidgetSpec> OWN{
+        // The first row's centre in the window and the step to the next row and column.
+        {"Slots", {"first_x", "first_y", "step_x", "step_y", "rows_per_column"}},
+        {"Row", {"size", "color", "corner"}},
+        {"Row.Name", TEXT},
+        {"Row.Bar", {"position", "size", "color", "track", "corner"}},
+        {"Row.Fraction", TEXT},
+        {"Row.Reward", BUTTON},
+        {"Row.Dot", {"position", "size", "color"}},
+        // The dot on the home screen's achievements button.
+        {"HomeDot", {"position", "size", "color"}},
+    };
+    static const Engine::ScreenSpec spec = PopupScreenSpec(SCREEN, OWN);
     return spec;
 }
 

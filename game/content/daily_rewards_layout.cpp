@@ -28,27 +28,22 @@ const char* const SCREEN = "daily";
 } // namespace
 
 const Engine::ScreenSpec& DailyRewardsScreenSpec() {
-    static const std::vector<std::string> TEXT{"position", "size", "color", "text_size"};
-    static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
-    static const Engine::ScreenSpec spec{
-        SCREEN,
-        {
-            {"Backdrop", {"color"}},
-            {"Window", {"position", "size", "color", "corner"}},
-            {"Title", TEXT},
-            {"Close", BUTTON},
-            // The first day's centre in the window and the step to the next.
-            {"Slots", {"first_x", "y", "step_x"}},
-            {"Day", {"size", "color", "corner", "edge"}},
-            // The edge of the day whose reward waits.
-            {"Day.Today", {"color"}},
-            {"Day.Title", TEXT},
-            {"Day.Rewards", TEXT},
-            {"Day.Done", {"position", "size", "color", "corner", "text_size"}},
-            {"Claim", BUTTON},
-            // The marker on the home screen's button.
-            {"HomeDot", {"position", "size", "color"}},
-        }};
+    const auto& TEXT = TextNeeds();
+    const auto& BUTTON = TextNeeds();
+    static const std::vector<Engine::WidgetSpec> OWN{
+        // The first day's centre in the window and the step to the next.
+        {"Slots", {"first_x", "y", "step_x"}},
+        {"Day", {"size", "color", "corner", "edge"}},
+        // The edge of the day whose reward waits.
+        {"Day.Today", {"color"}},
+        {"Day.Title", TEXT},
+        {"Day.Rewards", TEXT},
+        {"Day.Done", {"position", "size", "color", "corner", "text_size"}},
+        {"Claim", BUTTON},
+        // The marker on the home screen's button.
+        {"HomeDot", {"position", "size", "color"}},
+    };
+    static const Engine::ScreenSpec spec = PopupScreenSpec(SCREEN, OWN);
     return spec;
 }
 

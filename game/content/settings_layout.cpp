@@ -41,23 +41,18 @@ Switch AddSwitch(World& w, SceneObject* window, const char* name, const char* ca
 } // namespace
 
 const Engine::ScreenSpec& SettingsScreenSpec() {
-    static const std::vector<std::string> TEXT{"position", "size", "color", "text_size"};
-    static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
-    static const Engine::ScreenSpec spec{
-        SCREEN,
-        {
-            {"Backdrop", {"color"}},
-            {"Window", {"position", "size", "color", "corner"}},
-            {"Title", TEXT},
-            {"Close", BUTTON},
-            // The first line's centre height in the window and the step to the next.
-            {"Slots", {"first_y", "step_y"}},
-            {"Row", {"size", "color", "corner"}},
-            {"Row.Name", TEXT},
-            {"Row.Switch", BUTTON},
-            {"Row.Tick", {"position", "size", "color", "corner"}},
-            {"Version", TEXT},
-        }};
+    const auto& TEXT = TextNeeds();
+    const auto& BUTTON = TextNeeds();
+    static const std::vector<Engine::WidgetSpec> OWN{
+        // The first line's centre height in the window and the step to the next.
+        {"Slots", {"first_y", "step_y"}},
+        {"Row", {"size", "color", "corner"}},
+        {"Row.Name", TEXT},
+        {"Row.Switch", BUTTON},
+        {"Row.Tick", {"position", "size", "color", "corner"}},
+        {"Version", TEXT},
+    };
+    static const Engine::ScreenSpec spec = PopupScreenSpec(SCREEN, OWN);
     return spec;
 }
 

@@ -92,31 +92,26 @@ void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index
 } // namespace
 
 const Engine::ScreenSpec& ShopScreenSpec() {
-    static const std::vector<std::string> TEXT{"position", "size", "color", "text_size"};
-    static const std::vector<std::string> BUTTON{"position", "size", "color", "text_size"};
-    static const Engine::ScreenSpec spec{
-        SCREEN,
-        {
-            {"Backdrop", {"color"}},
-            {"Window", {"position", "size", "color", "corner"}},
-            {"Title", TEXT},
-            {"Close", BUTTON},
-            // The first tab's button; the next ones `step_x` units further right.
-            {"Tab", {"position", "size", "step_x", "color", "text_size"}},
-            {"Tab.Focus", {"position", "size", "color", "corner"}},
-            // The chosen tab's face and caption.
-            {"Tab.Selected", {"color", "text_color"}},
-            // The cards' strip, `top` and `bottom` units from the window's edges, `side` from its sides.
-            {"List", {"top", "bottom", "side"}},
-            // One card; `gap` between cards and before the first.
-            {"Card", {"size", "gap", "color", "corner"}},
-            {"Card.Name", TEXT},
-            {"Card.Picture", {"position", "size", "color", "corner"}},
-            {"Card.Rewards", TEXT},
-            // The upper and lower button slots: gold above video.
-            {"Card.Gold", BUTTON},
-            {"Card.Video", BUTTON},
-        }};
+    const auto& TEXT = TextNeeds();
+    const auto& BUTTON = TextNeeds();
+    static const std::vector<Engine::WidgetSpec> OWN{
+        // The first tab's button; the next ones `step_x` units further right.
+        {"Tab", {"position", "size", "step_x", "color", "text_size"}},
+        {"Tab.Focus", {"position", "size", "color", "corner"}},
+        // The chosen tab's face and caption.
+        {"Tab.Selected", {"color", "text_color"}},
+        // The cards' strip, `top` and `bottom` units from the window's edges, `side` from its sides.
+        {"List", {"top", "bottom", "side"}},
+        // One card; `gap` between cards and before the first.
+        {"Card", {"size", "gap", "color", "corner"}},
+        {"Card.Name", TEXT},
+        {"Card.Picture", {"position", "size", "color", "corner"}},
+        {"Card.Rewards", TEXT},
+        // The upper and lower button slots: gold above video.
+        {"Card.Gold", BUTTON},
+        {"Card.Video", BUTTON},
+    };
+    static const Engine::ScreenSpec spec = PopupScreenSpec(SCREEN, OWN);
     return spec;
 }
 

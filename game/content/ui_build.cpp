@@ -103,4 +103,20 @@ UI::Popup* MakePopup(const PopupFrame& frame) {
     return popup;
 }
 
+const std::vector<std::string>& TextNeeds() {
+    static const std::vector<std::string> needs{"position", "size", "color", "text_size"};
+    return needs;
+}
+
+Engine::ScreenSpec PopupScreenSpec(const char* screen, const std::vector<Engine::WidgetSpec>& own) {
+    std::vector<Engine::WidgetSpec> widgets{
+        {"Backdrop", {"color"}},
+        {"Window", {"position", "size", "color", "corner"}},
+        {"Title", TextNeeds()},
+        {"Close", TextNeeds()},
+    };
+    widgets.insert(widgets.end(), own.begin(), own.end());
+    return {screen, std::move(widgets)};
+}
+
 } // namespace Valdrin::Content

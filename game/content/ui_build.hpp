@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class Button;
@@ -46,5 +47,9 @@ PopupFrame AddPopupFrame(Engine::World& w, Engine::SceneObject* canvas, const ch
                          const std::string& title, const Engine::WidgetLayout& backdrop,
                          const Engine::WidgetLayout& window, const Engine::WidgetLayout& titleLayout);
 UI::Popup* MakePopup(const PopupFrame& frame);
+// What a text or a button of a screen is placed and drawn by.
+const std::vector<std::string>& TextNeeds();
+// A popup screen's widgets: the frame's backdrop, window, title and close button, then its own.
+Engine::ScreenSpec PopupScreenSpec(const char* screen, const std::vector<Engine::WidgetSpec>& own);
 
 } // namespace Valdrin::Content
