@@ -4,7 +4,6 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "engine/ui/tap_area.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/progression/offer_sheet.hpp"
@@ -49,19 +48,10 @@ const Engine::ScreenSpec& DailyRewardsScreenSpec() {
 
 UI::Popup* BuildDailyRewardsPopup(World& w, SceneObject* canvas, SceneObject* homeButton) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
-    SceneObject* root = w.CreateObject(DAILY_REWARDS_POPUP_NAME, canvas);
-    root->AddComponent<Engine::RectTransform>()->Stretch();
-    Panel* backdrop = AddPanel(root, L["Backdrop"]);
-    backdrop->CornerRadius = 0;
-    backdrop->Shadow = false;
-    backdrop->EdgeWidth = 0;
-    root->AddComponent<Engine::TapArea>();
-
-    SceneObject* window = w.CreateObject("Window", root);
-    Rect(window, L["Window"]);
-    Panel* frame = AddPanel(window, L["Window"]);
-    AddText(w, window, "Title", "DAILY REWARDS", L["Title"]);
-    auto* screen = root->AddComponent<UI::DailyRewardsUI>();
+    const PopupFrame frame =
+        AddPopupFrame(w, canvas, DAILY_REWARDS_POPUP_NAME, "DAILY REWARDS", L["Backdrop"], L["Window"], L["Title"]);
+    SceneObject* window = frame.Window;
+    auto* screen = frame.Root->AddComponent<UI::DailyRewardsUI>();
     Engine::Ref<UI::DailyRewardsUI> ref = screen;
     AddButton(w, window, "Close", "Close", L["Close"], [ref] {
         if (ref) ref->OnClose();
@@ -108,11 +98,7 @@ UI::Popup* BuildDailyRewardsPopup(World& w, SceneObject* canvas, SceneObject* ho
             ->_dailyRewardsGO = dot;
     }
 
-    auto* popup = root->AddComponent<UI::Popup>();
-    popup->Body = frame;
-    popup->Backdrop = backdrop;
-    root->SetActive(false);
-    return popup;
+    return MakePopup(frame);
 }
 
 } // namespace Valdrin::Content

@@ -277,35 +277,19 @@ void BuildInventory(World& w, const InventoryParts& parts) {
         SceneObject* dot = AddDot(w, &button->Object(), L()["Tab.Dot"]);
         (t == 0 ? checker->tabWeaponDot : t == 1 ? checker->tabHelmetDot : checker->tabShieldDot) = dot;
 
-        // The strip: a horizontal scroll view over a row as wide as its cards.
-        SceneObject* strip = w.CreateObject((std::string(tab.Name) + "List").c_str(), sheet);
-        auto* stripRect = strip->AddComponent<RectTransform>();
-        stripRect->AnchorMin = {0, 0};
-        stripRect->AnchorMax = {1, 1};
-        const float top = list.Value("top"), bottom = list.Value("bottom"), side = list.Value("side");
-        stripRect->SizeDelta = {-2 * side, -(top + bottom)};
-        stripRect->AnchoredPosition = {0, (top - bottom) / 2};
-        auto* scroll = strip->AddComponent<Engine::ScrollView>();
-        scroll->Horizontal = true;
-        SceneObject* row = w.CreateObject("Row", strip);
-        auto* rowRect = row->AddComponent<RectTransform>();
-        rowRect->AnchorMin = {0, 0};
-        rowRect->AnchorMax = {0, 1};
-        rowRect->Pivot = {0, 0.5f};
-        const float gap = card.Value("gap");
-        rowRect->SizeDelta = {gap + tab.Count * (card.Size.x + gap), 0};
-        scroll->Content = rowRect;
+        const CardStrip strip = AddCardStrip(w, sheet, std::string(tab.Name) + "List", list, card,
+                                             static_cast<float>(tab.Count));
 
         const auto pictures = ItemPictures(tab.Kind);
         auto& cards = t == 0   ? inventory->weaponUIItems
                       : t == 1 ? inventory->helmetUIItems
                                : inventory->shieldUIItems;
         for (int id = 0; id < tab.Count; ++id)
-            cards.emplace_back(AddCard(w, row, tab.Kind, id, id, pictures[static_cast<size_t>(id)]));
+            cards.emplace_back(AddCard(w, strip.Row, tab.Kind, id, id, pictures[static_cast<size_t>(id)]));
 
-        inventory->tabs.push_back({focus, strip, true, scroll});
+        inventory->tabs.push_back({focus, strip.Strip, true, strip.Scroll});
         focus->SetActive(t == 0);
-        strip->SetActive(t == 0);
+        strip.Strip->SetActive(t == 0);
     }
 
     BuildUpgradePopup(w, parts.Canvas);

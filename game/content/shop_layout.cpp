@@ -7,7 +7,6 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/shape_picture.hpp"
-#include "engine/ui/tap_area.hpp"
 #include "game/content/item_pictures.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/ui_build.hpp"
@@ -117,21 +116,12 @@ const Engine::ScreenSpec& ShopScreenSpec() {
 
 UI::Popup* BuildShopPopup(World& w, SceneObject* canvas, std::function<void()> onClose) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
-    SceneObject* root = w.CreateObject(Utilities::GameConst::POP_UP_SHOP, canvas);
-    root->AddComponent<RectTransform>()->Stretch();
-    Panel* backdrop = AddPanel(root, L["Backdrop"]);
-    backdrop->CornerRadius = 0;
-    backdrop->Shadow = false;
-    backdrop->EdgeWidth = 0;
-    root->AddComponent<Engine::TapArea>();
-
-    SceneObject* window = w.CreateObject("Window", root);
-    Rect(window, L["Window"]);
-    Panel* frame = AddPanel(window, L["Window"]);
-    AddText(w, window, "Title", "SHOP", L["Title"]);
+    const PopupFrame frame =
+        AddPopupFrame(w, canvas, Utilities::GameConst::POP_UP_SHOP, "SHOP", L["Backdrop"], L["Window"], L["Title"]);
+    SceneObject* window = frame.Window;
     AddButton(w, window, "Close", "Close", L["Close"], std::move(onClose));
 
-    auto* shop = root->AddComponent<UI::ShopUI>();
+    auto* shop = frame.Root->AddComponent<UI::ShopUI>();
     Engine::Ref<UI::ShopUI> owner = shop;
     const Engine::WidgetLayout& list = L["List"];
     const Engine::WidgetLayout& card = L["Card"];
@@ -152,38 +142,18 @@ UI::Popup* BuildShopPopup(World& w, SceneObject* canvas, std::function<void()> o
         Rect(focus, L["Tab.Focus"]);
         AddPanel(focus, L["Tab.Focus"])->Shadow = false;
 
-        SceneObject* strip = w.CreateObject("List" + std::to_string(t), window);
-        auto* stripRect = strip->AddComponent<RectTransform>();
-        stripRect->AnchorMin = {0, 0};
-        stripRect->AnchorMax = {1, 1};
-        const float top = list.Value("top"), bottom = list.Value("bottom"), side = list.Value("side");
-        stripRect->SizeDelta = {-2 * side, -(top + bottom)};
-        stripRect->AnchoredPosition = {0, (top - bottom) / 2};
-        auto* scroll = strip->AddComponent<Engine::ScrollView>();
-        scroll->Horizontal = true;
-        SceneObject* row = w.CreateObject("Row", strip);
-        auto* rowRect = row->AddComponent<RectTransform>();
-        rowRect->AnchorMin = {0, 0};
-        rowRect->AnchorMax = {0, 1};
-        rowRect->Pivot = {0, 0.5f};
-        const float gap = card.Value("gap");
-        const auto count = static_cast<float>(tabs[t].Items.size());
-        rowRect->SizeDelta = {gap + count * (card.Size.x + gap), 0};
-        scroll->Content = rowRect;
+        const CardStrip strip = AddCardStrip(w, window, "List" + std::to_string(t), list, card,
+                                             static_cast<float>(tabs[t].Items.size()));
         for (size_t i = 0; i < tabs[t].Items.size(); ++i)
-            AddCard(w, row, tabs[t].Items[i], static_cast<int>(i), L, weapons);
+            AddCard(w, strip.Row, tabs[t].Items[i], static_cast<int>(i), L, weapons);
 
-        shop->tabs.push_back({focus, strip, true, scroll});
+        shop->tabs.push_back({focus, strip.Strip, true, strip.Scroll});
         shop->tabButtons.emplace_back(button);
         focus->SetActive(t == 0);
-        strip->SetActive(t == 0);
+        strip.Strip->SetActive(t == 0);
     }
 
-    auto* popup = root->AddComponent<UI::Popup>();
-    popup->Body = frame;
-    popup->Backdrop = backdrop;
-    root->SetActive(false);
-    return popup;
+    return MakePopup(frame);
 }
 
 } // namespace Valdrin::Content

@@ -5,6 +5,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/panel.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/scroll_view.hpp"
 #include "engine/ui/tap_area.hpp"
 #include "game/screens/popup.hpp"
 
@@ -101,6 +102,29 @@ UI::Popup* MakePopup(const PopupFrame& frame) {
     popup->Backdrop = frame.Backdrop;
     frame.Root->SetActive(false);
     return popup;
+}
+
+CardStrip AddCardStrip(World& w, SceneObject* parent, const std::string& name,
+                       const Engine::WidgetLayout& list, const Engine::WidgetLayout& card, float count) {
+    CardStrip s;
+    s.Strip = w.CreateObject(name, parent);
+    auto* stripRect = s.Strip->AddComponent<RectTransform>();
+    stripRect->AnchorMin = {0, 0};
+    stripRect->AnchorMax = {1, 1};
+    const float top = list.Value("top"), bottom = list.Value("bottom"), side = list.Value("side");
+    stripRect->SizeDelta = {-2 * side, -(top + bottom)};
+    stripRect->AnchoredPosition = {0, (top - bottom) / 2};
+    s.Scroll = s.Strip->AddComponent<Engine::ScrollView>();
+    s.Scroll->Horizontal = true;
+    s.Row = w.CreateObject("Row", s.Strip);
+    auto* rowRect = s.Row->AddComponent<RectTransform>();
+    rowRect->AnchorMin = {0, 0};
+    rowRect->AnchorMax = {0, 1};
+    rowRect->Pivot = {0, 0.5f};
+    const float gap = card.Value("gap");
+    rowRect->SizeDelta = {gap + count * (card.Size.x + gap), 0};
+    s.Scroll->Content = rowRect;
+    return s;
 }
 
 const std::vector<std::string>& TextNeeds() {

@@ -9,6 +9,7 @@
 
 namespace Engine {
 class Button;
+class ScrollView;
 class Label;
 class Panel;
 class RectTransform;
@@ -47,6 +48,17 @@ PopupFrame AddPopupFrame(Engine::World& w, Engine::SceneObject* canvas, const ch
                          const std::string& title, const Engine::WidgetLayout& backdrop,
                          const Engine::WidgetLayout& window, const Engine::WidgetLayout& titleLayout);
 UI::Popup* MakePopup(const PopupFrame& frame);
+
+// A strip of cards side by side: a horizontal scroll view filling `parent` but for the list
+// layout's `top`, `bottom` and `side` margins, over a row as wide as `count` cards of the card
+// layout's width with its `gap` between them and before the first.
+struct CardStrip {
+    Engine::SceneObject* Strip = nullptr;
+    Engine::SceneObject* Row = nullptr;
+    Engine::ScrollView* Scroll = nullptr;
+};
+CardStrip AddCardStrip(Engine::World& w, Engine::SceneObject* parent, const std::string& name,
+                       const Engine::WidgetLayout& list, const Engine::WidgetLayout& card, float count);
 // What a text or a button of a screen is placed and drawn by.
 const std::vector<std::string>& TextNeeds();
 // A popup screen's widgets: the frame's backdrop, window, title and close button, then its own.
