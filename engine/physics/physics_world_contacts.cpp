@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -32,6 +33,29 @@ ContactSample SampleFromBoxes(const b2AABB& a, const b2AABB& b, const b2Body& bo
     normal.Normalize();
     b2Vec2 rel = bodyB.GetLinearVelocityFromWorldPoint(point) - bodyA.GetLinearVelocityFromWorldPoint(point);
     return {FromB2(point), FromB2(normal), FromB2(rel)};
+}
+
+// b2TimeOfImpact reports a touch only while the shapes' cores are closer than their two radii
+// and a linear slop and a quarter: cores that stay farther apart than their radii and this all
+// along the step cannot touch, with room left for rounding.
+constexpr float TOUCH_CLEARANCE = 3 * b2_linearSlop;
+
+// How far the proxy's points lie from the centre it turns about, at most.
+float Reach(const b2DistanceProxy& proxy, b2Vec2 centre) {
+    float reach2 = 0;
+    for (int i = 0; i < proxy.m_count; ++i)
+        reach2 = std::max(reach2, b2DistanceSquared(proxy.m_vertices[i], centre));
+    return std::sqrt(reach2);
+}
+
+// The squared distance of the two sweeps' centres where they come closest along the step.
+float ClosestCentres2(const b2Sweep& a, const b2Sweep& b) {
+    const b2Vec2 start = a.c0 - b.c0;
+    const b2Vec2 change = (a.c - b.c) - start;
+    const float change2 = b2Dot(change, change);
+    const float t = change2 > 0 ? b2Clamp(-b2Dot(start, change) / change2, 0.0f, 1.0f) : 0.0f;
+    const b2Vec2 closest = start + t * change;
+    return b2Dot(closest, closest);
 }
 
 } // namespace
@@ -66,18 +90,22 @@ void PhysicsWorld::SweepBulletTriggers() {
         b2Body* body = rb->_body;
         if (!rb->_def.Bullet || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
 
-        b2Sweep sweep;
+        b2TOIInput in;
+        b2Sweep& sweep = in.sweepA;
         sweep.localCenter = body->GetLocalCenter();
         sweep.c0 = ToB2(rb->_stepStartCenter);
         sweep.a0 = rb->_stepStartAngle;
         sweep.c = body->GetWorldCenter();
         sweep.a = body->GetAngle();
         sweep.alpha0 = 0;
+        in.tMax = 1;
         b2Transform start;
         sweep.GetTransform(&start, 0);
 
         for (int i = 0; i < c->_fixtureCount; ++i) {
             b2Fixture* f = c->_fixtures[i];
+            in.proxyA.Set(f->GetShape(), 0);
+            float reach = -1; // from its centre, when first needed
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, start, 0);
             box.Combine(f->GetAABB(0));
@@ -99,10 +127,7 @@ void PhysicsWorld::SweepBulletTriggers() {
                 if (other == body || !b2TestOverlap(near, g->GetAABB(0))) continue;
                 Collider* oc = ColliderOf(g);
                 if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) continue;
-                b2TOIInput in;
-                in.proxyA.Set(f->GetShape(), 0);
                 in.proxyB.Set(g->GetShape(), 0);
-                in.sweepA = sweep;
                 in.sweepB.localCenter = other->GetLocalCenter();
                 in.sweepB.c = other->GetWorldCenter();
                 in.sweepB.a = other->GetAngle();
@@ -113,7 +138,13 @@ void PhysicsWorld::SweepBulletTriggers() {
                     in.sweepB.c0 = ToB2(orb->_stepStartCenter);
                     in.sweepB.a0 = orb->_stepStartAngle;
                 }
-                in.tMax = 1;
+                // Most pairs left pass wide of each other, and the time-of-impact search is what
+                // costs. Each shape stays within its reach of its centre however it turns, so
+                // centres that stay farther apart than both reaches and the clearance never touch.
+                if (reach < 0) reach = Reach(in.proxyA, sweep.localCenter);
+                const float apart = reach + Reach(in.proxyB, in.sweepB.localCenter) + in.proxyA.m_radius +
+                                    in.proxyB.m_radius + TOUCH_CLEARANCE;
+                if (ClosestCentres2(sweep, in.sweepB) > apart * apart) continue;
                 b2TOIOutput out;
                 b2TimeOfImpact(&out, &in);
                 if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) continue;
