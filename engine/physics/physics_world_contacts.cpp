@@ -40,18 +40,36 @@ ContactSample SampleFromBoxes(const b2AABB& a, const b2AABB& b, const b2Body& bo
 // along the step cannot touch, with room left for rounding.
 constexpr float TOUCH_CLEARANCE = 3 * b2_linearSlop;
 
-// How far the proxy's points lie from the centre it turns about, at most.
-float Reach(const b2DistanceProxy& proxy, b2Vec2 centre) {
-    float reach2 = 0;
+// A circle round a proxy's points, in its body's frame, and how far its centre lies from the
+// point the body turns about.
+struct Bound {
+    b2Vec2 Centre;
+    float Radius = 0;
+    float Arm = 0;
+};
+
+Bound BoundOf(const b2DistanceProxy& proxy, b2Vec2 turnCentre) {
+    b2Vec2 lower = proxy.m_vertices[0];
+    b2Vec2 upper = lower;
+    for (int i = 1; i < proxy.m_count; ++i) {
+        lower = b2Min(lower, proxy.m_vertices[i]);
+        upper = b2Max(upper, proxy.m_vertices[i]);
+    }
+    Bound bound;
+    bound.Centre = 0.5f * (lower + upper);
+    float radius2 = 0;
     for (int i = 0; i < proxy.m_count; ++i)
-        reach2 = std::max(reach2, b2DistanceSquared(proxy.m_vertices[i], centre));
-    return std::sqrt(reach2);
+        radius2 = std::max(radius2, b2DistanceSquared(proxy.m_vertices[i], bound.Centre));
+    bound.Radius = std::sqrt(radius2);
+    bound.Arm = b2Distance(bound.Centre, turnCentre);
+    return bound;
 }
 
-// The squared distance of the two sweeps' centres where they come closest along the step.
-float ClosestCentres2(const b2Sweep& a, const b2Sweep& b) {
-    const b2Vec2 start = a.c0 - b.c0;
-    const b2Vec2 change = (a.c - b.c) - start;
+// The squared distance where two points, each going straight from its start to its end over
+// the same time, come closest.
+float ClosestApproach2(b2Vec2 startA, b2Vec2 endA, b2Vec2 startB, b2Vec2 endB) {
+    const b2Vec2 start = startA - startB;
+    const b2Vec2 change = (endA - endB) - start;
     const float change2 = b2Dot(change, change);
     const float t = change2 > 0 ? b2Clamp(-b2Dot(start, change) / change2, 0.0f, 1.0f) : 0.0f;
     const b2Vec2 closest = start + t * change;
@@ -105,7 +123,10 @@ void PhysicsWorld::SweepBulletTriggers() {
         for (int i = 0; i < c->_fixtureCount; ++i) {
             b2Fixture* f = c->_fixtures[i];
             in.proxyA.Set(f->GetShape(), 0);
-            float reach = -1; // from its centre, when first needed
+            Bound bound;
+            b2Vec2 boundStart;
+            b2Vec2 boundEnd;
+            float bow = -1; // worked out when first needed
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, start, 0);
             box.Combine(f->GetAABB(0));
@@ -139,12 +160,33 @@ void PhysicsWorld::SweepBulletTriggers() {
                     in.sweepB.a0 = orb->_stepStartAngle;
                 }
                 // Most pairs left pass wide of each other, and the time-of-impact search is what
-                // costs. Each shape stays within its reach of its centre however it turns, so
-                // centres that stay farther apart than both reaches and the clearance never touch.
-                if (reach < 0) reach = Reach(in.proxyA, sweep.localCenter);
-                const float apart = reach + Reach(in.proxyB, in.sweepB.localCenter) + in.proxyA.m_radius +
+                // costs. Each shape stays within a circle round its points; the circle's centre
+                // goes straight from where it starts to where it ends, bowed off that line by at
+                // most arm x turn^2 / 8 where the body turns. Circles whose straight paths stay
+                // farther apart than their radii, both bows and the clearance keep the shapes from
+                // touching all along the step. (The ends come from the bodies' transforms, which
+                // differ from the search's own only by rounding.)
+                if (bow < 0) {
+                    bound = BoundOf(in.proxyA, sweep.localCenter);
+                    boundStart = b2Mul(start, bound.Centre);
+                    boundEnd = b2Mul(body->GetTransform(), bound.Centre);
+                    const float turn = sweep.a - sweep.a0;
+                    bow = bound.Arm * turn * turn * 0.125f;
+                }
+                const Bound otherBound = BoundOf(in.proxyB, in.sweepB.localCenter);
+                const b2Transform& otherEnd = other->GetTransform();
+                b2Transform otherStart = otherEnd;
+                if (in.sweepB.a0 != in.sweepB.a)
+                    in.sweepB.GetTransform(&otherStart, 0);
+                else // not turned: no sine and cosine to work out
+                    otherStart.p = in.sweepB.c0 - b2Mul(otherEnd.q, in.sweepB.localCenter);
+                const float otherTurn = in.sweepB.a - in.sweepB.a0;
+                const float otherBow = otherBound.Arm * otherTurn * otherTurn * 0.125f;
+                const float apart = bound.Radius + otherBound.Radius + bow + otherBow + in.proxyA.m_radius +
                                     in.proxyB.m_radius + TOUCH_CLEARANCE;
-                if (ClosestCentres2(sweep, in.sweepB) > apart * apart) continue;
+                if (ClosestApproach2(boundStart, boundEnd, b2Mul(otherStart, otherBound.Centre),
+                                     b2Mul(otherEnd, otherBound.Centre)) > apart * apart)
+                    continue;
                 b2TOIOutput out;
                 b2TimeOfImpact(&out, &in);
                 if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) continue;

@@ -181,6 +181,7 @@ TEST_F(PhysicsContacts, BulletMeetsWhatItTouchesOnlyMidStep) {
     struct Case {
         const char* Name;
         Vec2 Size; // a box; zero: a circle of radius 0.3
+        Vec2 Offset;
         float Rotation;
         Vec2 Velocity;
         float Spin; // deg/s
@@ -188,10 +189,13 @@ TEST_F(PhysicsContacts, BulletMeetsWhatItTouchesOnlyMidStep) {
     };
     const Case cases[] = {
         // Passes 0.55 m from a circle's centre halfway along a 2 m step, with 0.6 m of radii.
-        {"passing", {}, 0, {100, 0}, 0, {1, 0.55f}},
+        {"passing", {}, {}, 0, {100, 0}, 0, {1, 0.55f}},
         // A 2 m rod turning from -40 to 40 degrees: only its tip, halfway, reaches the target,
         // which lies beyond the boxes of both end poses.
-        {"swinging", {2, 0.05f}, -40, {}, 4000, {0.9f, 0}},
+        {"swinging", {2, 0.05f}, {}, -40, {}, 4000, {0.9f, 0}},
+        // A small piece 1 m out from the centre the body turns about, swung the same way: it
+        // bows out 0.23 m past the straight line between its end poses.
+        {"swung out", {0.1f, 0.1f}, {1, 0}, -40, {}, 4000, {1, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -204,11 +208,13 @@ TEST_F(PhysicsContacts, BulletMeetsWhatItTouchesOnlyMidStep) {
             target->AddComponent<CircleCollider>(0.3f, ColliderDef{.IsTrigger = true});
         SceneObject* bullet = Make("bullet");
         bullet->GetTransform().SetRotation(c.Rotation);
-        RigidBody* body = Body(bullet, {.GravityScale = 0, .Bullet = true});
+        // Massed by hand: it turns about its object's origin.
+        RigidBody* body = Body(bullet, {.Mass = 1, .GravityScale = 0, .Bullet = true});
+        const ColliderDef def{.IsTrigger = true, .Offset = c.Offset, .Density = 0};
         if (c.Size.x > 0)
-            bullet->AddComponent<BoxCollider>(c.Size, ColliderDef{.IsTrigger = true});
+            bullet->AddComponent<BoxCollider>(c.Size, def);
         else
-            bullet->AddComponent<CircleCollider>(0.3f, ColliderDef{.IsTrigger = true});
+            bullet->AddComponent<CircleCollider>(0.3f, def);
         bullet->AddComponent<ContactLog>(log);
         body->SetVelocity(c.Velocity);
         body->SetAngularVelocity(c.Spin);
