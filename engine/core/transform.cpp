@@ -37,10 +37,12 @@ Vec2 Transform::TransformDirection(Vec2 localDir) const { return RotateDegrees(l
 
 void Transform::SetPosition(Vec2 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(float worldDegrees) {
     _localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(Vec2 world, float worldDegrees) {
@@ -56,6 +58,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Vec2 worldScale = LossyScale();
     Detach();
     _parent = parent;
+    Touch();
     if (parent) parent->_children.push_back(this);
     if (keepWorldPose) {
         SetPosition(worldPos);

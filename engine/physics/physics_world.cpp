@@ -341,7 +341,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncBodies(float dt) {
     for (RigidBody* rb : _bodies) {
         b2Body* b = rb->_body;
-        if (b->IsEnabled()) {
+        // A dynamic or static body whose transform nobody touched has nothing to bring over.
+        if (b->IsEnabled() && (rb->_def.Type == BodyType::Kinematic || !rb->RecordedPoseHolds())) {
             const Transform& t = rb->GetTransform();
             const Vec2 p = t.Position();
             const float r = t.Rotation();
