@@ -50,6 +50,19 @@ void Transform::SetPositionAndRotation(Vec2 world, float worldDegrees) {
     SetRotation(worldDegrees);
 }
 
+void Transform::SetPositionAndRotationReadBack(Vec2& world, float& worldDegrees) {
+    if (!_parent) {
+        SetPositionAndRotation(world, worldDegrees);
+        return;
+    }
+    const float parentRotation = _parent->Rotation();
+    _localPosition = _parent->InverseTransformPoint(world);
+    _localRotation = worldDegrees - parentRotation;
+    Touch();
+    world = _parent->TransformPoint(_localPosition);
+    worldDegrees = parentRotation + _localRotation;
+}
+
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     if (parent == _parent || parent == this) return;
     if (parent && parent->IsChildOf(*this)) return; // would make a cycle

@@ -42,6 +42,9 @@ public:
     void SetPosition(Vec2 world);
     void SetRotation(float worldDegrees);
     void SetPositionAndRotation(Vec2 world, float worldDegrees);
+    // SetPositionAndRotation, then hands back what Position() and Rotation() now report (the
+    // local pose kept may round the world one), composing the parents' rotation only once.
+    void SetPositionAndRotationReadBack(Vec2& world, float& worldDegrees);
 
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
