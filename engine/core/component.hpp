@@ -70,6 +70,10 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    // Its place in attach order across its world (unique there); with its object's creation
+    // order it decides the order of the frame's callbacks. World::Renew gives it a new one.
+    uint64_t AttachOrder() const { return _sequence; }
+
     // Starts a routine hosted by this component. The routine has already run up to its first
     // wait when it gets here; it ends when it finishes, when stopped, when this component stops
     // being live, or when it is not live at a frame's routine pass.
