@@ -128,6 +128,8 @@ void Pool::Prewarm(const Template& source, int count) {
     for (int have = WaitingCount(source.Name); have < count; ++have) {
         PoolMember* member = Make(source, bucket, {}, 0, Holder());
         member->_prewarmed = true;
+        // Found now: a first spawn as a particle effect would look for them in the fight.
+        member->CollectBursts();
         _buckets[static_cast<size_t>(bucket)].Waiting.push_back(member);
     }
 }

@@ -27,6 +27,8 @@ void EnemyManager::OnCreate() {
     if (!IsInstance()) return;
     _totalSeat.clear();
     for (int i = 0; i < GameConst::MAXIMUM_ENEMY_PER_ROW * GameConst::MAXIMUM_ENEMY_PER_COLUMN; ++i) _totalSeat.push_back(i);
+    // Room for every seat, so picking one (a flickering enemy relocates mid-fight) never allocates.
+    _candidates.reserve(_totalSeat.size());
     Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] {
         _isPlayerDie = true;
         if (Engine::Trace::On()) Engine::Trace::Emit("level_lose", {{"level", GameData::Instance().CurrentLevel()}});
