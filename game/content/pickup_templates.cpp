@@ -117,9 +117,21 @@ const Engine::Template& PowerUpPickupTemplate(int id) {
 void PlacePowerUpTransfer(Engine::World& w) {
     auto* transfer = w.CreateObject("PowerUpTransfer")->AddComponent<Utilities::PowerUpTransfer>();
     transfer->listPowerUpPrefab = {PowerUpPickupTemplate(0), PowerUpPickupTemplate(1)};
-    // The bar's buttons in the bottom-right corner of the reference screen.
-    transfer->targets = {{Engine::Screen::Width - 230.0f, Engine::Screen::Height - 110.0f},
-                         {Engine::Screen::Width - 110.0f, Engine::Screen::Height - 110.0f}};
+    // The middle of each of the bar's buttons, from its layout (the buttons stand in a row from
+    // the bar's left edge, see BuildPowerUpBar). The canvas follows the screen's height on phones
+    // held sideways: that is the scale taken here.
+    const Engine::ScreenLayout& L = Layouts().Screen("powerups");
+    const Engine::WidgetLayout& bar = L["Bar"];
+    const Vec2 screen{static_cast<float>(Engine::Screen::Width), static_cast<float>(Engine::Screen::Height)};
+    const float scale = screen.y / 1080;
+    const Vec2 corner{bar.Anchor.x * screen.x + (bar.Position.x - bar.Pivot.x * bar.Size.x) * scale,
+                      bar.Anchor.y * screen.y + (bar.Position.y - bar.Pivot.y * bar.Size.y) * scale};
+    transfer->targets.clear();
+    for (int slot = 0; slot < 2; ++slot)
+        transfer->targets.push_back(
+            corner +
+            Vec2{bar.Value("spacing") * static_cast<float>(slot) + L["Item"].Size.x / 2, bar.Size.y / 2} *
+                scale);
     transfer->defaultTarget = transfer->targets.back();
 }
 
