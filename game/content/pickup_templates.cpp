@@ -5,6 +5,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "game/content/fighter_templates.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/layouts.hpp"
 #include "game/progression/gold_item.hpp"
@@ -92,12 +93,13 @@ void BuildHealingPickup(SceneObject& root) {
     root.AddComponent<Item::HealingItem>()->_hpToGain = PICKUP_HP;
 }
 
-// A power-up orb: a heart-red one for healing, a sky-blue ring for the bubble.
+// A power-up orb: a heart-red one for healing, a sky-blue one for the bubble, in the bubble's
+// own blue (orange would read as a coin or the level badge).
 void BuildPowerUpPickup(SceneObject& root, int id) {
     const auto& pal = Engine::Palette::Default();
     root.SetLayer(Layers::PICKUP);
     root.AddComponent<Engine::CircleCollider>(PICKUP_RADIUS, Engine::ColliderDef{.IsTrigger = true});
-    const Color tone = id == 0 ? pal.Alert : pal.Accent;
+    const Color tone = id == 0 ? pal.Alert : BUBBLE_BLUE;
     auto* orb = Disc(root, PICKUP_RADIUS, tone.Lighter(0.2f), 56);
     orb->Outline = tone.Darker(0.35f);
     orb->OutlineWidth = 0.1f;
