@@ -1,6 +1,4 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/services/network.hpp"
-#include "engine/services/scripted_ads.hpp"
 #include "engine/ui/filled_image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_canvas.hpp"
@@ -8,7 +6,6 @@
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/layouts.hpp"
-#include "game/content/scenes.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -18,8 +15,7 @@
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/power_up_collection.hpp"
 #include "game/screens/power_up_ui_item.hpp"
-#include "tests/support/config_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
+#include "tests/support/scripted_services_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,21 +29,13 @@ constexpr int HEALING = 0;
 constexpr int PROTECTION = 1;
 
 // The fight scene's power-up bar with scripted adverts and network.
-class PowerUpTest : public Testing::WorldTest {
+class PowerUpTest : public Testing::ScriptedServicesTest {
 protected:
     void SetUp() override {
-        Engine::Ads::Use(&ads);
-        Engine::Network::Use(&network);
-        OpenWorld();
-        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
-        _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+        ScriptedServicesTest::SetUp();
+        LoadShippedScene(Utilities::GameConst::GAMEPLAY_SCENE);
         Seconds(1);
         Role::Player::Role()->IsInvulnerable = true;
-    }
-    void TearDown() override {
-        CloseWorld();
-        Engine::Ads::Use(nullptr);
-        Engine::Network::Use(nullptr);
     }
     PowerUpUIItem* Button(int id) {
         for (const auto& o : _world->Objects())
@@ -62,9 +50,6 @@ protected:
     }
     void UseAll(int id) { PowerUpData::Instance().MinusPowerUpAt(id, PowerUpData::Instance().GetPowerUpAt(id)); }
     bool CoolOverlay(int id) { return Button(id)->artworkCoolDown->Object().ActiveSelf(); }
-
-    Engine::ScriptedAds ads;
-    Engine::ScriptedNetwork network;
 };
 
 } // namespace
