@@ -66,6 +66,9 @@ public:
     void SetEnabled(bool enabled);
     // Created, enabled, object active in the hierarchy and not destroyed.
     bool IsLive() const { return _live && !IsDestroyed(); }
+    // A Widget: the canvases walk every component of their objects every frame, and this spares
+    // them a type test of each.
+    bool IsWidget() const { return _isWidget; }
 
     template <class T>
     T* GetComponent() const;
@@ -82,6 +85,9 @@ public:
     void StopAllRoutines();
 
 protected:
+    struct WidgetKind {};
+    explicit Component(WidgetKind) : _isWidget(true) {}
+
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
@@ -117,6 +123,7 @@ private:
     bool _live = false;
     bool _firstFrameDone = false;
     bool _destroyCalled = false;
+    bool _isWidget = false;
 };
 
 } // namespace Engine

@@ -101,7 +101,7 @@ void BuildPlayer(SceneObject& root, bool unattended, const Control::SkilledBotSe
     auto* glow = bubble->AddComponent<Engine::ShapeRenderer>();
     glow->Kind = ShapeKind::Circle;
     glow->Radius = 3.0f;
-    glow->Fill = Color{120, 210, 255, 60};
+    glow->Fill = BUBBLE_BLUE.WithAlpha(60);
     glow->Outline = Color{170, 235, 255, 200};
     glow->OutlineWidth = 0.12f;
     glow->SortingOrder = 35;

@@ -134,11 +134,11 @@ Engine::Vec2 EnemyManager::GetEnemyPosition(bool isSwordman) {
     _candidates.clear();
     for (int seat : _totalSeat)
         if (!IsSeatTaken(seat)) _candidates.push_back(seat);
-    if (_candidates.empty()) return {_arrayPositionX[0], _arrayPositionY[0]};
+    if (_candidates.empty()) return SeatPosition(0);
     int pick = _candidates[static_cast<size_t>(GameHelper::GetRandomInteger(0, static_cast<int>(_candidates.size()), false))];
     _occupiedSeats |= SeatBit(pick);
     _lastSeat = pick;
-    return {_arrayPositionX[static_cast<size_t>(pick % 6)], _arrayPositionY[static_cast<size_t>(pick / 6)]};
+    return SeatPosition(pick);
 }
 
 Role::EnemyRole* EnemyManager::Make(const Engine::Template& t) {
