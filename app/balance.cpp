@@ -165,7 +165,6 @@ bool ReadSim(const std::string& simLine, const std::string& trace, SimResult& ou
     out = SimResult{};
     out.Win = line["outcome"] == "win";
     out.Seconds = line.value("sim_seconds", 0.0);
-    out.Headshots = line.value("headshots", 0);
     out.Gold = line.value("gold", 0);
     out.Upgrades = line.value("upgrades", 0);
     std::istringstream lines(trace);
@@ -182,6 +181,9 @@ bool ReadSim(const std::string& simLine, const std::string& trace, SimResult& ou
                 out.DamageTaken += std::min(e.value("damage", 0), PLAYER_FULL_HEALTH);
             else if (e.value("part", "") != "Blast")
                 ++out.Hits;
+        } else if (ev == "enemy_death") {
+            // The sim's own count is of head hits, killing or not; this column is of kills.
+            if (e.value("headshot", false)) ++out.Headshots;
         }
     }
     return true;

@@ -15,7 +15,7 @@ struct SimResult {
     int DamageTaken = 0;
     int Throws = 0;
     int Hits = 0; // the player's weapons striking an enemy
-    int Headshots = 0;
+    int Headshots = 0; // the player's kills by a head hit
     int Gold = 0;
     int Upgrades = 0; // equipment bought so far in the run: weapon levels, helmets, shields
 };

@@ -24,6 +24,7 @@
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
+#include "game/content/pool_prewarm.hpp"
 #include "game/content/reward_config.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/inform_manager.hpp"
@@ -335,6 +336,7 @@ public:
     Data::LoadResult Config;
     Engine::LayoutLoadResult Layouts;
     Data::OfferLoadResult Offers;
+    Content::PoolPrewarmLoadResult Pools;
     Data::Scriptable::RewardConfigLoadResult Chests;
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::SetWallClock> Clock;
@@ -396,6 +398,12 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Data::UseOffers(&*Offers.Sheet);
+    Pools = Content::LoadPoolPrewarm(dataDir / Content::POOLS_FILE);
+    if (!Pools.Sheet) {
+        std::fprintf(stderr, "valdrin: %s\n", Pools.Error.c_str());
+        return 3;
+    }
+    Content::UsePoolPrewarm(&*Pools.Sheet);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -539,6 +547,7 @@ int Session::End(int code) {
     g_frameClock = {};
     Content::UseLayouts(nullptr);
     Data::UseOffers(nullptr);
+    Content::UsePoolPrewarm(nullptr);
     Content::UseRewardConfig(nullptr);
     Engine::Trace::Close();
     if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {

@@ -5,7 +5,8 @@
 // in turn as they stick, burst or fall; argument 1 adds fans of split shards (below). Each step
 // is one whole game frame (logic, physics at one 0.02 s step, the frame's callbacks); its
 // baseline is Box2D's own b2World::Step, timed inside that same frame on the same world by the
-// physics world itself.
+// physics world itself. The scene is the game's own Gameplay scene, its pools prewarmed at load
+// as assets/data/pools.json says; the warm-up steps come before anything is counted.
 //
 // Counters: ratio_to_box2d (sum of frame times / sum of Box2D step times), ratio_median (the
 // median of the per-frame ratio), allocs_per_step (heap allocations per frame, projectile

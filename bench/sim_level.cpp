@@ -1,6 +1,7 @@
 // One whole `valdrin sim --level 1 --bot` level in this process: heap allocations per frame
 // over the level, from its first frame (enemy waves, the boss, coins and effects included) to
-// its end. The scene load before the first frame is not counted.
+// its end. The scene load before the first frame is not counted, nor the data files the program
+// reads at start.
 #include "app/sim.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
@@ -11,6 +12,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/offer_sheet.hpp"
 
 #include "bench/alloc_counter.hpp"
 
@@ -38,6 +40,8 @@ static void BM_SimLevel(benchmark::State& state) {
             Content::RegisterScenes(world, &*config.Set, {.BotPlayer = true});
             Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, *options.Level);
             world.LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+            // Read at start by the program, not in the middle of its level (it needs the tables).
+            Data::Offers();
             const uint64_t before = BenchAlloc::Count.load();
             const uint64_t firstFrame = world.GetClock().FrameCount();
             App::RunSim(world, options);

@@ -66,9 +66,16 @@ public:
     void SetEnabled(bool enabled);
     // Created, enabled, object active in the hierarchy and not destroyed.
     bool IsLive() const { return _live && !IsDestroyed(); }
+    // A Widget: the canvases walk every component of their objects every frame, and this spares
+    // them a type test of each.
+    bool IsWidget() const { return _isWidget; }
 
     template <class T>
     T* GetComponent() const;
+
+    // Its place in attach order across its world (unique there); with its object's creation
+    // order it decides the order of the frame's callbacks. World::Renew gives it a new one.
+    uint64_t AttachOrder() const { return _sequence; }
 
     // Starts a routine hosted by this component. The routine has already run up to its first
     // wait when it gets here; it ends when it finishes, when stopped, when this component stops
@@ -78,6 +85,9 @@ public:
     void StopAllRoutines();
 
 protected:
+    struct WidgetKind {};
+    explicit Component(WidgetKind) : _isWidget(true) {}
+
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
@@ -113,6 +123,7 @@ private:
     bool _live = false;
     bool _firstFrameDone = false;
     bool _destroyCalled = false;
+    bool _isWidget = false;
 };
 
 } // namespace Engine

@@ -106,6 +106,39 @@ void World::MarkPersistent(SceneObject& object) {
     root.Object()._persistent = true;
 }
 
+void World::Renew(SceneObject& root) {
+    if (root.IsDestroyed() || root.ActiveInHierarchy()) return;
+    Transform& top = root.GetTransform();
+    auto inTree = [&top](const SceneObject& o) {
+        return &o.GetTransform() == &top || o.GetTransform().IsChildOf(top);
+    };
+    const uint64_t oldest = _nextSequence + 1; // every number given below is at least this
+    // To the back of the list in their order, by rotating each one there: nothing is allocated
+    // and the list stays in creation order.
+    size_t end = _objects.size();
+    for (size_t i = 0; i < end;) {
+        if (!inTree(*_objects[i])) {
+            ++i;
+            continue;
+        }
+        const auto at = _objects.begin() + static_cast<std::ptrdiff_t>(i);
+        std::rotate(at, at + 1, _objects.end());
+        --end;
+    }
+    for (size_t i = end; i < _objects.size(); ++i) _objects[i]->_sequence = ++_nextSequence;
+    // Components in their attach order across the whole tree (a collider's contact order is
+    // its attach order): the oldest number left below `oldest` each time. Trees are small.
+    for (;;) {
+        Component* next = nullptr;
+        for (size_t i = end; i < _objects.size(); ++i)
+            for (const auto& c : _objects[i]->_components)
+                if (c->_sequence < oldest && (!next || c->_sequence < next->_sequence)) next = c.get();
+        if (!next) break;
+        next->_sequence = ++_nextSequence;
+    }
+    _tweens.Requeue(root);
+}
+
 void World::FlushDestroyed() {
     if (_flushing) {
         // A destroy callback that loads a scene outside a frame lands here again.

@@ -86,6 +86,13 @@ public:
     void SetDestroyInterceptor(DestroyInterceptor interceptor) { _interceptor = std::move(interceptor); }
     // Keeps the object's root alive across scene loads.
     void MarkPersistent(SceneObject& object);
+    // Gives an object made ahead of its use (a pool's prewarmed instance) the place it would have
+    // if it were made now: it and everything under it move to the end of the object list and take
+    // new creation and attach numbers (so the frame's callbacks and contact delivery order them
+    // among the newest), and the tweens made on them move to where a tween made now would go,
+    // each group keeping its own order. Only for an object nothing of which has been live yet:
+    // an active one is left alone. Other work its creation started is not moved.
+    void Renew(SceneObject& root);
 
     template <class T>
     T* FindComponent() const {

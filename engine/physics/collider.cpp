@@ -13,14 +13,12 @@ namespace Engine {
 
 namespace {
 
-uint64_t s_nextSerial = 0;
-
 // Box2D cannot make a polygon thinner than its slop; tiny shapes are clamped to this.
 constexpr float MIN_EXTENT = 0.01f;
 
 } // namespace
 
-Collider::Collider(ColliderDef def) : _def(def), _serial(++s_nextSerial) {}
+Collider::Collider(ColliderDef def) : _def(def) {}
 
 Collider::~Collider() {
     if (_physics) _physics->RemoveCollider(*this);

@@ -94,8 +94,11 @@ private:
     friend class ContactTracker;
     friend class RigidBody;
 
+    // The pair key of contacts, and their delivery order (the older collider hears first): the
+    // attach order, so a pool's prewarmed collider counts as made when it is first spawned.
+    uint64_t Serial() const { return AttachOrder(); }
+
     ColliderDef _def;
-    uint64_t _serial;
     PhysicsWorld* _physics = nullptr;
     // Bound state: the attached body (null for the implicit static one) and the Box2D body
     // holding the fixtures.

@@ -79,8 +79,8 @@ void ContactTracker::Queue(b2Contact* contact, bool begin) {
     Event& e = _events.emplace_back();
     e.A.Reset(a);
     e.B.Reset(b);
-    e.SerialA = a->_serial;
-    e.SerialB = b->_serial;
+    e.SerialA = a->Serial();
+    e.SerialB = b->Serial();
     e.Begin = begin;
     if (begin) e.Sample = SampleOf(contact);
 }
@@ -155,10 +155,10 @@ void ContactTracker::BeginOverlapPass() {
 }
 
 void ContactTracker::ReportOverlap(Collider& a, Collider& b, const ContactSample& sample, bool swept) {
-    int index = FindOrAddPair(a, b, a._serial, b._serial);
+    int index = FindOrAddPair(a, b, a.Serial(), b.Serial());
     Pair& p = _pairs[static_cast<size_t>(index)];
     if (!p.Touching() && !p.OverlapSeen && !p.SweptSeen && !p.Delivered)
-        p.Sample = p.SerialA == a._serial ? sample : Flipped(sample);
+        p.Sample = p.SerialA == a.Serial() ? sample : Flipped(sample);
     if (swept)
         p.SweptSeen = true;
     else
@@ -166,7 +166,7 @@ void ContactTracker::ReportOverlap(Collider& a, Collider& b, const ContactSample
 }
 
 bool ContactTracker::IsTouching(const Collider& a, const Collider& b) const {
-    int index = FindPair(a._serial, b._serial);
+    int index = FindPair(a.Serial(), b.Serial());
     if (index < 0) return false;
     const Pair& p = _pairs[static_cast<size_t>(index)];
     return p.Touching() || p.OverlapSeen || p.SweptSeen;

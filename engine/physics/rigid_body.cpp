@@ -12,7 +12,11 @@
 
 namespace Engine {
 
-RigidBody::RigidBody(RigidBodyDef def) : _def(def) {}
+RigidBody::RigidBody(RigidBodyDef def) : _def(def) {
+    // Room for the usual one shape, so a body made ahead of its use (a pool's prewarmed weapon)
+    // binds it without allocating when it first comes into play.
+    _colliders.reserve(1);
+}
 
 RigidBody::~RigidBody() {
     // A component freed without its disable callback (a world torn down mid-build) must not

@@ -4,6 +4,8 @@
 #include "engine/pool/pool_manager.hpp"
 #include "engine/pool/pool_member.hpp"
 
+#include <algorithm>
+
 namespace Engine {
 
 Pool::Pool(PoolManager& manager, std::string name) : _manager(manager), _name(std::move(name)) {
@@ -39,6 +41,10 @@ PoolMember* Pool::Make(const Template& source, int bucket, Vec2 position, float 
     member->_templateName = _buckets[static_cast<size_t>(bucket)].TemplateName;
     member->_bucket = bucket;
     member->_authoredScale = object->GetTransform().LocalScale();
+    Bucket& b = _buckets[static_cast<size_t>(bucket)];
+    ++b.Made;
+    if (b.Waiting.capacity() < static_cast<size_t>(b.Made))
+        b.Waiting.reserve(std::max<size_t>(b.Waiting.capacity() * 2, static_cast<size_t>(b.Made)));
     return member;
 }
 
@@ -69,6 +75,10 @@ SceneObject* Pool::SpawnImpl(const Template& source, Vec2 position, float rotati
 
     if (member) {
         object = &member->Object();
+        if (member->_prewarmed) {
+            member->_prewarmed = false;
+            _manager.GetWorld().Renew(*object);
+        }
         Transform& t = object->GetTransform();
         t.SetParent(parent ? &parent->GetTransform() : nullptr, false);
         t.SetLocalScale(member->_authoredScale);
@@ -117,6 +127,9 @@ void Pool::Prewarm(const Template& source, int count) {
     const int bucket = BucketFor(source.Name);
     for (int have = WaitingCount(source.Name); have < count; ++have) {
         PoolMember* member = Make(source, bucket, {}, 0, Holder());
+        member->_prewarmed = true;
+        // Found now: a first spawn as a particle effect would look for them in the fight.
+        member->CollectBursts();
         _buckets[static_cast<size_t>(bucket)].Waiting.push_back(member);
     }
 }

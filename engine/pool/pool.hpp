@@ -43,7 +43,9 @@ public:
     void Despawn(SceneObject* object);
     // Spawned from this pool and not despawned since.
     bool IsSpawned(const SceneObject* object) const;
-    // Makes sure at least `count` instances of the template are waiting.
+    // Makes sure at least `count` instances of the template are waiting. A prewarmed instance
+    // behaves as if it were made at its first spawn: it is renewed then (World::Renew), so it
+    // takes its place in the frame's order and in contact delivery among the newest objects.
     void Prewarm(const Template& source, int count);
 
     int SpawnedCount() const { return _spawnedCount; }
@@ -56,7 +58,9 @@ private:
 
     struct Bucket {
         std::string TemplateName;
+        // Room for every instance made, so a despawn never allocates.
         std::vector<Ref<PoolMember>> Waiting;
+        int Made = 0;
     };
 
     int BucketFor(std::string_view templateName);

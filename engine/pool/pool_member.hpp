@@ -39,6 +39,8 @@ private:
     int _bucket = 0;
     Vec2 _authoredScale{1, 1};
     bool _spawned = false;
+    // Made by Prewarm and not spawned yet: its first spawn renews its place in the world first.
+    bool _prewarmed = false;
     // Spawned as a particle effect: goes back by itself once its bursts are spent.
     bool _autoReturn = false;
     bool _burstsCollected = false;

@@ -297,7 +297,7 @@ int Tweens::KillAll(const Lifetime* target, bool complete) {
     int killed = 0;
     auto visit = [&](std::vector<std::shared_ptr<TweenState>>& list) {
         for (auto& s : list) {
-            if (s->Target.Key() != target || s->Killed) continue;
+            if (!s || s->Target.Key() != target || s->Killed) continue;
             if (complete) {
                 s->AutoKill = true;
                 s->Finish();
@@ -311,14 +311,50 @@ int Tweens::KillAll(const Lifetime* target, bool complete) {
     return killed;
 }
 
+void Tweens::Requeue(const SceneObject& root) {
+    const Transform& top = root.GetTransform();
+    auto under = [&top](const std::shared_ptr<TweenState>& s) {
+        // A target that has ended may be gone already: never read through its key then.
+        if (!s || s->Killed || s->TargetGone()) return false;
+        const Lifetime* key = s->Target.Key();
+        const SceneObject* o = dynamic_cast<const SceneObject*>(key);
+        if (const auto* c = o ? nullptr : dynamic_cast<const Component*>(key)) o = &c->Object();
+        return o && (&o->GetTransform() == &top || o->GetTransform().IsChildOf(top));
+    };
+    // Moves the matching ones of `list` to its back in their order, rotating each one there so
+    // nothing is allocated; returns how many moved.
+    auto toBack = [&under](std::vector<std::shared_ptr<TweenState>>& list) {
+        size_t end = list.size();
+        for (size_t i = 0; i < end;) {
+            if (!under(list[i])) {
+                ++i;
+                continue;
+            }
+            const auto at = list.begin() + static_cast<std::ptrdiff_t>(i);
+            std::rotate(at, at + 1, list.end());
+            --end;
+        }
+        return list.size() - end;
+    };
+    if (!_updating) {
+        toBack(_active);
+        return;
+    }
+    // Older than any made during this update, so ahead of those that were already requeued.
+    const size_t moved = toBack(_added);
+    for (auto& s : _active)
+        if (under(s)) _added.insert(_added.end() - static_cast<std::ptrdiff_t>(moved), std::move(s));
+}
+
 void Tweens::Update(float delta, float unscaledDelta) {
     _updating = true;
     for (size_t i = 0; i < _active.size(); ++i) {
+        if (!_active[i]) continue;
         TweenState& s = *_active[i];
         s.Step(s.Unscaled ? unscaledDelta : delta);
     }
     _updating = false;
-    std::erase_if(_active, [](const auto& s) { return s->Killed || s->TargetGone(); });
+    std::erase_if(_active, [](const auto& s) { return !s || s->Killed || s->TargetGone(); });
     if (!_added.empty()) {
         _active.insert(_active.end(), _added.begin(), _added.end());
         _added.clear();

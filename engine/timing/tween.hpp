@@ -10,6 +10,7 @@
 
 namespace Engine {
 
+class SceneObject;
 class Transform;
 
 enum class LoopType { Restart, Yoyo };
@@ -93,11 +94,16 @@ public:
 
     // Kills every tween of a target; with `complete` they first jump to their end.
     int KillAll(const Lifetime* target, bool complete = false);
+    // The live tweens on `root` or anything under it (their target, a scene object or one of
+    // its components) go where tweens made now would go, keeping their order (World::Renew).
+    void Requeue(const SceneObject& root);
     void Update(float delta, float unscaledDelta);
     size_t Count() const { return _active.size(); }
 
 private:
     TweenHandle Add(std::shared_ptr<Detail::TweenState> s);
+    // During an update a requeued tween leaves an empty slot in _active (the update skips it and
+    // then drops it) and joins those made meanwhile.
     std::vector<std::shared_ptr<Detail::TweenState>> _active;
     std::vector<std::shared_ptr<Detail::TweenState>> _added;
     bool _updating = false;

@@ -29,7 +29,7 @@ void Unlist(UiCanvas* canvas) {
 
 template <class F> void ForEachWidget(SceneObject& o, F&& f) {
     for (auto& c : o.Components())
-        if (auto* w = dynamic_cast<Widget*>(c.get()); w && w->IsLive()) f(*w);
+        if (c->IsWidget() && c->IsLive()) f(*static_cast<Widget*>(c.get()));
 }
 
 } // namespace

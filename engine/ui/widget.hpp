@@ -15,6 +15,8 @@ class UiCanvas;
 // read the pointer themselves.
 class Widget : public Component {
 public:
+    Widget() : Component(WidgetKind{}) {}
+
     // Scales the drawing of this widget's object and everything under it about its centre, for
     // punch animations (tween it); hit-testing keeps the unscaled rectangle.
     float Punch = 1;

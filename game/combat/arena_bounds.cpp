@@ -6,6 +6,7 @@
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_weapon.hpp"
+#include "game/combat/character_part.hpp"
 #include "game/combat/factory.hpp"
 #include "game/feedback/camera_adjustment.hpp"
 #include "game/foundation/game_const.hpp"
@@ -35,6 +36,10 @@ namespace {
 
 enum class Loose { Nothing, Weapon, Gear };
 
+// The storage of the list of weapons stuck in a lost object, kept between calls so a fight
+// collects without allocating; moved out while in use in case despawning collects again.
+thread_local std::vector<Weapon::BaseWeapon*> g_spare;
+
 Loose KindOf(const Engine::SceneObject& o) {
     if (o.CompareTag(GameConst::WEAPON_TAG)) return Loose::Weapon;
     if (o.CompareTag(GameConst::SHIELD_TAG) || o.CompareTag(GameConst::HELMET_TAG)) return Loose::Gear;
@@ -47,15 +52,12 @@ void Take(Engine::SceneObject& o, Loose kind) {
     Engine::Pool* pool = pools ? pools->Find(GameConst::WEAPON_POOL) : nullptr;
     // Weapons stuck in it go back too: a pool parks what it takes back, stuck weapons and all,
     // and those would stay out of their pool for good.
-    // The list's storage is kept between calls so a fight collects without allocating; it is
-    // moved out while in use in case despawning collects again.
-    thread_local std::vector<Weapon::BaseWeapon*> spare;
-    std::vector<Weapon::BaseWeapon*> stuck = std::move(spare);
+    std::vector<Weapon::BaseWeapon*> stuck = std::move(g_spare);
     stuck.clear();
     o.GetComponentsInChildren(stuck);
     for (Weapon::BaseWeapon* w : stuck)
         if (&w->Object() != &o && pool && pool->IsSpawned(&w->Object())) pool->Despawn(&w->Object());
-    spare = std::move(stuck);
+    g_spare = std::move(stuck);
     if (kind == Loose::Weapon) {
         if (pool && pool->IsSpawned(&o)) pool->Despawn(&o);
     } else {
@@ -69,6 +71,12 @@ bool DeadZone::LeftTheArena(Engine::Vec2 p) {
     const float w = Utilities::CameraAdjustment::TrueWidth() / 2 + LOST_MARGIN;
     const float h = Utilities::CameraAdjustment::TrueHeight() / 2 + LOST_MARGIN;
     return p.x < -w || p.x > w || p.y < -h || p.y > h;
+}
+
+void DeadZone::OnCreate() {
+    // Room for the most a lost object can carry (a helmet or shield full of spears), made as the
+    // level loads.
+    g_spare.reserve(Role::CharacterPart::MOST_STUCK + 1);
 }
 
 void DeadZone::Collect(Engine::SceneObject& object) { Take(object, KindOf(object)); }

@@ -28,6 +28,7 @@ public:
     static void Collect(Engine::SceneObject& object);
 
 protected:
+    void OnCreate() override;
     void OnTriggerEnter(const Engine::Contact& contact) override;
 };
 

@@ -18,6 +18,8 @@ void PlaceArenaBounds(Engine::World& w) {
     ground->SetLayer(Layers::ENVIRONMENT);
     ground->GetTransform().SetPosition({0, Arena::GROUND_Y - 5});
     ground->AddComponent<Engine::BoxCollider>(Engine::Vec2{400, 10}, Engine::ColliderDef{.Friction = 0.8f});
+    // Projectiles that land stick in it until they fade: room for a heavy fight's worth of them.
+    ground->GetTransform().ReserveChildren(Arena::MOST_STUCK_IN_GROUND);
 
     const WallDirection sides[] = {WallDirection::Top, WallDirection::Left, WallDirection::Right, WallDirection::Bottom};
     for (WallDirection side : sides) {

@@ -5,6 +5,7 @@
 #include "engine/render/palette.hpp"
 #include "game/combat/hp_bar_manager.hpp"
 #include "game/content/animations.hpp"
+#include "game/content/arena.hpp"
 #include "game/content/layers.hpp"
 #include "game/feedback/hit_feedback.hpp"
 #include "game/foundation/game_const.hpp"
@@ -45,6 +46,7 @@ SceneObject* Stand(SceneObject& root, Vec2 size, Color stone) {
     stand->SetTag(GameConst::ENVIRONMENT_TAG);
     stand->SetLayer(Layers::ENVIRONMENT);
     stand->GetTransform().SetLocalPosition({0, -size.y / 2});
+    stand->GetTransform().ReserveChildren(Arena::MOST_STUCK_IN_STAND);
     stand->AddComponent<Engine::BoxCollider>(size);
     float hx = size.x / 2, hy = size.y / 2;
     auto* block = Shape(*stand, ShapeKind::Polygon, 5, stone, 0.08f);

@@ -11,6 +11,7 @@
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/animations.hpp"
+#include "game/content/arena.hpp"
 #include "game/content/fighter_rig.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/content/layers.hpp"
@@ -37,6 +38,7 @@ SceneObject* Stand(SceneObject& root, Vec2 size) {
     stand->SetTag(GameConst::ENVIRONMENT_TAG);
     stand->SetLayer(Layers::ENVIRONMENT);
     stand->GetTransform().SetLocalPosition({0, -size.y / 2});
+    stand->GetTransform().ReserveChildren(Arena::MOST_STUCK_IN_STAND);
     stand->AddComponent<Engine::BoxCollider>(size);
     const auto& pal = Engine::Palette::Default();
     auto* block = stand->AddComponent<Engine::ShapeRenderer>();
@@ -99,7 +101,7 @@ void BuildPlayer(SceneObject& root, bool unattended, const Control::SkilledBotSe
     auto* glow = bubble->AddComponent<Engine::ShapeRenderer>();
     glow->Kind = ShapeKind::Circle;
     glow->Radius = 3.0f;
-    glow->Fill = Color{120, 210, 255, 60};
+    glow->Fill = BUBBLE_BLUE.WithAlpha(60);
     glow->Outline = Color{170, 235, 255, 200};
     glow->OutlineWidth = 0.12f;
     glow->SortingOrder = 35;

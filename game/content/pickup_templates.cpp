@@ -5,6 +5,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "game/content/fighter_templates.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/layouts.hpp"
 #include "game/progression/gold_item.hpp"
@@ -92,12 +93,13 @@ void BuildHealingPickup(SceneObject& root) {
     root.AddComponent<Item::HealingItem>()->_hpToGain = PICKUP_HP;
 }
 
-// A power-up orb: a heart-red one for healing, a sky-blue ring for the bubble.
+// A power-up orb: a heart-red one for healing, a sky-blue one for the bubble, in the bubble's
+// own blue (orange would read as a coin or the level badge).
 void BuildPowerUpPickup(SceneObject& root, int id) {
     const auto& pal = Engine::Palette::Default();
     root.SetLayer(Layers::PICKUP);
     root.AddComponent<Engine::CircleCollider>(PICKUP_RADIUS, Engine::ColliderDef{.IsTrigger = true});
-    const Color tone = id == 0 ? pal.Alert : pal.Accent;
+    const Color tone = id == 0 ? pal.Alert : BUBBLE_BLUE;
     auto* orb = Disc(root, PICKUP_RADIUS, tone.Lighter(0.2f), 56);
     orb->Outline = tone.Darker(0.35f);
     orb->OutlineWidth = 0.1f;
@@ -117,9 +119,21 @@ const Engine::Template& PowerUpPickupTemplate(int id) {
 void PlacePowerUpTransfer(Engine::World& w) {
     auto* transfer = w.CreateObject("PowerUpTransfer")->AddComponent<Utilities::PowerUpTransfer>();
     transfer->listPowerUpPrefab = {PowerUpPickupTemplate(0), PowerUpPickupTemplate(1)};
-    // The bar's buttons in the bottom-right corner of the reference screen.
-    transfer->targets = {{Engine::Screen::Width - 230.0f, Engine::Screen::Height - 110.0f},
-                         {Engine::Screen::Width - 110.0f, Engine::Screen::Height - 110.0f}};
+    // The middle of each of the bar's buttons, from its layout (the buttons stand in a row from
+    // the bar's left edge, see BuildPowerUpBar). The canvas follows the screen's height on phones
+    // held sideways: that is the scale taken here.
+    const Engine::ScreenLayout& L = Layouts().Screen("powerups");
+    const Engine::WidgetLayout& bar = L["Bar"];
+    const Vec2 screen{static_cast<float>(Engine::Screen::Width), static_cast<float>(Engine::Screen::Height)};
+    const float scale = screen.y / 1080;
+    const Vec2 corner{bar.Anchor.x * screen.x + (bar.Position.x - bar.Pivot.x * bar.Size.x) * scale,
+                      bar.Anchor.y * screen.y + (bar.Position.y - bar.Pivot.y * bar.Size.y) * scale};
+    transfer->targets.clear();
+    for (int slot = 0; slot < 2; ++slot)
+        transfer->targets.push_back(
+            corner +
+            Vec2{bar.Value("spacing") * static_cast<float>(slot) + L["Item"].Size.x / 2, bar.Size.y / 2} *
+                scale);
     transfer->defaultTarget = transfer->targets.back();
 }
 

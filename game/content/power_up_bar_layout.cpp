@@ -58,6 +58,8 @@ void BuildPowerUpBar(Engine::World& w, SceneObject* hudRoot) {
     auto* collection = bar->AddComponent<Manager::PowerUpCollection>();
     collection->powerBaseTransform = bar->GetComponent<Engine::RectTransform>();
     collection->canvas = hudRoot->GetComponent<Engine::UiCanvas>();
+    // Only a bar standing on the bottom edge shares it with the banner and makes room for it.
+    collection->adjustForBannerAd = barLayout.Anchor.y == 1;
 
     const float spacing = barLayout.Value("spacing");
     int slot = 0;

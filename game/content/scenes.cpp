@@ -23,6 +23,7 @@
 #include "game/content/ground_view.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/pickup_templates.hpp"
+#include "game/content/pool_prewarm.hpp"
 #include "game/content/practice_dummy.hpp"
 #include "game/content/projectile_templates.hpp"
 #include "game/feedback/background_change.hpp"
@@ -53,7 +54,7 @@ namespace {
 
 // Every scene places the managers, start-up first: a scene loaded later finds the first copies
 // alive and its own copies remove themselves.
-void PlaceManagers(World& w, const Data::SerializableSet* set) {
+Manager::Factory& PlaceManagers(World& w, const Data::SerializableSet* set) {
     w.CreateObject("GameInit")->AddComponent<Manager::GameInit>()->set = set;
     w.CreateObject("GameData")->AddComponent<Manager::GameData>();
     w.CreateObject("WeaponDataHandler")->AddComponent<Manager::WeaponDataHandler>();
@@ -92,12 +93,14 @@ void PlaceManagers(World& w, const Data::SerializableSet* set) {
     // Six columns by three rows on the right half, clear of the player's line of fire; the rows
     // stand at the ground line and on two tiers of pillars above it.
     director->boundInitEnemy = {4, Arena::GROUND_Y + 2 - 6, 28, Arena::GROUND_Y + 2 + 12};
+    return *factory;
 }
 
-// The fight: pools, bounds, the player on its stone on the left, a practice target on the right.
-void PlaceArena(World& w, const SceneOptions& options) {
+// The fight: pools (prewarmed from the scene's own copy of the factory's templates), bounds,
+// the player on its stone on the left, a practice target on the right.
+void PlaceArena(World& w, const SceneOptions& options, const Manager::Factory& factory) {
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) Layers::Apply(*physics);
-    Engine::PoolManager::Create(w);
+    PrewarmFightPools(Engine::PoolManager::Create(w), factory, PoolPrewarm());
     PlaceArenaBounds(w);
 
     const Engine::Vec2 playerSpot{-24, Arena::GROUND_Y + 2};
@@ -150,9 +153,9 @@ void RegisterScenes(World& world, const Data::SerializableSet* set, SceneOptions
         BuildHomeScreen(w);
     });
     world.RegisterScene(GameConst::GAMEPLAY_SCENE, [set, options](World& w) {
-        PlaceManagers(w, set);
+        Manager::Factory& factory = PlaceManagers(w, set);
         PlaceBackdrop(w);
-        PlaceArena(w, options);
+        PlaceArena(w, options, factory);
     });
 }
 

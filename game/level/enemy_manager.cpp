@@ -27,6 +27,8 @@ void EnemyManager::OnCreate() {
     if (!IsInstance()) return;
     _totalSeat.clear();
     for (int i = 0; i < GameConst::MAXIMUM_ENEMY_PER_ROW * GameConst::MAXIMUM_ENEMY_PER_COLUMN; ++i) _totalSeat.push_back(i);
+    // Room for every seat, so picking one (a flickering enemy relocates mid-fight) never allocates.
+    _candidates.reserve(_totalSeat.size());
     Role::PlayerRole::OnPlayerDie.Subscribe(this, [this] {
         _isPlayerDie = true;
         if (Engine::Trace::On()) Engine::Trace::Emit("level_lose", {{"level", GameData::Instance().CurrentLevel()}});
@@ -132,11 +134,11 @@ Engine::Vec2 EnemyManager::GetEnemyPosition(bool isSwordman) {
     _candidates.clear();
     for (int seat : _totalSeat)
         if (!IsSeatTaken(seat)) _candidates.push_back(seat);
-    if (_candidates.empty()) return {_arrayPositionX[0], _arrayPositionY[0]};
+    if (_candidates.empty()) return SeatPosition(0);
     int pick = _candidates[static_cast<size_t>(GameHelper::GetRandomInteger(0, static_cast<int>(_candidates.size()), false))];
     _occupiedSeats |= SeatBit(pick);
     _lastSeat = pick;
-    return {_arrayPositionX[static_cast<size_t>(pick % 6)], _arrayPositionY[static_cast<size_t>(pick / 6)]};
+    return SeatPosition(pick);
 }
 
 Role::EnemyRole* EnemyManager::Make(const Engine::Template& t) {

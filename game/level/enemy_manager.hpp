@@ -50,6 +50,12 @@ public:
     bool IsSeatTaken(int seat) const { return (_occupiedSeats & SeatBit(seat)) != 0; }
     // The seat the last placement took, or -1 when it took none (a swordman, a full grid).
     int LastSeat() const { return _lastSeat; }
+    // Where an enemy on a seat (column + 6 x row) stands, its feet on its stone; the grid is laid
+    // out when spawning first starts.
+    Engine::Vec2 SeatPosition(int seat) const {
+        return {_arrayPositionX[static_cast<size_t>(seat % 6)],
+                _arrayPositionY[static_cast<size_t>(seat / 6)]};
+    }
 
     Engine::Vec2 GetEnemyPosition(bool isSwordman);
     Utilities::CommonEnemyType GetEnemyType(int indexSpawn);

@@ -30,22 +30,26 @@ TEST(Balance, ALevelsFiguresComeFromItsSims) {
               "4,0.000,,,20.0,10.0,0.200,0.00,0.0,0.00\n");
 
     // From a sim's line and trace: the player's throws, its hits on enemies (not a bomb's blast),
-    // and the health the hits on the player could take.
+    // the health the hits on the player could take, and its kills by a head hit (the sim's own
+    // count is of head hits: here two, one of which killed).
     SimResult r;
-    ASSERT_TRUE(
-        Valdrin::App::ReadSim(R"({"outcome":"win","sim_seconds":42.5,"headshots":2,"gold":9})",
-                              "{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n"
-                              "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Head\",\"damage\":20}\n"
-                              "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Blast\",\"damage\":30}\n"
-                              "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Limb\",\"damage\":6}\n"
-                              "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Body\",\"damage\":1000000}\n",
-                              r));
+    ASSERT_TRUE(Valdrin::App::ReadSim(
+        R"({"outcome":"win","sim_seconds":42.5,"headshots":2,"gold":9})",
+        "{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n{\"ev\":\"throw\"}\n"
+        "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Head\",\"damage\":20}\n"
+        "{\"ev\":\"hit\",\"target\":\"Archer\",\"part\":\"Blast\",\"damage\":30}\n"
+        "{\"ev\":\"enemy_death\",\"kind\":\"Archer\",\"by_player\":true,\"headshot\":false}\n"
+        "{\"ev\":\"hit\",\"target\":\"Caster\",\"part\":\"Head\",\"damage\":40}\n"
+        "{\"ev\":\"enemy_death\",\"kind\":\"Caster\",\"by_player\":true,\"headshot\":true}\n"
+        "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Limb\",\"damage\":6}\n"
+        "{\"ev\":\"hit\",\"target\":\"Player\",\"part\":\"Body\",\"damage\":1000000}\n",
+        r));
     EXPECT_TRUE(r.Win);
     EXPECT_EQ(r.Seconds, 42.5);
-    EXPECT_EQ(r.Throws, 2);
-    EXPECT_EQ(r.Hits, 1);
+    EXPECT_EQ(r.Throws, 3);
+    EXPECT_EQ(r.Hits, 2);
     EXPECT_EQ(r.DamageTaken, 106);
-    EXPECT_EQ(r.Headshots, 2);
+    EXPECT_EQ(r.Headshots, 1);
     EXPECT_FALSE(Valdrin::App::ReadSim("valdrin: refused", "", r));
 
     // A seed's run of levels in one trace: cut at each level's start, the setting-up before the

@@ -104,6 +104,11 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         Write(std::string(folder) + "/reward_config.json", ShippedFile("reward_config.json"));
     }
     Write("zero_offer/offers.json", offers);
+    // And the counts the fight's pools are prewarmed to.
+    Write("bad_pools/config.json", ShippedConfig());
+    for (const char* file : {"layouts.json", "reward_config.json", "offers.json"})
+        Write(std::string("bad_pools/") + file, ShippedFile(file));
+    Write("bad_pools/pools.json", R"({"WeaponPool": {"Arrow": -1}})");
     fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
     Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
@@ -125,6 +130,8 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "zero_offer").string(), 3,
          "offers.json: shop tab 0, item 0, reward 0: \"amount\" must be an integer from 1 to 1000000"},
         {"--data " + (_dir / "folder_offers").string(), 3, "offers.json: is a folder, not a file"},
+        {"--data " + (_dir / "bad_pools").string(), 3,
+         "pools.json: \"WeaponPool\": \"Arrow\" must be an integer from 0 to 256"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
     };

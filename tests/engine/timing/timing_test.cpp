@@ -278,6 +278,40 @@ TEST(Tween, DiesWithItsTargetAndKillAllOfATarget) {
     EXPECT_EQ(w.GetTweens().Count(), 0u);
 }
 
+// Requeued tweens (a pooled object's, at its first spawn) go where tweens made then would go:
+// behind the rest, and behind those made during the update it happens in.
+TEST(Tween, RequeueMovesATargetsTweensBehindTheOthersAlsoDuringAnUpdate) {
+    for (bool duringUpdate : {false, true}) {
+        World w;
+        SceneObject* pooled = w.CreateObject("pooled");
+        SceneObject* child = w.CreateObject("child", pooled);
+        SceneObject* other = w.CreateObject("other");
+        std::vector<std::string> steps;
+        auto logging = [&](const char* name, SceneObject* target) {
+            return w.GetTweens().Value(0, 1, 10, [&steps, name](float) { steps.push_back(name); }, target);
+        };
+        logging("pooled", pooled);
+        logging("child", child);
+        bool done = false;
+        w.GetTweens()
+            .Value(0, 1, 10, [&](float) {
+                steps.push_back("other");
+                if (done || !duringUpdate) return;
+                done = true;
+                logging("made", other);
+                w.GetTweens().Requeue(*pooled);
+            }, other);
+        if (!duringUpdate) w.GetTweens().Requeue(*pooled);
+        w.Frame(DT);
+        steps.clear();
+        w.Frame(DT);
+        const std::vector<std::string> expected =
+            duringUpdate ? std::vector<std::string>{"other", "made", "pooled", "child"}
+                         : std::vector<std::string>{"other", "pooled", "child"};
+        EXPECT_EQ(steps, expected) << (duringUpdate ? "during an update" : "between updates");
+    }
+}
+
 TEST(Tween, PunchAndShakeReturnToRest) {
     World w;
     SceneObject* o = w.CreateObject("o");

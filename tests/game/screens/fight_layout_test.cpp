@@ -11,8 +11,10 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
+#include "game/enemies/swordman_controller.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
@@ -26,9 +28,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Valdrin;
@@ -43,7 +47,8 @@ struct ScreenSize {
 // The fight's own screens at three shapes, with the house adverts: the power-up bar over the
 // banner strip, the revive offer, the interstitial and the rewarded video, the panel after a won
 // level and its chest. Every button visible
-// in each state stays on screen, thumb-sized and clear of the others.
+// in each state stays on screen, thumb-sized and clear of the others; the fight's own buttons
+// also stay clear of the arena the player aims at.
 class FightLayoutTest : public Testing::WorldTest, public ::testing::WithParamInterface<ScreenSize> {
 protected:
     void SetUp() override {
@@ -95,6 +100,7 @@ protected:
                 EXPECT_FALSE(in.W > 0.5f && in.H > 0.5f) << state << ": " << name << " and " << buttons[j]->Object().Name();
             }
         }
+        if (top == 0) CheckArenaClear(state, buttons);
         if (const char* dir = std::getenv("VALDRIN_FIGHT_SHOTS")) {
             auto target = Engine::RenderTarget::CreateOffscreen(w, h);
             ASSERT_NE(target, nullptr);
@@ -105,6 +111,39 @@ protected:
             target->SavePng(std::filesystem::path(dir) /
                             ("fight_" + std::to_string(w) + "x" + std::to_string(h) + "_" + state + ".png"));
         }
+    }
+    // Every seat an enemy may stand on, from the foot of its stone to its health bar and half a
+    // column either side, and the swordmen's walk along the ground from the screen's right edge
+    // to where they stop by the player: nothing the player aims at hides under a button, and a
+    // drag started beside an enemy never lands on one.
+    void CheckArenaClear(const char* state, const std::vector<Engine::Button*>& buttons) {
+        const Engine::Camera& cam = *Engine::Camera::Main();
+        auto onScreen = [&](Engine::Vec2 a, Engine::Vec2 b) {
+            const Engine::Vec2 p = cam.WorldToScreen(a), q = cam.WorldToScreen(b);
+            return Engine::UiRect{std::min(p.x, q.x), std::min(p.y, q.y), std::fabs(q.x - p.x),
+                                  std::fabs(q.y - p.y)};
+        };
+        constexpr float STONE = 2, REACH = 6, HALF_COLUMN = 2;
+        std::vector<std::pair<std::string, Engine::UiRect>> areas;
+        const auto& director = Manager::EnemyManager::Instance();
+        const int seats =
+            Utilities::GameConst::MAXIMUM_ENEMY_PER_ROW * Utilities::GameConst::MAXIMUM_ENEMY_PER_COLUMN;
+        for (int seat = 0; seat < seats; ++seat) {
+            const Engine::Vec2 at = director.SeatPosition(seat);
+            areas.emplace_back("seat " + std::to_string(seat), onScreen({at.x - HALF_COLUMN, at.y - STONE},
+                                                                        {at.x + HALF_COLUMN, at.y + REACH}));
+        }
+        const Engine::Vec2 player = Role::Player::Trans()->Position();
+        const float rightEdge = cam.ScreenToWorld({static_cast<float>(GetParam().Width), 0}).x;
+        areas.emplace_back("the swordmen's walk",
+                           onScreen({player.x + Control::SwordmanController::STOP_DISTANCE, player.y - STONE},
+                                    {rightEdge, player.y + REACH}));
+        for (const Engine::Button* b : buttons)
+            for (const auto& [what, area] : areas) {
+                const Engine::UiRect in = Rect(b->Object()).Intersect(area);
+                EXPECT_FALSE(in.W > 0.5f && in.H > 0.5f)
+                    << state << ": " << b->Object().Name() << " covers " << what;
+            }
     }
     static int Layer(const Engine::Button& b) {
         for (const Engine::Transform* t = &b.Object().GetTransform(); t; t = t->Parent()) {
@@ -126,7 +165,8 @@ TEST_P(FightLayoutTest, PowerUpBarReviveAndAdvertsFitTheScreen) {
     const auto [w, h] = GetParam();
     ASSERT_TRUE(ads.BannerVisible());
     auto* bar = _world->FindComponent<Manager::PowerUpCollection>();
-    ASSERT_TRUE(bar->Adjusted());
+    EXPECT_EQ(bar->Adjusted(), bar->adjustForBannerAd)
+        << "lifted for the banner exactly when it shares its edge";
     const Engine::UiRect barRect = Rect(bar->Object());
     const Engine::UiRect banner = Rect(*_world->FindComponent<Engine::HouseAdOverlay>()->banner.Get());
     EXPECT_LE(barRect.Bottom(), banner.Y + 0.5f) << "the bar stands above the banner";

@@ -1,71 +1,42 @@
-#include "engine/core/screen.hpp"
+#include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/render/canvas.hpp"
+#include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/ui/button.hpp"
-#include "engine/ui/canvas_scaler.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/backgrounds.hpp"
 #include "game/content/feedback_templates.hpp"
-#include "game/content/home_screen_layout.hpp"
 #include "game/feedback/background_view.hpp"
 #include "game/feedback/inform.hpp"
 #include "game/feedback/inform_manager.hpp"
-#include "game/feedback/ratio_checker.hpp"
-#include "game/foundation/game_data.hpp"
-#include "game/foundation/game_saver.hpp"
 #include "game/screens/inventory_ui.hpp"
 #include "game/screens/open_by_name.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "game/screens/ui_manager.hpp"
-#include "tests/support/config_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
+#include "tests/support/home_screen_fixture.hpp"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace {
 
-struct ScreenSize {
-    int Width;
-    int Height;
-};
-
 // The home screen laid out on the three screen shapes it must suit: 16:9, 4:3 and a 20:9 phone.
-class HomeLayoutTest : public Valdrin::Testing::WorldTest, public ::testing::WithParamInterface<ScreenSize> {
+class HomeLayoutTest : public Valdrin::Testing::HomeScreenTest {
 protected:
-    void SetUp() override {
-        WorldTest::SetUp();
-        Engine::Screen::Width = GetParam().Width;
-        Engine::Screen::Height = GetParam().Height;
-        _world->RegisterScene("MainMenu", [](Engine::World& w) {
-            w.CreateObject("GameData")->AddComponent<Valdrin::Manager::GameData>();
-            Engine::PoolManager::Create(w);
-            Engine::SceneObject* eye = w.CreateObject("MainCamera");
-            eye->SetTag("MainCamera");
-            camera = eye->AddComponent<Engine::Camera>();
-            camera->OrthographicSize = Valdrin::Content::Arena::FIELD_HEIGHT / 2;
-            camera->SetViewportOverride(Engine::Screen::Width, Engine::Screen::Height);
-            auto* scaler = eye->AddComponent<Engine::CanvasScaler>();
-            eye->AddComponent<Valdrin::Utilities::RatioChecker>()->scaler = scaler;
-            auto* view = w.CreateObject("Background")->AddComponent<Valdrin::Misc::BackgroundView>();
-            view->SortingOrder = -100;
-            view->GroundY = Valdrin::Content::Arena::GROUND_Y;
-            view->SetPicture(Valdrin::Content::Backgrounds().front());
-            Valdrin::Content::BuildHomeScreen(w);
-        });
-        _world->LoadScene("MainMenu");
-        Frames(3);
+    void AddToScene(Engine::World& w) override {
+        Engine::PoolManager::Create(w);
+        auto* view = w.CreateObject("Background")->AddComponent<Valdrin::Misc::BackgroundView>();
+        view->SortingOrder = -100;
+        view->GroundY = Valdrin::Content::Arena::GROUND_Y;
+        view->SetPicture(Valdrin::Content::Backgrounds().front());
     }
 
     struct Shown {
@@ -107,14 +78,9 @@ protected:
         return inventory && inventory->Object().ActiveInHierarchy() &&
                inventory->GetComponent<Engine::RectTransform>()->ScreenRect().X >= 0;
     }
-
-    static inline Engine::Camera* camera = nullptr;
 };
 
-bool Overlap(const Engine::UiRect& a, const Engine::UiRect& b) {
-    const Engine::UiRect i = a.Intersect(b);
-    return i.W > 0.5f && i.H > 0.5f;
-}
+using Valdrin::Testing::Overlap;
 
 } // namespace
 
@@ -166,17 +132,9 @@ TEST_P(HomeLayoutTest, ButtonsAreOnScreenApartAndThumbSized) {
         Frames(30);
     }
 
-    // Screenshots for a look by eye: VALDRIN_HOME_SHOTS=<folder>.
-    if (const char* dir = std::getenv("VALDRIN_HOME_SHOTS")) {
-        auto target = Engine::RenderTarget::CreateOffscreen(w, h);
-        ASSERT_NE(target, nullptr);
+    if (Shooting()) {
         auto shot = [&](const std::string& tag) {
-            Engine::Canvas& paint = target->GetCanvas();
-            paint.Clear({0, 0, 0});
-            Engine::DrawWorld(*_world, paint, *camera, scale);
-            paint.Flush();
-            target->SavePng(std::filesystem::path(dir) /
-                            ("home_" + std::to_string(w) + "x" + std::to_string(h) + "_" + tag + ".png"));
+            Shoot("home_" + std::to_string(w) + "x" + std::to_string(h) + "_" + tag + ".png");
         };
         shot("inventory");
         for (int tab : {1, 2}) {
@@ -232,10 +190,5 @@ TEST_P(HomeLayoutTest, AToastIsDrawnOverEveryCanvasAndClearOfTheButtons) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, HomeLayoutTest,
-                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{960, 720},
-                                           ScreenSize{2400, 1080}),
-                         [](const auto& info) {
-                             return std::to_string(info.param.Width) + "x" +
-                                    std::to_string(info.param.Height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Screens, HomeLayoutTest, ::testing::ValuesIn(Valdrin::Testing::HOME_SCREEN_SIZES),
+                         Valdrin::Testing::SizeName);

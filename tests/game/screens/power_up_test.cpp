@@ -1,23 +1,21 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/services/network.hpp"
-#include "engine/services/scripted_ads.hpp"
 #include "engine/ui/filled_image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_canvas.hpp"
+#include "game/combat/factory.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/content/scenes.hpp"
+#include "game/content/layouts.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
-#include "game/combat/factory.hpp"
 #include "game/progression/power_up_data.hpp"
 #include "game/progression/power_up_item.hpp"
 #include "game/progression/power_up_transfer.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/power_up_collection.hpp"
 #include "game/screens/power_up_ui_item.hpp"
-#include "tests/support/config_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
+#include "tests/support/scripted_services_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -31,21 +29,13 @@ constexpr int HEALING = 0;
 constexpr int PROTECTION = 1;
 
 // The fight scene's power-up bar with scripted adverts and network.
-class PowerUpTest : public Testing::WorldTest {
+class PowerUpTest : public Testing::ScriptedServicesTest {
 protected:
     void SetUp() override {
-        Engine::Ads::Use(&ads);
-        Engine::Network::Use(&network);
-        OpenWorld();
-        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
-        _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+        ScriptedServicesTest::SetUp();
+        LoadShippedScene(Utilities::GameConst::GAMEPLAY_SCENE);
         Seconds(1);
         Role::Player::Role()->IsInvulnerable = true;
-    }
-    void TearDown() override {
-        CloseWorld();
-        Engine::Ads::Use(nullptr);
-        Engine::Network::Use(nullptr);
     }
     PowerUpUIItem* Button(int id) {
         for (const auto& o : _world->Objects())
@@ -60,9 +50,6 @@ protected:
     }
     void UseAll(int id) { PowerUpData::Instance().MinusPowerUpAt(id, PowerUpData::Instance().GetPowerUpAt(id)); }
     bool CoolOverlay(int id) { return Button(id)->artworkCoolDown->Object().ActiveSelf(); }
-
-    Engine::ScriptedAds ads;
-    Engine::ScriptedNetwork network;
 };
 
 } // namespace
@@ -177,13 +164,27 @@ TEST_F(PowerUpTest, ADeathStopsTheCoolDownAndAVideoAfterItCreditsAUse) {
     EXPECT_FALSE(shield->CoolingDown());
 }
 
-TEST_F(PowerUpTest, TheBarStandsAboveTheLoadedBanner) {
-    auto* bar = _world->FindComponent<Manager::PowerUpCollection>();
+// The fight's bar stands at the top, clear of the banner: it stays where it was laid out. A bar
+// on the bottom edge is lifted by the loaded banner's height.
+TEST_F(PowerUpTest, ABarOnTheBottomEdgeStandsAboveTheLoadedBanner) {
     ASSERT_TRUE(ads.BannerLoaded);
+    auto* shipped = _world->FindComponent<Manager::PowerUpCollection>();
+    EXPECT_FALSE(shipped->adjustForBannerAd);
+    EXPECT_FALSE(shipped->Adjusted());
+    EXPECT_EQ(shipped->powerBaseTransform->AnchoredPosition.y,
+              Content::Layouts().Screen("powerups")["Bar"].Position.y);
+
+    Engine::SceneObject* o = _world->CreateObject("BottomBar", &shipped->canvas->Object());
+    auto* rect = o->AddComponent<Engine::RectTransform>();
+    const float designed = -16;
+    rect->Place({1, 1}, {-28, designed}, {340, 130});
+    auto* bar = o->AddComponent<Manager::PowerUpCollection>();
+    bar->powerBaseTransform = rect;
+    bar->canvas = shipped->canvas;
+    Frames(1);
     EXPECT_TRUE(bar->Adjusted());
     // 50 px of banner on a 720 px screen, in reference units of the 1920-wide canvas.
-    const float designed = -16;
-    EXPECT_NEAR(bar->powerBaseTransform->AnchoredPosition.y, designed - 50 / (1280.0f / 1920), 0.01f);
+    EXPECT_NEAR(rect->AnchoredPosition.y, designed - 50 / (1280.0f / 1920), 0.01f);
 }
 
 // A pickup's grow, wait and flight belong to its trip out of the pool: sent back mid-flight, it

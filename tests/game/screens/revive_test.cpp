@@ -1,17 +1,13 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/services/network.hpp"
-#include "engine/services/scripted_ads.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/content/scenes.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/revive_ui.hpp"
-#include "tests/support/config_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
+#include "tests/support/scripted_services_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -22,24 +18,16 @@ using Utilities::GameConst;
 namespace {
 
 // The fight scene with scripted adverts and network: the revive offer after a death.
-class ReviveTest : public Testing::WorldTest {
+class ReviveTest : public Testing::ScriptedServicesTest {
 protected:
     void SetUp() override {
-        Engine::Ads::Use(&ads);
-        Engine::Network::Use(&network);
-        OpenWorld();
-        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
-        _world->LoadScene(GameConst::GAMEPLAY_SCENE);
+        ScriptedServicesTest::SetUp();
+        LoadShippedScene(GameConst::GAMEPLAY_SCENE);
         hud = _world->FindComponent<UI::GameplayHud>();
         ASSERT_NE(hud, nullptr);
         revive = hud->reviveUI.Get();
         ASSERT_NE(revive, nullptr);
         Seconds(1);
-    }
-    void TearDown() override {
-        CloseWorld();
-        Engine::Ads::Use(nullptr);
-        Engine::Network::Use(nullptr);
     }
     void Die() {
         Role::PlayerRole* p = Role::Player::Role();
@@ -68,8 +56,6 @@ protected:
         data.AddGold(gold - data.Gold());
     }
 
-    Engine::ScriptedAds ads;
-    Engine::ScriptedNetwork network;
     UI::GameplayHud* hud = nullptr;
     ReviveUI* revive = nullptr;
 };

@@ -1,12 +1,9 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/trace.hpp"
-#include "engine/services/network.hpp"
-#include "engine/services/scripted_ads.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/shape_picture.hpp"
-#include "game/content/scenes.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
@@ -19,7 +16,7 @@
 #include "game/screens/shop_ui.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "tests/support/config_fixture.hpp"
-#include "tests/support/world_fixture.hpp"
+#include "tests/support/scripted_services_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -36,14 +33,11 @@ using UI::Misc::ShopItemUI;
 namespace {
 
 // The home screen with scripted adverts and network, its events traced.
-class ShopTest : public Testing::WorldTest {
+class ShopTest : public Testing::ScriptedServicesTest {
 protected:
     void SetUp() override {
-        Engine::Ads::Use(&ads);
-        Engine::Network::Use(&network);
-        OpenWorld();
-        Content::RegisterScenes(*_world, &Testing::ShippedConfig());
-        _world->LoadScene(Utilities::GameConst::MAIN_MENU_SCENE);
+        ScriptedServicesTest::SetUp();
+        LoadShippedScene(Utilities::GameConst::MAIN_MENU_SCENE);
         Frames(2);
         shop = UI::ScreenTransition::Instance()
                    .FindPopup(Utilities::GameConst::POP_UP_SHOP)
@@ -55,9 +49,7 @@ protected:
     void TearDown() override {
         Engine::Trace::Close();
         std::filesystem::remove(_tracePath);
-        CloseWorld();
-        Engine::Ads::Use(nullptr);
-        Engine::Network::Use(nullptr);
+        ScriptedServicesTest::TearDown();
         UI::ScreenTransition::BackKeyEnabled = false;
     }
     void OpenShop() {
@@ -104,8 +96,6 @@ protected:
         return out;
     }
 
-    Engine::ScriptedAds ads;
-    Engine::ScriptedNetwork network;
     UI::ShopUI* shop = nullptr;
     const std::filesystem::path _tracePath =
         std::filesystem::temp_directory_path() / ("valdrin_shop_" + std::to_string(::getpid()) + ".jsonl");
