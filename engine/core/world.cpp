@@ -182,12 +182,17 @@ void World::FlushDestroyedWith(std::vector<Component*>& components, std::vector<
                 stack.pop_back();
                 if (o->_destroyQueued) continue;
                 o->_destroyQueued = true;
+                _objectsMarked = true;
                 for (size_t i = 0; i < o->_components.size(); ++i)
                     if (!o->_components[i]->_destroyCalled) finish(*o->_components[i]);
                 for (Transform* child : o->_transform.Children()) stack.push_back(&child->Object());
             }
         }
     }
+    // Objects are flagged only just above, and the walk below erases every flagged one: with none
+    // marked since the last walk (by this flush or one nested in it) there is nothing to erase.
+    if (!_objectsMarked) return;
+    _objectsMarked = false;
     bool any = false;
     for (auto& o : _objects)
         if (o->_destroyQueued) {

@@ -181,6 +181,8 @@ private:
     std::vector<SceneObject*> _flushRoots;
     std::vector<SceneObject*> _flushStack;
     bool _flushing = false;
+    // Some object flagged for erasing since the last walk over all objects.
+    bool _objectsMarked = false;
     int _buildDepth = 0;
     uint64_t _nextSequence = 0;
     bool _inFrame = false;
