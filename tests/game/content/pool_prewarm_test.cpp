@@ -2,14 +2,14 @@
 #include "app/sim.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/trace.hpp"
-#include "engine/pool/pool_manager.hpp"
 #include "engine/pool/pool.hpp"
+#include "engine/pool/pool_manager.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/enemies/player_skilled_controller.hpp"
 #include "game/content/pool_prewarm.hpp"
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
+#include "game/enemies/player_skilled_controller.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -103,7 +103,8 @@ TEST_F(FightPrewarmTest, TakingUpAWeaponPrewarmsThePlayersThrownOnes) {
     EXPECT_EQ(weapons->WaitingCount(thrown[0].Prefab.Name), count);
     EXPECT_EQ(weapons->WaitingCount(thrown[1].Prefab.Name), 0) << "only the weapon taken up";
 
-    for (int id : {1, 0, 1, 0}) equipment->ChangeWeapon(id);
+    for (int id : {1, 0, 1, 0})
+        equipment->ChangeWeapon(id);
     Frames(1);
     EXPECT_EQ(weapons->WaitingCount(thrown[0].Prefab.Name), count);
     EXPECT_EQ(weapons->WaitingCount(thrown[1].Prefab.Name), count);
