@@ -37,15 +37,30 @@ Vec2 Transform::TransformDirection(Vec2 localDir) const { return RotateDegrees(l
 
 void Transform::SetPosition(Vec2 world) {
     _localPosition = _parent ? _parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 void Transform::SetRotation(float worldDegrees) {
     _localRotation = _parent ? worldDegrees - _parent->Rotation() : worldDegrees;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(Vec2 world, float worldDegrees) {
     SetPosition(world);
     SetRotation(worldDegrees);
+}
+
+void Transform::SetPositionAndRotationReadBack(Vec2& world, float& worldDegrees) {
+    if (!_parent) {
+        SetPositionAndRotation(world, worldDegrees);
+        return;
+    }
+    const float parentRotation = _parent->Rotation();
+    _localPosition = _parent->InverseTransformPoint(world);
+    _localRotation = worldDegrees - parentRotation;
+    Touch();
+    world = _parent->TransformPoint(_localPosition);
+    worldDegrees = parentRotation + _localRotation;
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorldPose) {
@@ -56,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Vec2 worldScale = LossyScale();
     Detach();
     _parent = parent;
+    Touch();
     if (parent) parent->_children.push_back(this);
     if (keepWorldPose) {
         SetPosition(worldPos);

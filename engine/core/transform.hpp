@@ -2,6 +2,7 @@
 
 #include "engine/core/math.hpp"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@ class SceneObject;
 // relative to its parent. World values are composed on demand by walking up the parents.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : _owner(owner) {}
+    explicit Transform(SceneObject& owner) : _owner(owner) { Touch(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -22,9 +23,18 @@ public:
     Vec2 LocalPosition() const { return _localPosition; }
     float LocalRotation() const { return _localRotation; }
     Vec2 LocalScale() const { return _localScale; }
-    void SetLocalPosition(Vec2 p) { _localPosition = p; }
-    void SetLocalRotation(float degrees) { _localRotation = degrees; }
-    void SetLocalScale(Vec2 s) { _localScale = s; }
+    void SetLocalPosition(Vec2 p) {
+        _localPosition = p;
+        Touch();
+    }
+    void SetLocalRotation(float degrees) {
+        _localRotation = degrees;
+        Touch();
+    }
+    void SetLocalScale(Vec2 s) {
+        _localScale = s;
+        Touch();
+    }
 
     Vec2 Position() const;
     float Rotation() const;
@@ -32,6 +42,9 @@ public:
     void SetPosition(Vec2 world);
     void SetRotation(float worldDegrees);
     void SetPositionAndRotation(Vec2 world, float worldDegrees);
+    // SetPositionAndRotation, then hands back what Position() and Rotation() now report (the
+    // local pose kept may round the world one), composing the parents' rotation only once.
+    void SetPositionAndRotationReadBack(Vec2& world, float& worldDegrees);
 
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
@@ -51,10 +64,25 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     Transform& Root();
 
+    // Goes up with every change of any transform's local pose, scale or parent (every transform
+    // made counts as one).
+    static uint64_t Changes() { return s_changes; }
+    // Whether this transform or one above it changed after Changes() read `changes`. If not,
+    // its world pose and scale are what they were then, bit for bit: a caller that keeps them
+    // need not compose them again.
+    bool ChangedSince(uint64_t changes) const {
+        for (const Transform* t = this; t; t = t->_parent)
+            if (t->_changed > changes) return true;
+        return false;
+    }
+
 private:
     friend class SceneObject;
     friend class World;
     void Detach();
+    void Touch() { _changed = ++s_changes; }
+
+    static inline uint64_t s_changes = 0;
 
     SceneObject& _owner;
     Transform* _parent = nullptr;
@@ -62,6 +90,7 @@ private:
     Vec2 _localPosition;
     float _localRotation = 0;
     Vec2 _localScale{1, 1};
+    uint64_t _changed = 0;
 };
 
 } // namespace Engine

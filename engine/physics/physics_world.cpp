@@ -341,7 +341,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::SyncBodies(float dt) {
     for (RigidBody* rb : _bodies) {
         b2Body* b = rb->_body;
-        if (b->IsEnabled()) {
+        // A dynamic or static body whose transform nobody touched has nothing to bring over.
+        if (b->IsEnabled() && (rb->_def.Type == BodyType::Kinematic || !rb->RecordedPoseHolds())) {
             const Transform& t = rb->GetTransform();
             const Vec2 p = t.Position();
             const float r = t.Rotation();
@@ -403,11 +404,12 @@ void PhysicsWorld::WriteBack() {
     for (RigidBody* rb : _writeCandidates)
         _writeOrder[_depthStarts[static_cast<size_t>(rb->_depth)]++] = rb;
     for (RigidBody* rb : _writeOrder) {
-        Transform& t = rb->GetTransform();
-        t.SetPositionAndRotation(FromB2(rb->_body->GetPosition()), rb->_body->GetAngle() * RAD_TO_DEG);
+        Vec2 p = FromB2(rb->_body->GetPosition());
+        float r = rb->_body->GetAngle() * RAD_TO_DEG;
         // Read back rather than keep what was written: the comparison at the next step must see
         // exactly what the transform will report if nobody touches it.
-        rb->RecordPose(t.Position(), t.Rotation(), false);
+        rb->Object().GetTransform().SetPositionAndRotationReadBack(p, r);
+        rb->RecordPose(p, r, false);
     }
 }
 

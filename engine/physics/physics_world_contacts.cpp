@@ -14,6 +14,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -32,6 +33,47 @@ ContactSample SampleFromBoxes(const b2AABB& a, const b2AABB& b, const b2Body& bo
     normal.Normalize();
     b2Vec2 rel = bodyB.GetLinearVelocityFromWorldPoint(point) - bodyA.GetLinearVelocityFromWorldPoint(point);
     return {FromB2(point), FromB2(normal), FromB2(rel)};
+}
+
+// b2TimeOfImpact reports a touch only while the shapes' cores are closer than their two radii
+// and a linear slop and a quarter: cores that stay farther apart than their radii and this all
+// along the step cannot touch, with room left for rounding.
+constexpr float TOUCH_CLEARANCE = 3 * b2_linearSlop;
+
+// A circle round a proxy's points, in its body's frame, and how far its centre lies from the
+// point the body turns about.
+struct Bound {
+    b2Vec2 Centre;
+    float Radius = 0;
+    float Arm = 0;
+};
+
+Bound BoundOf(const b2DistanceProxy& proxy, b2Vec2 turnCentre) {
+    b2Vec2 lower = proxy.m_vertices[0];
+    b2Vec2 upper = lower;
+    for (int i = 1; i < proxy.m_count; ++i) {
+        lower = b2Min(lower, proxy.m_vertices[i]);
+        upper = b2Max(upper, proxy.m_vertices[i]);
+    }
+    Bound bound;
+    bound.Centre = 0.5f * (lower + upper);
+    float radius2 = 0;
+    for (int i = 0; i < proxy.m_count; ++i)
+        radius2 = std::max(radius2, b2DistanceSquared(proxy.m_vertices[i], bound.Centre));
+    bound.Radius = std::sqrt(radius2);
+    bound.Arm = b2Distance(bound.Centre, turnCentre);
+    return bound;
+}
+
+// The squared distance where two points, each going straight from its start to its end over
+// the same time, come closest.
+float ClosestApproach2(b2Vec2 startA, b2Vec2 endA, b2Vec2 startB, b2Vec2 endB) {
+    const b2Vec2 start = startA - startB;
+    const b2Vec2 change = (endA - endB) - start;
+    const float change2 = b2Dot(change, change);
+    const float t = change2 > 0 ? b2Clamp(-b2Dot(start, change) / change2, 0.0f, 1.0f) : 0.0f;
+    const b2Vec2 closest = start + t * change;
+    return b2Dot(closest, closest);
 }
 
 } // namespace
@@ -66,18 +108,25 @@ void PhysicsWorld::SweepBulletTriggers() {
         b2Body* body = rb->_body;
         if (!rb->_def.Bullet || body->GetType() != b2_dynamicBody || !body->IsEnabled()) continue;
 
-        b2Sweep sweep;
+        b2TOIInput in;
+        b2Sweep& sweep = in.sweepA;
         sweep.localCenter = body->GetLocalCenter();
         sweep.c0 = ToB2(rb->_stepStartCenter);
         sweep.a0 = rb->_stepStartAngle;
         sweep.c = body->GetWorldCenter();
         sweep.a = body->GetAngle();
         sweep.alpha0 = 0;
+        in.tMax = 1;
         b2Transform start;
         sweep.GetTransform(&start, 0);
 
         for (int i = 0; i < c->_fixtureCount; ++i) {
             b2Fixture* f = c->_fixtures[i];
+            in.proxyA.Set(f->GetShape(), 0);
+            Bound bound;
+            b2Vec2 boundStart;
+            b2Vec2 boundEnd;
+            float bow = -1; // worked out when first needed
             b2AABB box;
             f->GetShape()->ComputeAABB(&box, start, 0);
             box.Combine(f->GetAABB(0));
@@ -99,10 +148,7 @@ void PhysicsWorld::SweepBulletTriggers() {
                 if (other == body || !b2TestOverlap(near, g->GetAABB(0))) continue;
                 Collider* oc = ColliderOf(g);
                 if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) continue;
-                b2TOIInput in;
-                in.proxyA.Set(f->GetShape(), 0);
                 in.proxyB.Set(g->GetShape(), 0);
-                in.sweepA = sweep;
                 in.sweepB.localCenter = other->GetLocalCenter();
                 in.sweepB.c = other->GetWorldCenter();
                 in.sweepB.a = other->GetAngle();
@@ -113,7 +159,34 @@ void PhysicsWorld::SweepBulletTriggers() {
                     in.sweepB.c0 = ToB2(orb->_stepStartCenter);
                     in.sweepB.a0 = orb->_stepStartAngle;
                 }
-                in.tMax = 1;
+                // Most pairs left pass wide of each other, and the time-of-impact search is what
+                // costs. Each shape stays within a circle round its points; the circle's centre
+                // goes straight from where it starts to where it ends, bowed off that line by at
+                // most arm x turn^2 / 8 where the body turns. Circles whose straight paths stay
+                // farther apart than their radii, both bows and the clearance keep the shapes from
+                // touching all along the step. (The ends come from the bodies' transforms, which
+                // differ from the search's own only by rounding.)
+                if (bow < 0) {
+                    bound = BoundOf(in.proxyA, sweep.localCenter);
+                    boundStart = b2Mul(start, bound.Centre);
+                    boundEnd = b2Mul(body->GetTransform(), bound.Centre);
+                    const float turn = sweep.a - sweep.a0;
+                    bow = bound.Arm * turn * turn * 0.125f;
+                }
+                const Bound otherBound = BoundOf(in.proxyB, in.sweepB.localCenter);
+                const b2Transform& otherEnd = other->GetTransform();
+                b2Transform otherStart = otherEnd;
+                if (in.sweepB.a0 != in.sweepB.a)
+                    in.sweepB.GetTransform(&otherStart, 0);
+                else // not turned: no sine and cosine to work out
+                    otherStart.p = in.sweepB.c0 - b2Mul(otherEnd.q, in.sweepB.localCenter);
+                const float otherTurn = in.sweepB.a - in.sweepB.a0;
+                const float otherBow = otherBound.Arm * otherTurn * otherTurn * 0.125f;
+                const float apart = bound.Radius + otherBound.Radius + bow + otherBow + in.proxyA.m_radius +
+                                    in.proxyB.m_radius + TOUCH_CLEARANCE;
+                if (ClosestApproach2(boundStart, boundEnd, b2Mul(otherStart, otherBound.Centre),
+                                     b2Mul(otherEnd, otherBound.Centre)) > apart * apart)
+                    continue;
                 b2TOIOutput out;
                 b2TimeOfImpact(&out, &in);
                 if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) continue;

@@ -203,6 +203,7 @@ void RigidBody::ApplyMass() {
 void RigidBody::RecordPose(Vec2 position, float rotation, bool snap) {
     _syncedPosition = position;
     _syncedRotation = rotation;
+    _syncedChanges = Transform::Changes();
     if (snap) {
         _previousPosition = position;
         _previousRotation = rotation;
@@ -212,6 +213,11 @@ void RigidBody::RecordPose(Vec2 position, float rotation, bool snap) {
     }
     _currentPosition = position;
     _currentRotation = rotation;
+}
+
+bool RigidBody::RecordedPoseHolds() const {
+    return !Object().GetTransform().ChangedSince(_syncedChanges) && _syncedPosition == _syncedPosition &&
+           _syncedRotation == _syncedRotation;
 }
 
 bool RigidBody::Interpolates() const {

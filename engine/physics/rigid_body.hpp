@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
+#include <cstdint>
 #include <vector>
 
 class b2Body;
@@ -120,7 +121,11 @@ private:
 
     bool Interpolates() const;
     void ApplyMass();
+    // The transform's world pose now, as the physics layer placed or read it.
     void RecordPose(Vec2 position, float rotation, bool snap);
+    // Whether the transform still reports the recorded pose, known without composing it: nothing
+    // at or above it changed since (a NaN pose never equals itself, so it never holds).
+    bool RecordedPoseHolds() const;
 
     RigidBodyDef _def;
     PhysicsWorld* _physics = nullptr;
@@ -130,6 +135,7 @@ private:
     // someone else moved the object.
     Vec2 _syncedPosition;
     float _syncedRotation = 0;
+    uint64_t _syncedChanges = 0; // Transform::Changes() then
     Vec2 _previousPosition;
     float _previousRotation = 0;
     Vec2 _currentPosition;

@@ -210,6 +210,31 @@ TEST(Transforms, ReparentingKeepsTheWorldPose) {
     EXPECT_NEAR(b->GetTransform().LocalScale().x, 1, 1e-4);
 }
 
+TEST(Transforms, ReadBackIsWhatTheTransformReportsAfterTheSet) {
+    // Under a turned, scaled parent the kept local pose rounds the world one; the read-back
+    // must be the transform's own report, bit for bit, and the set the same as the plain one.
+    World world;
+    SceneObject* parent = world.CreateObject("parent");
+    parent->GetTransform().SetPositionAndRotation({3.3f, -1.7f}, 31.7f);
+    parent->GetTransform().SetLocalScale({1.3f, 0.7f});
+    Transform& plain = world.CreateObject("plain", parent)->GetTransform();
+    Transform& read = world.CreateObject("read", parent)->GetTransform();
+    bool rounded = false;
+    for (float x : {0.1f, 7.77f, -12.345f}) {
+        const Vec2 at{x, x * 0.37f};
+        const float degrees = x * 13;
+        plain.SetPositionAndRotation(at, degrees);
+        Vec2 p = at;
+        float r = degrees;
+        read.SetPositionAndRotationReadBack(p, r);
+        EXPECT_TRUE(read.LocalPosition() == plain.LocalPosition() &&
+                    read.LocalRotation() == plain.LocalRotation());
+        EXPECT_TRUE(p == read.Position() && r == read.Rotation());
+        rounded = rounded || !(p == at);
+    }
+    EXPECT_TRUE(rounded) << "no case shows the difference";
+}
+
 TEST(Scenes, LoadReplacesAllButPersistentObjects) {
     World world;
     int builds = 0;

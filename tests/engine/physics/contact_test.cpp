@@ -175,6 +175,57 @@ TEST_F(PhysicsContacts, BulletMeetsWhatItPassesInOneStepInTheOrderAlongItsPath) 
     EXPECT_EQ(enters, (std::vector<std::string>{"spear:enter:near", "spear:enter:far"}));
 }
 
+TEST_F(PhysicsContacts, BulletMeetsWhatItTouchesOnlyMidStep) {
+    // Apart at both ends of the one step, touching only in between: the sweep must not pass
+    // these over for cheaper bounds than the time-of-impact search.
+    struct Case {
+        const char* Name;
+        Vec2 Size; // a box; zero: a circle of radius 0.3
+        Vec2 Offset;
+        float Rotation;
+        Vec2 Velocity;
+        float Spin; // deg/s
+        Vec2 Target;
+    };
+    const Case cases[] = {
+        // Passes 0.55 m from a circle's centre halfway along a 2 m step, with 0.6 m of radii.
+        {"passing", {}, {}, 0, {100, 0}, 0, {1, 0.55f}},
+        // A 2 m rod turning from -40 to 40 degrees: only its tip, halfway, reaches the target,
+        // which lies beyond the boxes of both end poses.
+        {"swinging", {2, 0.05f}, {}, -40, {}, 4000, {0.9f, 0}},
+        // A small piece 1 m out from the centre the body turns about, swung the same way: it
+        // bows out 0.23 m past the straight line between its end poses.
+        {"swung out", {0.1f, 0.1f}, {1, 0}, -40, {}, 4000, {1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        log.clear();
+        SceneObject* target = Make("target", c.Target);
+        Body(target, {.Type = BodyType::Kinematic});
+        if (c.Size.x > 0)
+            target->AddComponent<BoxCollider>(Vec2{0.1f, 0.1f}, ColliderDef{.IsTrigger = true});
+        else
+            target->AddComponent<CircleCollider>(0.3f, ColliderDef{.IsTrigger = true});
+        SceneObject* bullet = Make("bullet");
+        bullet->GetTransform().SetRotation(c.Rotation);
+        // Massed by hand: it turns about its object's origin.
+        RigidBody* body = Body(bullet, {.Mass = 1, .GravityScale = 0, .Bullet = true});
+        const ColliderDef def{.IsTrigger = true, .Offset = c.Offset, .Density = 0};
+        if (c.Size.x > 0)
+            bullet->AddComponent<BoxCollider>(c.Size, def);
+        else
+            bullet->AddComponent<CircleCollider>(0.3f, def);
+        bullet->AddComponent<ContactLog>(log);
+        body->SetVelocity(c.Velocity);
+        body->SetAngularVelocity(c.Spin);
+        Step();
+        EXPECT_EQ(Count(log, "bullet:enter:target"), 1);
+        world.Destroy(target);
+        world.Destroy(bullet);
+        Step();
+    }
+}
+
 TEST_F(PhysicsContacts, SetTriggerFalseTurnsATriggerSolid) {
     SceneObject* platform = Make("platform", {0, 0});
     auto* box = platform->AddComponent<BoxCollider>(Vec2{4, 0.5f}, ColliderDef{.IsTrigger = true});

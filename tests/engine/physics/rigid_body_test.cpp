@@ -100,6 +100,75 @@ TEST_F(PhysicsBody, DynamicBodyWritesWorldPoseUnderRotatedParent) {
     EXPECT_NEAR(t.Position().y, -0.1f, 1e-3f);
 }
 
+TEST_F(PhysicsBody, AnyChangeAboveABodyOrAStaticColliderReachesTheWorld) {
+    // A resting dynamic body and a static collider, each two plain objects below the root: a
+    // change anywhere above them moves them in Box2D at the next step (the body teleports
+    // instead of writing its old pose back; the collider's shape goes where it is now drawn, at
+    // its new size).
+    enum class Change { Move, Turn, Scale, Pose, TurnInTheWorld, MoveLocally, HandOver, PutUnder };
+    const std::pair<const char*, Change> cases[] = {
+        {"root moved", Change::Move},
+        {"root turned", Change::Turn},
+        {"root scaled", Change::Scale},
+        {"root posed", Change::Pose},
+        {"middle turned in the world", Change::TurnInTheWorld},
+        {"middle moved locally", Change::MoveLocally},
+        {"middle handed to another parent", Change::HandOver},
+        {"root put under another", Change::PutUnder},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        SceneObject* root = Make("root");
+        SceneObject* elsewhere = Make("elsewhere", {-5, 4});
+        SceneObject* middle = Make("middle", {2, 0}, root);
+        SceneObject* limb = Make("limb", {3, 0}, middle);
+        Body(limb, {.GravityScale = 0});
+        limb->AddComponent<CircleCollider>(0.25f);
+        SceneObject* wall = Make("wall", {2, 2}, middle);
+        wall->AddComponent<BoxCollider>(Vec2{1, 1});
+        Step(2);
+
+        Transform& top = root->GetTransform();
+        Transform& between = middle->GetTransform();
+        switch (change) {
+        case Change::Move:
+            top.SetPosition({1, -2});
+            break;
+        case Change::Turn:
+            top.SetLocalRotation(30);
+            break;
+        case Change::Scale:
+            top.SetLocalScale({2, 2});
+            break;
+        case Change::Pose:
+            top.SetPositionAndRotation({0, 3}, -45);
+            break;
+        case Change::TurnInTheWorld:
+            between.SetRotation(90);
+            break;
+        case Change::MoveLocally:
+            between.SetLocalPosition({0, 1});
+            break;
+        case Change::HandOver:
+            between.SetParent(&elsewhere->GetTransform(), false);
+            break;
+        case Change::PutUnder:
+            top.SetParent(&elsewhere->GetTransform(), false);
+            break;
+        }
+        const Vec2 limbAt = limb->GetTransform().Position();
+        Step();
+        EXPECT_NEAR(limb->GetTransform().Position().x, limbAt.x, 1e-4f);
+        EXPECT_NEAR(limb->GetTransform().Position().y, limbAt.y, 1e-4f);
+        // Just inside the wall's corner, wherever and however large it is now.
+        std::vector<Collider*> found;
+        EXPECT_EQ(physics.OverlapPoint(wall->GetTransform().TransformPoint({0.45f, 0.45f}), found), 1);
+        world.Destroy(root);
+        world.Destroy(elsewhere);
+        Step();
+    }
+}
+
 TEST_F(PhysicsBody, ParentMovesBeforeChildWhenBothAreDynamic) {
     // Rag-doll parts nest; a parent written after its child would drag the child off its pose.
     SceneObject* torso = Make("torso", {0, 0});
