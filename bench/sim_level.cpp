@@ -1,7 +1,9 @@
 // One whole `valdrin sim --level 1 --bot` level in this process: heap allocations per frame
 // over the level, from its first frame (enemy waves, the boss, coins and effects included) to
 // its end. The scene load before the first frame is not counted, nor the data files the program
-// reads at start.
+// reads at start. Beside it, the same from the second frame on: the player takes up its weapon
+// at the end of the first (its thrown weapons are prewarmed then), so from there a fight that
+// allocates nothing shows zero.
 #include "app/sim.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
@@ -28,6 +30,7 @@ static void BM_SimLevel(benchmark::State& state) {
     options.Levels = 1;
     options.Bot = true;
     double allocs = 0;
+    double afterFirst = 0;
     double frames = 0;
     for (auto _ : state) {
         Engine::Random::SeedRun(1);
@@ -44,13 +47,19 @@ static void BM_SimLevel(benchmark::State& state) {
             Data::Offers();
             const uint64_t before = BenchAlloc::Count.load();
             const uint64_t firstFrame = world.GetClock().FrameCount();
+            // The level's first frame, at the frame time RunSim plays the rest with.
+            world.Frame(1.0f / 60);
+            const uint64_t second = BenchAlloc::Count.load();
             App::RunSim(world, options);
             allocs += static_cast<double>(BenchAlloc::Count.load() - before);
+            afterFirst += static_cast<double>(BenchAlloc::Count.load() - second);
             frames += static_cast<double>(world.GetClock().FrameCount() - firstFrame);
         }
         Utilities::GameSaver::Use(nullptr);
     }
     state.counters["allocs_per_frame"] = allocs / frames;
+    state.counters["allocs_per_frame_after_first"] =
+        afterFirst / (frames - static_cast<double>(state.iterations()));
     state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SimLevel)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -67,6 +67,8 @@ void PlayerEquipment::ChangeWeapon(int id) {
     held->GetTransform().SetLocalPosition(entry.Position.XY());
     held->GetTransform().SetRotation(entry.AngleZRoation);
     _weaponTemp = held;
+    if (Engine::Pool* pool = WeaponPool(); pool && ThrownPrewarm > 0)
+        pool->Prewarm(entry.Prefab, ThrownPrewarm);
 }
 
 void PlayerEquipment::DropWeapon(Engine::Vec2 velocity) {

@@ -29,6 +29,11 @@ public:
     Engine::Ref<Engine::SceneObject> WeaponTrans;
     Engine::Ref<Engine::SceneObject> HelmetTrans;
     Engine::Ref<Engine::SceneObject> SheildTrans;
+    // How many of the equipped weapon's thrown instances the weapon pool holds ready from the
+    // moment it is taken up, so the first throws of a fight make nothing. Each weapon taken up
+    // is topped up to this once, so a run of switches keeps at most this many per weapon.
+    // None for the home screen's figure, which never throws.
+    int ThrownPrewarm = 0;
 
     void ChangeWeapon(int id);
     Engine::SceneObject* CreateWeapon(float force);

@@ -15,6 +15,7 @@
 #include "game/content/fighter_rig.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/content/layers.hpp"
+#include "game/content/pool_prewarm.hpp"
 #include "game/content/practice_dummy.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/player_auto_controller.hpp"
@@ -156,6 +157,7 @@ void BuildPlayer(SceneObject& root, bool unattended, const Control::SkilledBotSe
     equipment->WeaponTrans = rig.Hand;
     equipment->HelmetTrans = rig.HelmetHolder;
     equipment->SheildTrans = rig.ShieldHolder;
+    equipment->ThrownPrewarm = PoolPrewarm().PlayerWeapon;
 
     if (skilled) {
         root.AddComponent<Control::PlayerSkilledController>()->Settings = *skilled;

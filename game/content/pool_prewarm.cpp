@@ -67,7 +67,10 @@ PoolPrewarmLoadResult ParsePoolPrewarm(std::string_view jsonText, const std::str
                 count.get<long long>() > MOST_PREWARMED)
                 return {std::nullopt, where + ": \"" + name + "\" must be an integer from 0 to " +
                                           std::to_string(MOST_PREWARMED)};
-            sheet.Entries.push_back({pool, name, count.get<int>()});
+            if (pool == GameConst::WEAPON_POOL && name == PLAYER_WEAPON_ENTRY)
+                sheet.PlayerWeapon = count.get<int>();
+            else
+                sheet.Entries.push_back({pool, name, count.get<int>()});
         }
     }
     return {std::move(sheet), {}};

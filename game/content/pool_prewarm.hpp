@@ -20,7 +20,9 @@ namespace Valdrin::Content {
 // designer tunes them (assets/data/pools.json, written {"WeaponPool": {"Arrow": 32, ...},
 // "EffectPool": {...}}): when projectiles and their effects peak, the pools hand out waiting
 // instances instead of making new ones in the middle of the fight. Counts are per template name,
-// the way the pools keep their instances.
+// the way the pools keep their instances, except "Player's weapon" under "WeaponPool": which
+// weapon the player throws is known only when the fighter takes it up, so that count is the
+// player's own, applied to whichever weapon it equips.
 struct PoolPrewarmSheet {
     struct Entry {
         std::string Pool;
@@ -29,6 +31,9 @@ struct PoolPrewarmSheet {
     };
     // In file order.
     std::vector<Entry> Entries;
+    // How many of the player's thrown weapons can be alive at once (flying and stuck), with a
+    // margin; the weapon pool keeps that many of the equipped one waiting.
+    int PlayerWeapon = 0;
 };
 
 struct PoolPrewarmLoadResult {
@@ -39,6 +44,7 @@ struct PoolPrewarmLoadResult {
 // The file beside config.json.
 inline constexpr const char* POOLS_FILE = "pools.json";
 inline constexpr int MOST_PREWARMED = 256;
+inline constexpr const char* PLAYER_WEAPON_ENTRY = "Player's weapon";
 
 // Checks the whole file before use; a refusal is one line naming the source, the pool and the
 // template, for example
