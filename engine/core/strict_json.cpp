@@ -3,7 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <vector>
 
 namespace Engine {
@@ -106,6 +108,17 @@ std::string StrictJsonComplaint(std::string_view text) {
     StrictReader reader(text);
     nlohmann::json::sax_parse(text.begin(), text.end(), &reader);
     return reader.Complaint();
+}
+
+std::string ReadDataFile(const std::filesystem::path& file, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return file.string() + ": is a folder, not a file";
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream read;
+    if (in) read << in.rdbuf();
+    if (!in || in.bad()) return file.string() + ": cannot be read";
+    text = read.str();
+    return {};
 }
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace Engine {
 // column or by its path in the document. Empty when the text is sound. For every data file the
 // game loads.
 std::string StrictJsonComplaint(std::string_view text);
+
+// Reads a whole data file into `text`. Empty when it was read; else the one line that says why
+// not, naming the file ("PATH: is a folder, not a file", "PATH: cannot be read").
+std::string ReadDataFile(const std::filesystem::path& file, std::string& text);
 
 } // namespace Engine

@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace Engine {
@@ -201,14 +199,9 @@ LayoutLoadResult LayoutSheet::Parse(std::string_view jsonText, const std::string
 }
 
 LayoutLoadResult LayoutSheet::LoadFile(const std::filesystem::path& file, std::span<const ScreenSpec> specs) {
-    const std::string source = file.string();
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return {std::nullopt, source + ": is a folder, not a file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, source + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), source, specs);
+    std::string text;
+    if (std::string error = ReadDataFile(file, text); !error.empty()) return {std::nullopt, error};
+    return Parse(text, file.string(), specs);
 }
 
 } // namespace Engine

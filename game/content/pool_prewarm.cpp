@@ -13,8 +13,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Valdrin::Content {
 
@@ -77,14 +75,9 @@ PoolPrewarmLoadResult ParsePoolPrewarm(std::string_view jsonText, const std::str
 }
 
 PoolPrewarmLoadResult LoadPoolPrewarm(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return {std::nullopt, file.string() + ": is a folder, not a file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParsePoolPrewarm(text.str(), file.string());
+    std::string text;
+    if (std::string error = Engine::ReadDataFile(file, text); !error.empty()) return {std::nullopt, error};
+    return ParsePoolPrewarm(text, file.string());
 }
 
 const PoolPrewarmSheet& PoolPrewarm() {

@@ -10,9 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <span>
-#include <sstream>
 #include <type_traits>
 #include <unordered_map>
 
@@ -265,15 +263,9 @@ private:
 } // namespace
 
 LoadResult ConfigLoader::LoadFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return {std::nullopt, file.string() + ": is a folder, not a file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": cannot be opened"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return {std::nullopt, file.string() + ": cannot be read"};
-    return Parse(text.str(), file.string());
+    std::string text;
+    if (std::string error = Engine::ReadDataFile(file, text); !error.empty()) return {std::nullopt, error};
+    return Parse(text, file.string());
 }
 
 LoadResult ConfigLoader::Parse(std::string_view jsonText, const std::string& sourceName) {

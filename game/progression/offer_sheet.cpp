@@ -9,8 +9,6 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace Valdrin::Data {
 
@@ -168,14 +166,9 @@ OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& source
 }
 
 OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(file, ec))
-        return {std::nullopt, file.string() + ": is a folder, not a file"};
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": cannot be read"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseOffers(text.str(), file.string(), powerUps);
+    std::string text;
+    if (std::string error = Engine::ReadDataFile(file, text); !error.empty()) return {std::nullopt, error};
+    return ParseOffers(text, file.string(), powerUps);
 }
 
 const OfferSheet& Offers() {

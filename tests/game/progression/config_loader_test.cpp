@@ -193,7 +193,7 @@ TEST(ConfigLoaderTest, LoadFileNamesTheFileItCannotOpen) {
     const auto missing = std::filesystem::path(VALDRIN_FIXTURES_DIR) / "no_such_config.json";
     const LoadResult result = ConfigLoader::LoadFile(missing);
     EXPECT_FALSE(result.Ok());
-    EXPECT_EQ(result.Error, missing.string() + ": cannot be opened");
+    EXPECT_EQ(result.Error, missing.string() + ": cannot be read");
 }
 
 TEST(ConfigLoaderTest, LoadFileRefusesAFolder) {
