@@ -74,14 +74,7 @@ Label* ButtonLabel(Button* button) {
 UI::ItemCard* AddCard(World& w, SceneObject* row, StuffType kind, int id, int index,
                       const std::vector<Engine::PictureShape>& picture) {
     const WidgetLayout& cardLayout = L()["Card"];
-    const float gap = cardLayout.Value("gap");
-    SceneObject* root = w.CreateObject(("Card" + std::to_string(id)).c_str(), row);
-    auto* rect = root->AddComponent<RectTransform>();
-    rect->AnchorMin = rect->AnchorMax = {0, 0.5f};
-    rect->Pivot = {0, 0.5f};
-    rect->SizeDelta = cardLayout.Size;
-    rect->AnchoredPosition = {gap + index * (cardLayout.Size.x + gap), 0};
-    AddPanel(root, cardLayout);
+    SceneObject* root = AddStripCard(w, row, "Card" + std::to_string(id), cardLayout, index);
     auto* card = root->AddComponent<UI::ItemCard>();
     card->kind = kind;
     card->_id = id;
@@ -277,8 +270,8 @@ void BuildInventory(World& w, const InventoryParts& parts) {
         SceneObject* dot = AddDot(w, &button->Object(), L()["Tab.Dot"]);
         (t == 0 ? checker->tabWeaponDot : t == 1 ? checker->tabHelmetDot : checker->tabShieldDot) = dot;
 
-        const CardStrip strip = AddCardStrip(w, sheet, std::string(tab.Name) + "List", list, card,
-                                             static_cast<float>(tab.Count));
+        const CardStrip strip =
+            AddCardStrip(w, sheet, std::string(tab.Name) + "List", list, card, static_cast<float>(tab.Count));
 
         const auto pictures = ItemPictures(tab.Kind);
         auto& cards = t == 0   ? inventory->weaponUIItems

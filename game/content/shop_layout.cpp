@@ -42,14 +42,7 @@ template <class T> std::function<void()> Call(T* target, void (T::*method)()) {
 void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index,
              const Engine::ScreenLayout& L, const std::vector<std::vector<Engine::PictureShape>>& weapons) {
     const Engine::WidgetLayout& cardLayout = L["Card"];
-    const float gap = cardLayout.Value("gap");
-    SceneObject* root = w.CreateObject("Item" + std::to_string(offer.Id), row);
-    auto* rect = root->AddComponent<RectTransform>();
-    rect->AnchorMin = rect->AnchorMax = {0, 0.5f};
-    rect->Pivot = {0, 0.5f};
-    rect->SizeDelta = cardLayout.Size;
-    rect->AnchoredPosition = {gap + index * (cardLayout.Size.x + gap), 0};
-    AddPanel(root, cardLayout);
+    SceneObject* root = AddStripCard(w, row, "Item" + std::to_string(offer.Id), cardLayout, index);
 
     auto* item = root->AddComponent<ShopItemUI>();
     item->_id = offer.Id;
@@ -116,8 +109,8 @@ const Engine::ScreenSpec& ShopScreenSpec() {
 
 UI::Popup* BuildShopPopup(World& w, SceneObject* canvas, std::function<void()> onClose) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
-    const PopupFrame frame =
-        AddPopupFrame(w, canvas, Utilities::GameConst::POP_UP_SHOP, "SHOP", L["Backdrop"], L["Window"], L["Title"]);
+    const PopupFrame frame = AddPopupFrame(w, canvas, Utilities::GameConst::POP_UP_SHOP, "SHOP",
+                                           L["Backdrop"], L["Window"], L["Title"]);
     SceneObject* window = frame.Window;
     AddButton(w, window, "Close", "Close", L["Close"], std::move(onClose));
 

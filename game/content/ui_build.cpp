@@ -127,6 +127,19 @@ CardStrip AddCardStrip(World& w, SceneObject* parent, const std::string& name,
     return s;
 }
 
+SceneObject* AddStripCard(World& w, SceneObject* row, const std::string& name,
+                          const Engine::WidgetLayout& card, int index) {
+    const float gap = card.Value("gap");
+    SceneObject* root = w.CreateObject(name, row);
+    auto* rect = root->AddComponent<RectTransform>();
+    rect->AnchorMin = rect->AnchorMax = {0, 0.5f};
+    rect->Pivot = {0, 0.5f};
+    rect->SizeDelta = card.Size;
+    rect->AnchoredPosition = {gap + static_cast<float>(index) * (card.Size.x + gap), 0};
+    AddPanel(root, card);
+    return root;
+}
+
 const std::vector<std::string>& TextNeeds() {
     static const std::vector<std::string> needs{"position", "size", "color", "text_size"};
     return needs;

@@ -59,6 +59,9 @@ struct CardStrip {
 };
 CardStrip AddCardStrip(Engine::World& w, Engine::SceneObject* parent, const std::string& name,
                        const Engine::WidgetLayout& list, const Engine::WidgetLayout& card, float count);
+// The `index`th card of a strip's row, spaced as the strip was sized, with its panel drawn.
+Engine::SceneObject* AddStripCard(Engine::World& w, Engine::SceneObject* row, const std::string& name,
+                                  const Engine::WidgetLayout& card, int index);
 // What a text or a button of a screen is placed and drawn by.
 const std::vector<std::string>& TextNeeds();
 // A popup screen's widgets: the frame's backdrop, window, title and close button, then its own.
