@@ -71,22 +71,32 @@ void ParticleBurst::Emit(int count) {
 }
 
 void ParticleBurst::OnFrame() {
+    // A spent burst stays enabled until its object goes back to its pool or away; many do.
+    if (!IsAlive()) return;
     const float dt = GetWorld().GetClock().DeltaTime();
     if (dt <= 0) return;
-    const float damping = Settings.Drag > 0 ? std::exp(-Settings.Drag * dt) : 1.0f;
+    if (dt != _dampedDelta || Settings.Drag != _dampedDrag) {
+        // Frame times repeat, so the exponential is worked out again only when one changes.
+        _dampedDelta = dt;
+        _dampedDrag = Settings.Drag;
+        _damping = Settings.Drag > 0 ? std::exp(-Settings.Drag * dt) : 1.0f;
+    }
+    const float damping = _damping;
     const Vec2 fall{0, -Settings.Gravity * dt};
-    for (int i = 0; i < _live;) {
-        Particle& p = _particles[i];
-        p.Age += dt;
-        if (p.Age >= p.Lifetime) {
+    Particle* p = _particles.get();
+    Particle* end = p + _live;
+    while (p != end) {
+        p->Age += dt;
+        if (p->Age >= p->Lifetime) {
             // Order does not matter, so the last one fills the gap.
-            p = _particles[--_live];
+            *p = *--end;
             continue;
         }
-        p.Velocity = (p.Velocity + fall) * damping;
-        p.Position += p.Velocity * dt;
-        ++i;
+        p->Velocity = (p->Velocity + fall) * damping;
+        p->Position += p->Velocity * dt;
+        ++p;
     }
+    _live = static_cast<int>(end - _particles.get());
     if (_emitted < _burstCount) {
         _elapsed += dt;
         EmitDue();

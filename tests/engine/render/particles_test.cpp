@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -121,6 +122,25 @@ TEST(ParticleBurst, GravityAndDragShapeTheFlight) {
         Vec2 v = burst->Particles()[0].Velocity;
         EXPECT_NEAR(v.x, expected.x, 0.05f);
         EXPECT_NEAR(v.y, expected.y, 0.05f);
+    }
+}
+
+// The slowing of a frame is kept between frames: it must follow a new frame time or drag.
+TEST(ParticleBurst, DragFollowsEachFramesTimeAndTheDragOfTheMoment) {
+    World world;
+    ParticleBurstSettings s = Settings(1);
+    s.SpeedMin = s.SpeedMax = 4;
+    s.Direction = s.Spread = 0;
+    s.LifetimeMin = s.LifetimeMax = 10;
+    s.Drag = 3;
+    ParticleBurst* burst = Place(world, s);
+    float speed = 4;
+    for (auto [frame, drag] : {std::pair{DT, 3.0f}, {DT, 3.0f}, {2 * DT, 3.0f}, {2 * DT, 1.0f}, {DT, 0.0f}}) {
+        burst->Settings.Drag = drag;
+        world.Frame(frame);
+        const float dt = world.GetClock().DeltaTime();
+        speed *= drag > 0 ? std::exp(-drag * dt) : 1.0f;
+        EXPECT_FLOAT_EQ(burst->Particles()[0].Velocity.x, speed) << "frame " << frame << " drag " << drag;
     }
 }
 
