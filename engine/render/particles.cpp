@@ -7,8 +7,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace Engine {
+
+namespace {
+// Both coordinates at once, lane by lane the same adds and multiplies as Vec2's (so the same
+// results) in half the instructions: every live particle of every burst takes them each frame.
+using Lanes = float __attribute__((vector_size(8)));
+static_assert(sizeof(Lanes) == sizeof(Vec2) && std::is_trivially_copyable_v<Vec2>);
+
+Lanes Load(const Vec2& v) {
+    Lanes l;
+    std::memcpy(&l, &v, sizeof l);
+    return l;
+}
+void Store(Vec2& v, Lanes l) {
+    std::memcpy(static_cast<void*>(&v), &l, sizeof v);
+}
+} // namespace
 
 void ParticleBurst::OnCreate() {
     Allocate();
@@ -81,8 +99,10 @@ void ParticleBurst::OnFrame() {
         _dampedDrag = Settings.Drag;
         _damping = Settings.Drag > 0 ? std::exp(-Settings.Drag * dt) : 1.0f;
     }
-    const float damping = _damping;
-    const Vec2 fall{0, -Settings.Gravity * dt};
+    // velocity = (velocity + fall) * damping, then position += velocity * dt.
+    const Lanes fall{0, -Settings.Gravity * dt};
+    const Lanes damping{_damping, _damping};
+    const Lanes step{dt, dt};
     Particle* p = _particles.get();
     Particle* end = p + _live;
     while (p != end) {
@@ -92,8 +112,9 @@ void ParticleBurst::OnFrame() {
             *p = *--end;
             continue;
         }
-        p->Velocity = (p->Velocity + fall) * damping;
-        p->Position += p->Velocity * dt;
+        const Lanes velocity = (Load(p->Velocity) + fall) * damping;
+        Store(p->Velocity, velocity);
+        Store(p->Position, Load(p->Position) + velocity * step);
         ++p;
     }
     _live = static_cast<int>(end - _particles.get());

@@ -125,22 +125,29 @@ TEST(ParticleBurst, GravityAndDragShapeTheFlight) {
     }
 }
 
-// The slowing of a frame is kept between frames: it must follow a new frame time or drag.
-TEST(ParticleBurst, DragFollowsEachFramesTimeAndTheDragOfTheMoment) {
+// The slowing of a frame is kept between frames, and both coordinates are stepped together:
+// the flight must still follow each new frame time and drag, step for step as Vec2 sums do.
+TEST(ParticleBurst, FlightFollowsEachFramesTimeAndDragExactly) {
     World world;
-    ParticleBurstSettings s = Settings(1);
-    s.SpeedMin = s.SpeedMax = 4;
-    s.Direction = s.Spread = 0;
+    ParticleBurstSettings s = Settings(5);
     s.LifetimeMin = s.LifetimeMax = 10;
+    s.Gravity = 9.81f;
     s.Drag = 3;
     ParticleBurst* burst = Place(world, s);
-    float speed = 4;
+    std::vector<ParticleBurst::Particle> expected(burst->Particles().begin(), burst->Particles().end());
     for (auto [frame, drag] : {std::pair{DT, 3.0f}, {DT, 3.0f}, {2 * DT, 3.0f}, {2 * DT, 1.0f}, {DT, 0.0f}}) {
         burst->Settings.Drag = drag;
         world.Frame(frame);
         const float dt = world.GetClock().DeltaTime();
-        speed *= drag > 0 ? std::exp(-drag * dt) : 1.0f;
-        EXPECT_FLOAT_EQ(burst->Particles()[0].Velocity.x, speed) << "frame " << frame << " drag " << drag;
+        const float damping = drag > 0 ? std::exp(-drag * dt) : 1.0f;
+        ASSERT_EQ(burst->Particles().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ParticleBurst::Particle& e = expected[i];
+            e.Velocity = (e.Velocity + Vec2{0, -s.Gravity * dt}) * damping;
+            e.Position += e.Velocity * dt;
+            EXPECT_EQ(burst->Particles()[i].Velocity, e.Velocity) << "frame " << frame << " drag " << drag;
+            EXPECT_EQ(burst->Particles()[i].Position, e.Position) << "frame " << frame << " drag " << drag;
+        }
     }
 }
 
