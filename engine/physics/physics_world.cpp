@@ -81,6 +81,7 @@ public:
         for (int i = 0; i < c->_fixtureCount; ++i) {
             if (c->_fixtures[i] != fixture) continue;
             c->_fixtures[i] = c->_fixtures[--c->_fixtureCount];
+            c->_pieceBounds[i] = c->_pieceBounds[c->_fixtureCount];
             c->_fixtures[c->_fixtureCount] = nullptr;
             break;
         }
