@@ -366,10 +366,9 @@ void PhysicsWorld::SyncBodies(float dt) {
                     b->SetLinearVelocity({0, 0});
                     b->SetAngularVelocity(0);
                 } else {
-                    // Box2D moves the centre of mass by the velocity, so aim the centre.
-                    const float targetAngle = angle + turn * DEG_TO_RAD;
-                    const b2Vec2 targetCentre = ToB2(p) + b2Mul(b2Rot(targetAngle), b->GetLocalCenter());
-                    b->SetLinearVelocity((1.0f / dt) * (targetCentre - b->GetWorldCenter()));
+                    // Box2D moves the centre of mass by the velocity; a kinematic body has no
+                    // mass, and Box2D keeps its centre at its origin.
+                    b->SetLinearVelocity((1.0f / dt) * (ToB2(p) - b->GetPosition()));
                     b->SetAngularVelocity(turn * DEG_TO_RAD / dt);
                 }
                 rb->RecordPose(p, r, true);
