@@ -71,6 +71,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Vec2 worldScale = LossyScale();
     Detach();
     _parent = parent;
+    ++s_reparents;
     Touch();
     if (parent) parent->_children.push_back(this);
     if (keepWorldPose) {
@@ -87,6 +88,7 @@ void Transform::Detach() {
     auto& siblings = _parent->_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
+    ++s_reparents;
 }
 
 Transform* Transform::Find(std::string_view childName) const {

@@ -75,6 +75,9 @@ public:
             if (t->_changed > changes) return true;
         return false;
     }
+    // Goes up whenever any transform gains, loses or changes its parent: depths in the tree
+    // computed after it last read the same are still right.
+    static uint64_t Reparents() { return s_reparents; }
 
 private:
     friend class SceneObject;
@@ -83,6 +86,7 @@ private:
     void Touch() { _changed = ++s_changes; }
 
     static inline uint64_t s_changes = 0;
+    static inline uint64_t s_reparents = 0;
 
     SceneObject& _owner;
     Transform* _parent = nullptr;

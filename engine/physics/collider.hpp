@@ -107,6 +107,13 @@ private:
     bool _implicitBody = false;
     bool _bound = false;
     b2Fixture* _fixtures[MAX_PIECES] = {};
+    // A circle round each fixture's points, in its body's frame, made with the fixture: the
+    // bullet sweep's quick reject reads it for every pair it weighs.
+    struct PieceBound {
+        Vec2 Centre;
+        float Radius = 0;
+    };
+    PieceBound _pieceBounds[MAX_PIECES] = {};
     int _fixtureCount = 0;
     const Transform* _boundParent = nullptr;
     Vec2 _boundScale{1, 1};

@@ -81,6 +81,7 @@ public:
         for (int i = 0; i < c->_fixtureCount; ++i) {
             if (c->_fixtures[i] != fixture) continue;
             c->_fixtures[i] = c->_fixtures[--c->_fixtureCount];
+            c->_pieceBounds[i] = c->_pieceBounds[c->_fixtureCount];
             c->_fixtures[c->_fixtureCount] = nullptr;
             break;
         }
@@ -99,7 +100,6 @@ PhysicsWorld::PhysicsWorld()
     _colliders.reserve(256);
     _joints.reserve(128);
     _writeOrder.reserve(128);
-    _writeCandidates.reserve(128);
     _depthStarts.reserve(16);
     _sweptHits.reserve(16);
     _previous = s_current;
@@ -213,6 +213,7 @@ void PhysicsWorld::AddBody(RigidBody& body) {
     if (body._physics) return;
     body._physics = this;
     _bodies.push_back(&body);
+    _writeOrderValid = false;
 
     const Transform& t = body.GetTransform();
     const Vec2 p = t.Position();
@@ -263,7 +264,7 @@ void PhysicsWorld::RemoveBody(RigidBody& body) {
     body._body = nullptr;
     body._physics = nullptr;
     std::erase(_bodies, &body);
-    std::erase(_writeOrder, &body);
+    _writeOrderValid = false;
 }
 
 void PhysicsWorld::AddJoint(HingeJoint& joint) {
@@ -365,10 +366,9 @@ void PhysicsWorld::SyncBodies(float dt) {
                     b->SetLinearVelocity({0, 0});
                     b->SetAngularVelocity(0);
                 } else {
-                    // Box2D moves the centre of mass by the velocity, so aim the centre.
-                    const float targetAngle = angle + turn * DEG_TO_RAD;
-                    const b2Vec2 targetCentre = ToB2(p) + b2Mul(b2Rot(targetAngle), b->GetLocalCenter());
-                    b->SetLinearVelocity((1.0f / dt) * (targetCentre - b->GetWorldCenter()));
+                    // Box2D moves the centre of mass by the velocity; a kinematic body has no
+                    // mass, and Box2D keeps its centre at its origin.
+                    b->SetLinearVelocity((1.0f / dt) * (ToB2(p) - b->GetPosition()));
                     b->SetAngularVelocity(turn * DEG_TO_RAD / dt);
                 }
                 rb->RecordPose(p, r, true);
@@ -382,28 +382,31 @@ void PhysicsWorld::SyncBodies(float dt) {
 }
 
 void PhysicsWorld::WriteBack() {
-    _writeCandidates.clear();
-    size_t deepest = 0;
-    for (RigidBody* rb : _bodies) {
-        if (rb->_def.Type != BodyType::Dynamic || !rb->_body->IsEnabled()) continue;
-        int depth = 0;
-        for (const Transform* t = rb->GetTransform().Parent(); t; t = t->Parent())
-            ++depth;
-        rb->_depth = depth;
-        deepest = std::max(deepest, static_cast<size_t>(depth));
-        _writeCandidates.push_back(rb);
+    // Parents first: a child's world pose is written against its parent's final one. The order
+    // holds until a body comes or goes or any transform changes parent, which is rare next to
+    // steps. A counting sort by depth: stable, linear, and no allocation once the lists have grown.
+    if (!_writeOrderValid || _writeOrderReparents != Transform::Reparents()) {
+        size_t deepest = 0;
+        for (RigidBody* rb : _bodies) {
+            int depth = 0;
+            for (const Transform* t = rb->GetTransform().Parent(); t; t = t->Parent())
+                ++depth;
+            rb->_depth = depth;
+            deepest = std::max(deepest, static_cast<size_t>(depth));
+        }
+        _depthStarts.assign(deepest + 2, 0);
+        for (const RigidBody* rb : _bodies)
+            ++_depthStarts[static_cast<size_t>(rb->_depth) + 1];
+        for (size_t d = 1; d < _depthStarts.size(); ++d)
+            _depthStarts[d] += _depthStarts[d - 1];
+        _writeOrder.resize(_bodies.size());
+        for (RigidBody* rb : _bodies)
+            _writeOrder[_depthStarts[static_cast<size_t>(rb->_depth)]++] = rb;
+        _writeOrderValid = true;
+        _writeOrderReparents = Transform::Reparents();
     }
-    // Parents first: a child's world pose is written against its parent's final one. A counting
-    // sort by depth: stable, linear, and no allocation once the lists have grown.
-    _depthStarts.assign(deepest + 2, 0);
-    for (const RigidBody* rb : _writeCandidates)
-        ++_depthStarts[static_cast<size_t>(rb->_depth) + 1];
-    for (size_t d = 1; d < _depthStarts.size(); ++d)
-        _depthStarts[d] += _depthStarts[d - 1];
-    _writeOrder.resize(_writeCandidates.size());
-    for (RigidBody* rb : _writeCandidates)
-        _writeOrder[_depthStarts[static_cast<size_t>(rb->_depth)]++] = rb;
     for (RigidBody* rb : _writeOrder) {
+        if (rb->_def.Type != BodyType::Dynamic || !rb->_body->IsEnabled()) continue;
         Vec2 p = FromB2(rb->_body->GetPosition());
         float r = rb->_body->GetAngle() * RAD_TO_DEG;
         // Read back rather than keep what was written: the comparison at the next step must see

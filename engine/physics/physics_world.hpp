@@ -117,9 +117,12 @@ private:
     std::vector<RigidBody*> _bodies;
     std::vector<Collider*> _colliders;
     std::vector<HingeJoint*> _joints;
+    // Every body, parents before children (see WriteBack), while _writeOrderValid and no
+    // transform changed parent since Transform::Reparents() read _writeOrderReparents.
     std::vector<RigidBody*> _writeOrder;
-    std::vector<RigidBody*> _writeCandidates;
     std::vector<size_t> _depthStarts;
+    bool _writeOrderValid = false;
+    uint64_t _writeOrderReparents = 0;
     struct SweptHit;
     std::vector<SweptHit> _sweptHits;
     uint64_t _stepCount = 0;

@@ -139,7 +139,10 @@ void PhysicsWorld::CreateFixtures(Collider& collider) {
             }
             fd.shape = &polygon;
         }
-        collider._fixtures[collider._fixtureCount++] = collider._b2Body->CreateFixture(&fd);
+        b2Fixture* fixture = collider._b2Body->CreateFixture(&fd);
+        Collider::PieceBound& bound = collider._pieceBounds[collider._fixtureCount];
+        PhysicsDetail::ShapeBound(*fixture->GetShape(), bound.Centre, bound.Radius);
+        collider._fixtures[collider._fixtureCount++] = fixture;
     }
     if (collider._body) collider._body->ApplyMass();
 }

@@ -40,30 +40,13 @@ ContactSample SampleFromBoxes(const b2AABB& a, const b2AABB& b, const b2Body& bo
 // along the step cannot touch, with room left for rounding.
 constexpr float TOUCH_CLEARANCE = 3 * b2_linearSlop;
 
-// A circle round a proxy's points, in its body's frame, and how far its centre lies from the
+// A circle round a fixture's points, in its body's frame, and how far its centre lies from the
 // point the body turns about.
 struct Bound {
     b2Vec2 Centre;
     float Radius = 0;
     float Arm = 0;
 };
-
-Bound BoundOf(const b2DistanceProxy& proxy, b2Vec2 turnCentre) {
-    b2Vec2 lower = proxy.m_vertices[0];
-    b2Vec2 upper = lower;
-    for (int i = 1; i < proxy.m_count; ++i) {
-        lower = b2Min(lower, proxy.m_vertices[i]);
-        upper = b2Max(upper, proxy.m_vertices[i]);
-    }
-    Bound bound;
-    bound.Centre = 0.5f * (lower + upper);
-    float radius2 = 0;
-    for (int i = 0; i < proxy.m_count; ++i)
-        radius2 = std::max(radius2, b2DistanceSquared(proxy.m_vertices[i], bound.Centre));
-    bound.Radius = std::sqrt(radius2);
-    bound.Arm = b2Distance(bound.Centre, turnCentre);
-    return bound;
-}
 
 // The squared distance where two points, each going straight from its start to its end over
 // the same time, come closest.
@@ -102,6 +85,17 @@ void PhysicsWorld::DetectNonDynamicOverlaps() {
 }
 
 void PhysicsWorld::SweepBulletTriggers() {
+    // The circles are made with the fixtures (Collider::PieceBound).
+    auto boundOf = [](const Collider& collider, const b2Fixture* fixture, b2Vec2 turnCentre) {
+        int k = 0;
+        while (collider._fixtures[k] != fixture) ++k;
+        const Collider::PieceBound& piece = collider._pieceBounds[k];
+        Bound b;
+        b.Centre = ToB2(piece.Centre);
+        b.Radius = piece.Radius;
+        b.Arm = b2Distance(b.Centre, turnCentre);
+        return b;
+    };
     for (Collider* c : _colliders) {
         if (!c->_def.IsTrigger || c->_fixtureCount == 0 || !c->_body) continue;
         RigidBody* rb = c->_body;
@@ -167,13 +161,13 @@ void PhysicsWorld::SweepBulletTriggers() {
                 // touching all along the step. (The ends come from the bodies' transforms, which
                 // differ from the search's own only by rounding.)
                 if (bow < 0) {
-                    bound = BoundOf(in.proxyA, sweep.localCenter);
+                    bound = boundOf(*c, f, sweep.localCenter);
                     boundStart = b2Mul(start, bound.Centre);
                     boundEnd = b2Mul(body->GetTransform(), bound.Centre);
                     const float turn = sweep.a - sweep.a0;
                     bow = bound.Arm * turn * turn * 0.125f;
                 }
-                const Bound otherBound = BoundOf(in.proxyB, in.sweepB.localCenter);
+                const Bound otherBound = boundOf(*oc, g, in.sweepB.localCenter);
                 const b2Transform& otherEnd = other->GetTransform();
                 b2Transform otherStart = otherEnd;
                 if (in.sweepB.a0 != in.sweepB.a)

@@ -226,6 +226,22 @@ TEST_F(PhysicsContacts, BulletMeetsWhatItTouchesOnlyMidStep) {
     }
 }
 
+TEST_F(PhysicsContacts, BulletMeetsAShapeGrownSinceItWasMade) {
+    // The sweep's bounds are made with the fixtures: a reshaped collider must bring new ones.
+    SceneObject* target = Make("target", {1, 0.55f});
+    Body(target, {.Type = BodyType::Kinematic});
+    auto* box = target->AddComponent<BoxCollider>(Vec2{0.1f, 0.1f}, ColliderDef{.IsTrigger = true});
+    Step();
+    box->SetSize({0.6f, 0.6f}); // its bottom edge now dips 0.05 m into the bullet's path
+    SceneObject* bullet = Make("bullet");
+    RigidBody* body = Body(bullet, {.Mass = 1, .GravityScale = 0, .Bullet = true});
+    bullet->AddComponent<CircleCollider>(0.3f, ColliderDef{.IsTrigger = true, .Density = 0});
+    bullet->AddComponent<ContactLog>(log);
+    body->SetVelocity({100, 0});
+    Step();
+    EXPECT_EQ(Count(log, "bullet:enter:target"), 1);
+}
+
 TEST_F(PhysicsContacts, SetTriggerFalseTurnsATriggerSolid) {
     SceneObject* platform = Make("platform", {0, 0});
     auto* box = platform->AddComponent<BoxCollider>(Vec2{4, 0.5f}, ColliderDef{.IsTrigger = true});

@@ -186,6 +186,26 @@ TEST_F(PhysicsBody, ParentMovesBeforeChildWhenBothAreDynamic) {
     EXPECT_NEAR(arm->GetTransform().Position().y, 1, 1e-3f);
 }
 
+TEST_F(PhysicsBody, ParentStillMovesFirstAfterTheBodiesNestLater) {
+    // The same two bodies, side by side for some steps first: nesting them later (a spear
+    // sticking, a part carried) must reorder the write-back.
+    SceneObject* arm = Make("arm", {1, 0});
+    RigidBody* armBody = Body(arm, {.GravityScale = 0});
+    arm->AddComponent<CircleCollider>(0.2f);
+    SceneObject* torso = Make("torso", {0, 0});
+    RigidBody* torsoBody = Body(torso, {.GravityScale = 0});
+    torso->AddComponent<CircleCollider>(0.2f);
+    Step(3);
+    arm->GetTransform().SetParent(&torso->GetTransform());
+    torsoBody->SetVelocity({5, 0});
+    armBody->SetVelocity({0, 5});
+
+    Step(10);
+    EXPECT_NEAR(torso->GetTransform().Position().x, 1, 1e-3f);
+    EXPECT_NEAR(arm->GetTransform().Position().x, 1, 1e-3f);
+    EXPECT_NEAR(arm->GetTransform().Position().y, 1, 1e-3f);
+}
+
 TEST_F(PhysicsBody, KinematicBodyFollowsItsTransformWithVelocity) {
     SceneObject* part = Make("part", {0, 0});
     RigidBody* body = Body(part, {.Type = BodyType::Kinematic});
