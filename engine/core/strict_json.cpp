@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -19,6 +20,29 @@ std::string Position(std::string_view text, size_t byte) {
     const auto line = 1 + std::count(head.begin(), head.end(), '\n');
     const size_t lineStart = head.rfind('\n') == std::string_view::npos ? 0 : head.rfind('\n') + 1;
     return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+// A key as it goes into a one-line complaint: control characters (a key may hold an escaped
+// line break) are written as their JSON escapes.
+std::string Printable(std::string_view key) {
+    std::string out;
+    for (const char ch : key) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c < 0x20 || c == 0x7f) {
+            char code[8];
+            std::snprintf(code, sizeof code, "\\u%04x", c);
+            out += code;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
 class StrictReader : public nlohmann::json_sax<nlohmann::json> {
@@ -42,7 +66,7 @@ public:
     bool key(string_t& key) override {
         Level& level = _open.back();
         if (!level.Keys.insert(key).second) {
-            _complaint = "key \"" + key + "\" appears twice in " + Where();
+            _complaint = "key \"" + Printable(key) + "\" appears twice in " + Where();
             return false;
         }
         level.Key = key;
@@ -92,7 +116,7 @@ private:
             if (_open[i].IsArray)
                 path += "[" + std::to_string(_open[i].Index - 1) + "]";
             else
-                path += (path.empty() ? "" : ".") + _open[i].Key;
+                path += (path.empty() ? "" : ".") + Printable(_open[i].Key);
         }
         return path;
     }

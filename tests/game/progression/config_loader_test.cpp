@@ -165,6 +165,11 @@ TEST(ConfigLoaderTest, RefusesTextThatIsNotJson) {
          "config.json: key \"Achievements\" appears twice in the top level"},
         {"{\"PowerUps\": [{\"id\": 0}, {\"id\": 1, \"goldToBuy\": 5, \"goldToBuy\": 9}]}",
          "config.json: key \"goldToBuy\" appears twice in PowerUps[1]"},
+        // The complaint stays one line when keys hold escaped control characters.
+        {"{\"Power\\nUps\": [{\"a\\tb\": 1, \"a\\tb\": 2}]}",
+         "config.json: key \"a\\tb\" appears twice in Power\\nUps[0]"},
+        {"{\"x\\u0001\": 1, \"x\\u0001\": 2}",
+         "config.json: key \"x\\u0001\" appears twice in the top level"},
     };
     for (const Case& c : cases) {
         const LoadResult result = ConfigLoader::Parse(c.Text, "config.json");
