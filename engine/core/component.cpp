@@ -2,10 +2,18 @@
 
 #include "engine/core/binding.hpp"
 
+#include "engine/core/component_cast.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 
+#include <atomic>
+
 namespace Engine {
+
+uint32_t Detail::NewComponentTypeId() {
+    static std::atomic<uint32_t> last{0};
+    return ++last;
+}
 
 Transform& Component::GetTransform() const { return _object->GetTransform(); }
 

@@ -69,6 +69,8 @@ public:
     // A Widget: the canvases walk every component of their objects every frame, and this spares
     // them a type test of each.
     bool IsWidget() const { return _isWidget; }
+    // The id of its exact type, recorded when it was added; 0 when not known (see ComponentCast).
+    uint32_t TypeId() const { return _typeId; }
 
     template <class T>
     T* GetComponent() const;
@@ -117,6 +119,7 @@ private:
     SceneObject* _object = nullptr;
     // Attach order across the world: with the object's own, the order of the frame's callbacks.
     uint64_t _sequence = 0;
+    uint32_t _typeId = 0;
     uint8_t _unusedHooks = 0;
     bool _enabled = true;
     bool _created = false;
