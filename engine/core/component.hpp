@@ -121,6 +121,8 @@ private:
     uint64_t _sequence = 0;
     uint32_t _typeId = 0;
     uint8_t _unusedHooks = 0;
+    // The hook lists of its world it sits in: taking it out of them searches only those.
+    uint8_t _listedHooks = 0;
     bool _enabled = true;
     bool _created = false;
     bool _live = false;
