@@ -90,6 +90,11 @@ protected:
     struct WidgetKind {};
     explicit Component(WidgetKind) : _isWidget(true) {}
 
+    // Whether it gets OnLateFrame, from the next time it becomes live on (a pass in progress is
+    // not changed): for one that overrides it but has a stretch of its life with nothing to do
+    // there, which it would otherwise pay a call a frame for.
+    void SetLateFrameWanted(bool wanted) { _skippedHooks = wanted ? 0 : LATE_FRAME_HOOK; }
+
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnFirstFrame() {}
@@ -123,6 +128,8 @@ private:
     uint8_t _unusedHooks = 0;
     // The hook lists of its world it sits in: taking it out of them searches only those.
     uint8_t _listedHooks = 0;
+    // Hooks it overrides but does not want for now (SetLateFrameWanted).
+    uint8_t _skippedHooks = 0;
     bool _enabled = true;
     bool _created = false;
     bool _live = false;

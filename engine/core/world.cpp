@@ -268,7 +268,7 @@ int World::HookIndex(uint8_t hook) {
 
 void World::AddLive(Component& c) {
     for (int h = 0; h < HOOK_COUNT; ++h)
-        if (!(c._unusedHooks & (1u << h))) {
+        if (!((c._unusedHooks | c._skippedHooks) & (1u << h))) {
             _hookLive[h].insert(std::lower_bound(_hookLive[h].begin(), _hookLive[h].end(), &c, InFrameOrder), &c);
             c._listedHooks |= static_cast<uint8_t>(1u << h);
         }
