@@ -15,10 +15,6 @@ uint32_t Detail::NewComponentTypeId() {
     return ++last;
 }
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-
-World& Component::GetWorld() const { return _object->GetWorld(); }
-
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;
     _enabled = enabled;

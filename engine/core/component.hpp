@@ -59,8 +59,10 @@ public:
     ~Component() override = default;
 
     SceneObject& Object() const { return *_object; }
-    Transform& GetTransform() const;
-    World& GetWorld() const;
+    // Inline, from pointers kept beside the object's: game code asks them millions of times a
+    // fight, and SceneObject's definition cannot be seen from here.
+    Transform& GetTransform() const { return *_transform; }
+    World& GetWorld() const { return *_world; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -122,6 +124,8 @@ private:
     void RefreshLive();
 
     SceneObject* _object = nullptr;
+    Transform* _transform = nullptr; // its object's
+    World* _world = nullptr;         // its object's
     // Attach order across the world: with the object's own, the order of the frame's callbacks.
     uint64_t _sequence = 0;
     uint32_t _typeId = 0;
