@@ -23,6 +23,11 @@ public:
     }
 
     bool Ended() const { return _token && (_token->Destroyed || (_perUse && _token->LiveEnds != _use)); }
+    // Has the end of this binding counted in LifeToken::WatchedEnds from now on.
+    void Watch() const {
+        if (_token)
+            _token->Watched |= _perUse ? LifeToken::WATCH_LIFE | LifeToken::WATCH_USE : LifeToken::WATCH_LIFE;
+    }
     // The object or component the work belongs to (the key tweens are killed by).
     const Lifetime* Key() const { return _key; }
 

@@ -31,7 +31,7 @@ void Component::RefreshLive() {
     } else {
         GetWorld().RemoveLive(*this);
         // The use is over before OnDisabled runs: nothing bound to it can fire from there on.
-        ++Token()->LiveEnds;
+        Token()->EndUse();
         GetWorld().GetRoutines().StopAll(*this);
         OnDisabled();
     }

@@ -10,10 +10,29 @@ namespace Engine {
 // reads as empty from then on and never dangles.
 struct LifeToken {
     bool Destroyed = false;
+    // Set once timed work is bound to the target (Binding::Watch): WATCH_LIFE for work bound to
+    // its whole life, WATCH_USE as well for work bound to one use of it.
+    uint8_t Watched = 0;
     // Counts the times a component stopped being live; lets a subscription made while live end
     // with that stretch of life (see Event::SubscribeWhileLive), and work bound to one use of it
     // (see UseOf) end with that use.
     uint32_t LiveEnds = 0;
+
+    static constexpr uint8_t WATCH_LIFE = 1;
+    static constexpr uint8_t WATCH_USE = 2;
+    // How many watched bindings have ended so far, in every world: the end of a watched target,
+    // or of a use of one watched per use. Timed work that keeps a long list (the tweens) skips
+    // looking for ended bindings in it while this stands still.
+    static inline uint64_t WatchedEnds = 0;
+
+    void MarkDestroyed() {
+        if (!Destroyed && Watched) ++WatchedEnds;
+        Destroyed = true;
+    }
+    void EndUse() {
+        ++LiveEnds;
+        if (Watched & WATCH_USE) ++WatchedEnds;
+    }
 };
 
 class World;
@@ -23,7 +42,7 @@ public:
     Lifetime() : _token(std::make_shared<LifeToken>()) {}
     Lifetime(const Lifetime&) = delete;
     Lifetime& operator=(const Lifetime&) = delete;
-    virtual ~Lifetime() { _token->Destroyed = true; }
+    virtual ~Lifetime() { _token->MarkDestroyed(); }
 
     // Read from the object itself, not through the shared token: the frame asks it of every
     // component several times a frame.
@@ -34,7 +53,7 @@ private:
     friend class World;
     void MarkDestroyed() {
         _destroyed = true;
-        _token->Destroyed = true;
+        _token->MarkDestroyed();
     }
 
 private:

@@ -7,8 +7,26 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 namespace Engine {
+
+namespace {
+// Both coordinates at once, lane by lane the same adds and multiplies as Vec2's (so the same
+// results) in half the instructions: every live particle of every burst takes them each frame.
+using Lanes = float __attribute__((vector_size(8)));
+static_assert(sizeof(Lanes) == sizeof(Vec2) && std::is_trivially_copyable_v<Vec2>);
+
+Lanes Load(const Vec2& v) {
+    Lanes l;
+    std::memcpy(&l, &v, sizeof l);
+    return l;
+}
+void Store(Vec2& v, Lanes l) {
+    std::memcpy(static_cast<void*>(&v), &l, sizeof v);
+}
+} // namespace
 
 void ParticleBurst::OnCreate() {
     Allocate();
@@ -71,22 +89,35 @@ void ParticleBurst::Emit(int count) {
 }
 
 void ParticleBurst::OnFrame() {
+    // A spent burst stays enabled until its object goes back to its pool or away; many do.
+    if (!IsAlive()) return;
     const float dt = GetWorld().GetClock().DeltaTime();
     if (dt <= 0) return;
-    const float damping = Settings.Drag > 0 ? std::exp(-Settings.Drag * dt) : 1.0f;
-    const Vec2 fall{0, -Settings.Gravity * dt};
-    for (int i = 0; i < _live;) {
-        Particle& p = _particles[i];
-        p.Age += dt;
-        if (p.Age >= p.Lifetime) {
+    if (dt != _dampedDelta || Settings.Drag != _dampedDrag) {
+        // Frame times repeat, so the exponential is worked out again only when one changes.
+        _dampedDelta = dt;
+        _dampedDrag = Settings.Drag;
+        _damping = Settings.Drag > 0 ? std::exp(-Settings.Drag * dt) : 1.0f;
+    }
+    // velocity = (velocity + fall) * damping, then position += velocity * dt.
+    const Lanes fall{0, -Settings.Gravity * dt};
+    const Lanes damping{_damping, _damping};
+    const Lanes step{dt, dt};
+    Particle* p = _particles.get();
+    Particle* end = p + _live;
+    while (p != end) {
+        p->Age += dt;
+        if (p->Age >= p->Lifetime) {
             // Order does not matter, so the last one fills the gap.
-            p = _particles[--_live];
+            *p = *--end;
             continue;
         }
-        p.Velocity = (p.Velocity + fall) * damping;
-        p.Position += p.Velocity * dt;
-        ++i;
+        const Lanes velocity = (Load(p->Velocity) + fall) * damping;
+        Store(p->Velocity, velocity);
+        Store(p->Position, Load(p->Position) + velocity * step);
+        ++p;
     }
+    _live = static_cast<int>(end - _particles.get());
     if (_emitted < _burstCount) {
         _elapsed += dt;
         EmitDue();

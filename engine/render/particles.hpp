@@ -80,6 +80,10 @@ private:
     int _burstCount = 0;
     int _emitted = 0;
     float _elapsed = 0;
+    // The speed kept per frame for the last frame time and drag seen.
+    float _damping = 1;
+    float _dampedDelta = 0;
+    float _dampedDrag = 0;
 };
 
 } // namespace Engine

@@ -8,20 +8,20 @@
 namespace Engine {
 
 void TrailRenderer::OnLateFrame() {
-    const double now = GetWorld().GetClock().GameTime();
     Vec2 p = GetTransform().Position();
     if (_count > 0) {
-        const Sample& last = _samples[static_cast<size_t>((_start + _count - 1) % CAPACITY)];
+        const Sample& last = _samples[Slot(_count - 1)];
         if ((last.Position - p).LengthSquared() < 1e-6f) return;
     }
+    const double now = GetWorld().GetClock().GameTime();
     if (_count == CAPACITY) {
-        _start = (_start + 1) % CAPACITY;
+        _start = static_cast<int>(Slot(1));
         --_count;
     }
-    _samples[static_cast<size_t>((_start + _count) % CAPACITY)] = {p, now};
+    _samples[Slot(_count)] = {p, now};
     ++_count;
     while (_count > 0 && now - _samples[static_cast<size_t>(_start)].Time > Duration) {
-        _start = (_start + 1) % CAPACITY;
+        _start = static_cast<int>(Slot(1));
         --_count;
     }
 }
@@ -36,7 +36,7 @@ void TrailRenderer::Draw(const DrawContext& ctx) {
     ShapeRenderer::DrawPose(Object(), ctx.StepAlpha, head, rot, scale);
     _screen.push_back(ctx.ToScreen(head));
     for (int i = _count - 1; i >= 0; --i)
-        _screen.push_back(ctx.ToScreen(_samples[static_cast<size_t>((_start + i) % CAPACITY)].Position));
+        _screen.push_back(ctx.ToScreen(_samples[Slot(i)].Position));
     ctx.Paint.Trail(_screen, ctx.Pixels(StartWidth), 0, Head, Tail);
 }
 

@@ -29,6 +29,13 @@ private:
         Vec2 Position;
         double Time;
     };
+    // The slot of the sample `age` places after the oldest, 0 <= age < CAPACITY: one wrap
+    // at most, so a compare does what a division would (every trail runs this every frame).
+    size_t Slot(int age) const {
+        const int i = _start + age;
+        return static_cast<size_t>(i < CAPACITY ? i : i - CAPACITY);
+    }
+
     std::array<Sample, CAPACITY> _samples{};
     int _start = 0;
     int _count = 0;

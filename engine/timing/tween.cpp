@@ -10,6 +10,12 @@
 namespace Engine {
 
 namespace Detail {
+namespace {
+// Tweens killed, or given a binding that had already ended, in every world so far: with the
+// watched ends of bindings (LifeToken::WatchedEnds) the only ways a tween in a list can die.
+uint64_t s_deaths = 0;
+} // namespace
+
 struct TweenState {
     float Duration = 0;
     float Delay = 0;
@@ -33,6 +39,18 @@ struct TweenState {
     std::function<void()> UpdateCallback;
 
     bool TargetGone() const { return Target.Ended() || Link.Ended(); }
+    bool Dead() const { return Killed || TargetGone(); }
+
+    void Kill() {
+        if (Killed) return;
+        Killed = true;
+        ++s_deaths;
+    }
+    // Has the end of `binding`, one of this tween's, leave its mark; one ended already is a death.
+    void Watch(const Binding& binding) {
+        binding.Watch();
+        if (binding.Ended()) ++s_deaths;
+    }
 
     void Begin() {
         BegunThisRun = true;
@@ -51,16 +69,18 @@ struct TweenState {
         bool endsAtStart = Loop == LoopType::Yoyo && Loops > 0 && Loops % 2 == 0;
         ApplyAt(endsAtStart ? 0.f : 1.f);
         Completed = true;
-        if (AutoKill) Killed = true;
+        if (AutoKill) Kill();
         if (CompletedCallback) {
             auto cb = CompletedCallback;
             cb();
         }
     }
+    // Nothing to step: killed, paused or done.
+    bool Resting() const { return Killed || Paused || Completed; }
     void Step(float delta) {
-        if (Killed || Paused || Completed) return;
+        if (Resting()) return;
         if (TargetGone()) {
-            Killed = true;
+            Kill();
             return;
         }
         Elapsed += delta;
@@ -118,7 +138,10 @@ TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
     return *this;
 }
 TweenHandle& TweenHandle::BindTo(Binding link) {
-    if (_state) _state->Link = std::move(link);
+    if (_state) {
+        _state->Link = std::move(link);
+        _state->Watch(_state->Link);
+    }
     return *this;
 }
 TweenHandle& TweenHandle::Pause() {
@@ -153,7 +176,7 @@ void TweenHandle::Complete() {
     if (IsActive()) _state->Finish();
 }
 void TweenHandle::Kill() {
-    if (_state) _state->Killed = true;
+    if (_state) _state->Kill();
 }
 bool TweenHandle::IsActive() const { return _state && !_state->Killed && !_state->TargetGone(); }
 bool TweenHandle::IsPlaying() const { return IsActive() && !_state->Paused && !_state->Completed; }
@@ -163,6 +186,7 @@ Tweens::Tweens() = default;
 Tweens::~Tweens() = default;
 
 TweenHandle Tweens::Add(std::shared_ptr<TweenState> s) {
+    s->Watch(s->Target);
     (_updating ? _added : _active).push_back(s);
     return TweenHandle(std::move(s));
 }
@@ -302,7 +326,7 @@ int Tweens::KillAll(const Lifetime* target, bool complete) {
                 s->AutoKill = true;
                 s->Finish();
             }
-            s->Killed = true;
+            s->Kill();
             ++killed;
         }
     };
@@ -343,19 +367,33 @@ void Tweens::Requeue(const SceneObject& root) {
     // Older than any made during this update, so ahead of those that were already requeued.
     const size_t moved = toBack(_added);
     for (auto& s : _active)
-        if (under(s)) _added.insert(_added.end() - static_cast<std::ptrdiff_t>(moved), std::move(s));
+        if (under(s)) {
+            _added.insert(_added.end() - static_cast<std::ptrdiff_t>(moved), std::move(s));
+            _mustSweep = true; // the slot left empty
+        }
 }
 
 void Tweens::Update(float delta, float unscaledDelta) {
     _updating = true;
-    for (size_t i = 0; i < _active.size(); ++i) {
-        if (!_active[i]) continue;
-        TweenState& s = *_active[i];
-        s.Step(s.Unscaled ? unscaledDelta : delta);
-    }
+    // Nothing reshapes _active during the update (tweens made meanwhile wait in _added, a
+    // requeued one leaves its slot empty), so its storage stays where it is. Most tweens rest (a
+    // pooled weapon's fade waits paused): those are passed over first thing.
+    for (const auto *s = _active.data(), *end = s + _active.size(); s != end; ++s)
+        if (TweenState* state = s->get(); state && !state->Resting())
+            state->Step(state->Unscaled ? unscaledDelta : delta);
     _updating = false;
-    std::erase_if(_active, [](const auto& s) { return !s || s->Killed || s->TargetGone(); });
+    // Most frames no tween died: every dead one was killed, emptied its slot or had a watched
+    // binding end, and each of those leaves a mark. Without one the sweep would find nothing.
+    if (_mustSweep || _sweptDeaths != Detail::s_deaths || _sweptEnds != LifeToken::WatchedEnds) {
+        _mustSweep = false;
+        _sweptDeaths = Detail::s_deaths;
+        _sweptEnds = LifeToken::WatchedEnds;
+        std::erase_if(_active, [](const auto& s) { return !s || s->Dead(); });
+    }
     if (!_added.empty()) {
+        // Not swept this time: a dead one among them goes at the next update, as it always did.
+        for (const auto& s : _added)
+            _mustSweep = _mustSweep || s->Dead();
         _active.insert(_active.end(), _added.begin(), _added.end());
         _added.clear();
     }

@@ -4,6 +4,7 @@
 #include "engine/core/math.hpp"
 #include "engine/timing/ease.hpp"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -107,6 +108,11 @@ private:
     std::vector<std::shared_ptr<Detail::TweenState>> _active;
     std::vector<std::shared_ptr<Detail::TweenState>> _added;
     bool _updating = false;
+    // _active holds no dead tween (killed, bound to something that ended) and no empty slot
+    // while _mustSweep is clear and neither count of deaths moved since these were taken.
+    bool _mustSweep = false;
+    uint64_t _sweptDeaths = 0;
+    uint64_t _sweptEnds = 0;
 };
 
 } // namespace Engine

@@ -81,9 +81,10 @@ void BaseWeapon::OnFirstFrame() {
 }
 
 void BaseWeapon::OnLateFrame() {
-    // Loose (flying or tumbling, not stuck in something) and gone from the arena for good.
-    if (!GetTransform().Parent() && Misc::DeadZone::LeftTheArena(GetTransform().Position()))
-        Misc::DeadZone::Collect(Object());
+    // Loose (flying or tumbling, not stuck in something) and gone from the arena for good. With
+    // no parent its local position is its position.
+    const Engine::Transform& t = GetTransform();
+    if (!t.Parent() && Misc::DeadZone::LeftTheArena(t.LocalPosition())) Misc::DeadZone::Collect(Object());
 }
 
 void BaseWeapon::SetOwner(Role::BaseRole* role) { owner = role; }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace Engine;
@@ -121,6 +122,32 @@ TEST(ParticleBurst, GravityAndDragShapeTheFlight) {
         Vec2 v = burst->Particles()[0].Velocity;
         EXPECT_NEAR(v.x, expected.x, 0.05f);
         EXPECT_NEAR(v.y, expected.y, 0.05f);
+    }
+}
+
+// The slowing of a frame is kept between frames, and both coordinates are stepped together:
+// the flight must still follow each new frame time and drag, step for step as Vec2 sums do.
+TEST(ParticleBurst, FlightFollowsEachFramesTimeAndDragExactly) {
+    World world;
+    ParticleBurstSettings s = Settings(5);
+    s.LifetimeMin = s.LifetimeMax = 10;
+    s.Gravity = 9.81f;
+    s.Drag = 3;
+    ParticleBurst* burst = Place(world, s);
+    std::vector<ParticleBurst::Particle> expected(burst->Particles().begin(), burst->Particles().end());
+    for (auto [frame, drag] : {std::pair{DT, 3.0f}, {DT, 3.0f}, {2 * DT, 3.0f}, {2 * DT, 1.0f}, {DT, 0.0f}}) {
+        burst->Settings.Drag = drag;
+        world.Frame(frame);
+        const float dt = world.GetClock().DeltaTime();
+        const float damping = drag > 0 ? std::exp(-drag * dt) : 1.0f;
+        ASSERT_EQ(burst->Particles().size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ParticleBurst::Particle& e = expected[i];
+            e.Velocity = (e.Velocity + Vec2{0, -s.Gravity * dt}) * damping;
+            e.Position += e.Velocity * dt;
+            EXPECT_EQ(burst->Particles()[i].Velocity, e.Velocity) << "frame " << frame << " drag " << drag;
+            EXPECT_EQ(burst->Particles()[i].Position, e.Position) << "frame " << frame << " drag " << drag;
+        }
     }
 }
 

@@ -312,6 +312,63 @@ TEST(Tween, RequeueMovesATargetsTweensBehindTheOthersAlsoDuringAnUpdate) {
     }
 }
 
+// An update looks for dead tweens only when one may have died since it last looked. A paused
+// tween never kills itself in its step, so that look is the only way out of the list for it.
+TEST(Tween, ARestingTweenLeavesTheListInTheUpdateAfterItDies) {
+    enum End { TARGET_DESTROYED, USE_ENDED, KILLED, BOUND_TO_AN_ENDED_USE, KILLED_WHERE_MADE, REQUEUED };
+    const char* names[] = {"target destroyed",
+                           "use ended",
+                           "killed",
+                           "bound to an ended use",
+                           "made and killed in one update",
+                           "requeued during an update"};
+    for (End end :
+         {TARGET_DESTROYED, USE_ENDED, KILLED, BOUND_TO_AN_ENDED_USE, KILLED_WHERE_MADE, REQUEUED}) {
+        World w;
+        Tweens& tweens = w.GetTweens();
+        SceneObject* o = w.CreateObject("o");
+        auto* host = o->AddComponent<Host>();
+        TweenHandle resting = tweens.Scale(o->GetTransform(), {2, 2}, 1).Pause();
+        if (end == USE_ENDED) resting.BindTo(UseOf(*host));
+        bool act = false;
+        tweens.Value(0, 1, 10, [&](float) {
+            if (!act) return;
+            act = false;
+            if (end == KILLED_WHERE_MADE) tweens.Value(0, 1, 1, [](float) {}).Kill();
+            if (end == REQUEUED) tweens.Requeue(*o);
+        });
+        w.Frame(DT); // the first look of a new list
+        ASSERT_EQ(tweens.Count(), 2u);
+
+        switch (end) {
+        case TARGET_DESTROYED:
+            w.Destroy(o);
+            break;
+        case USE_ENDED:
+            host->SetEnabled(false);
+            break;
+        case KILLED:
+            resting.Kill();
+            break;
+        case BOUND_TO_AN_ENDED_USE:
+            host->SetEnabled(false);
+            tweens.Scale(o->GetTransform(), {3, 3}, 1).Pause().BindTo(UseOf(*host));
+            break;
+        case KILLED_WHERE_MADE:
+        case REQUEUED:
+            act = true;
+            break;
+        }
+        w.Frame(DT);
+        if (end == KILLED_WHERE_MADE) {
+            EXPECT_EQ(tweens.Count(), 3u) << "made during the update, it joins the list after the look";
+            w.Frame(DT);
+        }
+        // The first three take the resting tween out, the others only one that never lived.
+        EXPECT_EQ(tweens.Count(), end <= KILLED ? 1u : 2u) << names[end];
+    }
+}
+
 TEST(Tween, PunchAndShakeReturnToRest) {
     World w;
     SceneObject* o = w.CreateObject("o");
