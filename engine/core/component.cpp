@@ -2,14 +2,18 @@
 
 #include "engine/core/binding.hpp"
 
+#include "engine/core/component_cast.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 
+#include <atomic>
+
 namespace Engine {
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
-
-World& Component::GetWorld() const { return _object->GetWorld(); }
+uint32_t Detail::NewComponentTypeId() {
+    static std::atomic<uint32_t> last{0};
+    return ++last;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (_enabled == enabled) return;

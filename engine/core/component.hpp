@@ -59,8 +59,10 @@ public:
     ~Component() override = default;
 
     SceneObject& Object() const { return *_object; }
-    Transform& GetTransform() const;
-    World& GetWorld() const;
+    // Inline, from pointers kept beside the object's: game code asks them millions of times a
+    // fight, and SceneObject's definition cannot be seen from here.
+    Transform& GetTransform() const { return *_transform; }
+    World& GetWorld() const { return *_world; }
 
     bool Enabled() const { return _enabled; }
     void SetEnabled(bool enabled);
@@ -69,6 +71,8 @@ public:
     // A Widget: the canvases walk every component of their objects every frame, and this spares
     // them a type test of each.
     bool IsWidget() const { return _isWidget; }
+    // The id of its exact type, recorded when it was added; 0 when not known (see ComponentCast).
+    uint32_t TypeId() const { return _typeId; }
 
     template <class T>
     T* GetComponent() const;
@@ -87,6 +91,11 @@ public:
 protected:
     struct WidgetKind {};
     explicit Component(WidgetKind) : _isWidget(true) {}
+
+    // Whether it gets OnLateFrame, from the next time it becomes live on (a pass in progress is
+    // not changed): for one that overrides it but has a stretch of its life with nothing to do
+    // there, which it would otherwise pay a call a frame for.
+    void SetLateFrameWanted(bool wanted) { _skippedHooks = wanted ? 0 : LATE_FRAME_HOOK; }
 
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
@@ -115,9 +124,16 @@ private:
     void RefreshLive();
 
     SceneObject* _object = nullptr;
+    Transform* _transform = nullptr; // its object's
+    World* _world = nullptr;         // its object's
     // Attach order across the world: with the object's own, the order of the frame's callbacks.
     uint64_t _sequence = 0;
+    uint32_t _typeId = 0;
     uint8_t _unusedHooks = 0;
+    // The hook lists of its world it sits in: taking it out of them searches only those.
+    uint8_t _listedHooks = 0;
+    // Hooks it overrides but does not want for now (SetLateFrameWanted).
+    uint8_t _skippedHooks = 0;
     bool _enabled = true;
     bool _created = false;
     bool _live = false;

@@ -29,6 +29,8 @@ bool SceneObject::IsPersistent() const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->_object = this;
+    c->_transform = &_transform;
+    c->_world = &_world;
     c->_sequence = ++_world._nextSequence;
     _components.push_back(std::move(component));
     if (_world._buildDepth > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/component_cast.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 
@@ -42,14 +43,16 @@ public:
     T* AddComponent(A&&... args) {
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
         T* c = owned.get();
+        c->_typeId = Detail::ComponentTypeId<T>();
         Attach(std::move(owned));
         return c;
     }
+    // The first live component, in attach order, that is a T.
     template <class T>
     T* GetComponent() const {
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = ComponentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -63,7 +66,7 @@ public:
     void GetComponentsInChildren(std::vector<T*>& out) const {
         for (auto& c : _components)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         for (Transform* child : _transform.Children()) child->Object().GetComponentsInChildren(out);
     }
     template <class T>

@@ -72,7 +72,7 @@ void Transform::SetParent(Transform* parent, bool keepWorldPose) {
     Detach();
     _parent = parent;
     ++s_reparents;
-    Touch();
+    Rescale();
     if (parent) parent->_children.push_back(this);
     if (keepWorldPose) {
         SetPosition(worldPos);
@@ -89,6 +89,7 @@ void Transform::Detach() {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     _parent = nullptr;
     ++s_reparents;
+    Rescale();
 }
 
 Transform* Transform::Find(std::string_view childName) const {

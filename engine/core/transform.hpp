@@ -14,7 +14,7 @@ class SceneObject;
 // relative to its parent. World values are composed on demand by walking up the parents.
 class Transform {
 public:
-    explicit Transform(SceneObject& owner) : _owner(owner) { Touch(); }
+    explicit Transform(SceneObject& owner) : _owner(owner) { Rescale(); }
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -33,7 +33,7 @@ public:
     }
     void SetLocalScale(Vec2 s) {
         _localScale = s;
-        Touch();
+        Rescale();
     }
 
     Vec2 Position() const;
@@ -75,6 +75,13 @@ public:
             if (t->_changed > changes) return true;
         return false;
     }
+    // ChangedSince for what the lossy scale depends on alone: a local scale or a parent. Most
+    // moves are not rescales, so a collider that keeps its scale is not composed again.
+    bool RescaledSince(uint64_t changes) const {
+        for (const Transform* t = this; t; t = t->_parent)
+            if (t->_rescaled > changes) return true;
+        return false;
+    }
     // Goes up whenever any transform gains, loses or changes its parent: depths in the tree
     // computed after it last read the same are still right.
     static uint64_t Reparents() { return s_reparents; }
@@ -84,6 +91,10 @@ private:
     friend class World;
     void Detach();
     void Touch() { _changed = ++s_changes; }
+    void Rescale() {
+        Touch();
+        _rescaled = _changed;
+    }
 
     static inline uint64_t s_changes = 0;
     static inline uint64_t s_reparents = 0;
@@ -95,6 +106,7 @@ private:
     float _localRotation = 0;
     Vec2 _localScale{1, 1};
     uint64_t _changed = 0;
+    uint64_t _rescaled = 0;
 };
 
 } // namespace Engine

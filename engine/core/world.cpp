@@ -268,15 +268,20 @@ int World::HookIndex(uint8_t hook) {
 
 void World::AddLive(Component& c) {
     for (int h = 0; h < HOOK_COUNT; ++h)
-        if (!(c._unusedHooks & (1u << h)))
+        if (!((c._unusedHooks | c._skippedHooks) & (1u << h))) {
             _hookLive[h].insert(std::lower_bound(_hookLive[h].begin(), _hookLive[h].end(), &c, InFrameOrder), &c);
+            c._listedHooks |= static_cast<uint8_t>(1u << h);
+        }
 }
 
 void World::RemoveLive(Component& c) {
-    for (auto& list : _hookLive) {
+    for (int h = 0; h < HOOK_COUNT; ++h) {
+        if (!(c._listedHooks & (1u << h))) continue;
+        auto& list = _hookLive[h];
         auto at = std::lower_bound(list.begin(), list.end(), &c, InFrameOrder);
         if (at != list.end() && *at == &c) list.erase(at);
     }
+    c._listedHooks = 0;
 }
 
 template <class F>
@@ -305,7 +310,11 @@ void World::ForEachLive(uint8_t hook, F&& f) {
     --_passDepth;
     // Those that turned out not to override the hook leave its list for good.
     if (learned)
-        std::erase_if(_hookLive[index], [hook](const Component* c) { return (c->_unusedHooks & hook) != 0; });
+        std::erase_if(_hookLive[index], [hook](Component* c) {
+            if (!(c->_unusedHooks & hook)) return false;
+            c->_listedHooks &= static_cast<uint8_t>(~hook);
+            return true;
+        });
 }
 
 void World::Frame(float unscaledDelta) {

@@ -117,6 +117,7 @@ private:
     int _fixtureCount = 0;
     const Transform* _boundParent = nullptr;
     Vec2 _boundScale{1, 1};
+    uint64_t _scaleCheckedAt = 0; // Transform::Changes() when the scale was last known to be it
     int _boundLayer = 0;
     Vec2 _implicitPosition;
     float _implicitRotation = 0;

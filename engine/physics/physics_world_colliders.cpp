@@ -106,6 +106,7 @@ void PhysicsWorld::CreateFixtures(Collider& collider) {
     };
     const Vec2 scale = ct.LossyScale();
     collider._boundScale = scale;
+    collider._scaleCheckedAt = Transform::Changes();
     const float radiusScale = std::max(std::abs(scale.x), std::abs(scale.y));
 
     for (int i = 0; i < count && i < Collider::MAX_PIECES; ++i) {
@@ -184,7 +185,10 @@ void PhysicsWorld::SyncColliders() {
             for (int i = 0; i < c->_fixtureCount; ++i)
                 c->_fixtures[i]->Refilter();
         }
-        if (t.LossyScale() != c->_boundScale) RebuildFixtures(*c);
+        if (t.RescaledSince(c->_scaleCheckedAt)) {
+            c->_scaleCheckedAt = Transform::Changes();
+            if (t.LossyScale() != c->_boundScale) RebuildFixtures(*c);
+        }
         if (c->_implicitBody) {
             const Vec2 p = t.Position();
             const float r = t.Rotation();

@@ -141,7 +141,7 @@ void PhysicsWorld::SweepBulletTriggers() {
                 b2Body* other = g->GetBody();
                 if (other == body || !b2TestOverlap(near, g->GetAABB(0))) continue;
                 Collider* oc = ColliderOf(g);
-                if (!oc || oc == c || !ShouldCollide(*c, *oc) || _contacts->IsTouching(*c, *oc)) continue;
+                if (!oc || oc == c || !ShouldCollide(*c, *oc)) continue;
                 in.proxyB.Set(g->GetShape(), 0);
                 in.sweepB.localCenter = other->GetLocalCenter();
                 in.sweepB.c = other->GetWorldCenter();
@@ -181,6 +181,8 @@ void PhysicsWorld::SweepBulletTriggers() {
                 if (ClosestApproach2(boundStart, boundEnd, b2Mul(otherStart, otherBound.Centre),
                                      b2Mul(otherEnd, otherBound.Centre)) > apart * apart)
                     continue;
+                // A pair already touching has nothing to report (looked up after the cheap test).
+                if (_contacts->IsTouching(*c, *oc)) continue;
                 b2TOIOutput out;
                 b2TimeOfImpact(&out, &in);
                 if (out.state != b2TOIOutput::e_touching && out.state != b2TOIOutput::e_overlapped) continue;

@@ -90,6 +90,9 @@ SceneObject* Pool::SpawnImpl(const Template& source, Vec2 position, float rotati
 
     member->_spawned = true;
     member->_autoReturn = autoReturn;
+    // Only a particle effect has anything to do in the member's late frame: the others are spared
+    // the call. The object is inactive still, so this takes effect as it goes live below.
+    member->SetLateFrameWanted(autoReturn);
     if (autoReturn) member->CollectBursts();
     ++_spawnedCount;
     object->SetActive(true);

@@ -15,7 +15,7 @@ class ParticleBurst;
 
 // Marks an object a pool made. Added by the pool to every instance it creates; game code only
 // reads it.
-class PoolMember : public Component {
+class PoolMember final : public Component {
 public:
     const std::string& PoolName() const { return _poolName; }
     const std::string& TemplateName() const { return _templateName; }

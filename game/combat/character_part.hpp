@@ -14,7 +14,7 @@ namespace Valdrin::Role {
 // One part of a rag-doll: its own body, collider and (except the torso) a hinge to its parent
 // part. Alive, parts are kinematic triggers moved by the animation; dead, they are dynamic and
 // solid, still jointed.
-class CharacterPart : public Engine::Component, public Interface::ICanTakeForce {
+class CharacterPart final : public Engine::Component, public Interface::ICanTakeForce {
 public:
     // Weapons a part holds stuck in it before its child list has to grow.
     static constexpr std::size_t MOST_STUCK = 16;

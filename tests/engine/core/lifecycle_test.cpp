@@ -125,6 +125,42 @@ TEST(Lifecycle, FrameOrderIsObjectThenAttachOrderWhateverOrderTheyWentLive) {
                                                 "b.late", "e.late", "c.late", "d.late"}));
 }
 
+// Overrides the frame update only: the fixed step and the late frame it learns it has not.
+class FrameCounter : public Component {
+public:
+    int Frames = 0;
+
+protected:
+    void OnFrame() override { ++Frames; }
+};
+
+// Going off takes a component out of only the hook lists it sits in; switched off and on again
+// and again, before and after it learned which hooks it lacks, it keeps one frame update per
+// frame (a stale entry would come back as a second one).
+TEST(Lifecycle, SwitchedOffAndOnItKeepsOneFramePerFrame) {
+    World world;
+    SceneObject* o = world.CreateObject("o");
+    auto* counter = o->AddComponent<FrameCounter>();
+    counter->SetEnabled(false);
+    counter->SetEnabled(true);
+    world.Frame(DT);
+    world.Frame(DT);
+    EXPECT_EQ(counter->Frames, 2);
+    counter->SetEnabled(false);
+    world.Frame(DT);
+    counter->SetEnabled(true);
+    o->SetActive(false);
+    o->SetActive(true);
+    world.Frame(DT);
+    EXPECT_EQ(counter->Frames, 3);
+    for (int i = 0; i < 3; ++i) {
+        o->SetActive(false);
+        o->SetActive(true);
+        world.Frame(DT);
+    }
+    EXPECT_EQ(counter->Frames, 6);
+}
+
 // A frame callback that pauses the application starts a second pass over the live components in
 // the middle of the frame's own; with more components live by then, the inner pass's list must
 // not be the outer pass's (under the address sanitizer this read freed memory).

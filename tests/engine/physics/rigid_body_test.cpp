@@ -120,6 +120,7 @@ TEST_F(PhysicsBody, AnyChangeAboveABodyOrAStaticColliderReachesTheWorld) {
         SCOPED_TRACE(name);
         SceneObject* root = Make("root");
         SceneObject* elsewhere = Make("elsewhere", {-5, 4});
+        elsewhere->GetTransform().SetLocalScale({1.5f, 1.5f}); // a new parent rescales too
         SceneObject* middle = Make("middle", {2, 0}, root);
         SceneObject* limb = Make("limb", {3, 0}, middle);
         Body(limb, {.GravityScale = 0});
