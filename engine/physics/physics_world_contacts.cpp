@@ -111,26 +111,18 @@ void PhysicsWorld::SweepBulletTriggers() {
         sweep.a = body->GetAngle();
         sweep.alpha0 = 0;
         in.tMax = 1;
+        // Most bullets fly with nothing near: what follows is worked out at the first contact.
         b2Transform start;
-        sweep.GetTransform(&start, 0);
+        bool startKnown = false;
 
         for (int i = 0; i < c->_fixtureCount; ++i) {
             b2Fixture* f = c->_fixtures[i];
-            in.proxyA.Set(f->GetShape(), 0);
             Bound bound;
             b2Vec2 boundStart;
             b2Vec2 boundEnd;
             float bow = -1; // worked out when first needed
-            b2AABB box;
-            f->GetShape()->ComputeAABB(&box, start, 0);
-            box.Combine(f->GetAABB(0));
-            // Every shape that can be met this step is in the body's contact list: Box2D keeps a
-            // contact for each pair whose fattened boxes overlap, and the body's box covers its
-            // whole step. A shape whose own box for the step (with the same margin the tree
-            // gives a resting one, for the turn in between) misses ours cannot be met.
-            b2AABB near = box;
-            near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
-            near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+            bool nearKnown = false;
+            b2AABB near;
             _sweptHits.clear();
             for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
                 b2Contact* contact = edge->contact;
@@ -139,7 +131,25 @@ void PhysicsWorld::SweepBulletTriggers() {
                                                              : nullptr;
                 if (!g) continue;
                 b2Body* other = g->GetBody();
-                if (other == body || !b2TestOverlap(near, g->GetAABB(0))) continue;
+                if (other == body) continue;
+                if (!nearKnown) {
+                    if (!startKnown) {
+                        sweep.GetTransform(&start, 0);
+                        startKnown = true;
+                    }
+                    in.proxyA.Set(f->GetShape(), 0);
+                    // Every shape that can be met this step is in the body's contact list: Box2D
+                    // keeps a contact for each pair whose fattened boxes overlap, and the body's
+                    // box covers its whole step. A shape whose own box for the step (with the
+                    // same margin the tree gives a resting one, for the turn in between) misses
+                    // ours cannot be met.
+                    f->GetShape()->ComputeAABB(&near, start, 0);
+                    near.Combine(f->GetAABB(0));
+                    near.lowerBound -= b2Vec2(b2_aabbExtension, b2_aabbExtension);
+                    near.upperBound += b2Vec2(b2_aabbExtension, b2_aabbExtension);
+                    nearKnown = true;
+                }
+                if (!b2TestOverlap(near, g->GetAABB(0))) continue;
                 Collider* oc = ColliderOf(g);
                 if (!oc || oc == c || !ShouldCollide(*c, *oc)) continue;
                 in.proxyB.Set(g->GetShape(), 0);
