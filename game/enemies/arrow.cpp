@@ -21,13 +21,25 @@ float UnsignedAngle(Engine::Vec2 a, Engine::Vec2 b) {
     float c = std::clamp((a.x * b.x + a.y * b.y) / (la * lb), -1.0f, 1.0f);
     return std::acos(c) * Engine::RAD_TO_DEG;
 }
+
+// UnsignedAngle(v, straight down) > 90, sparing the arc cosine where v is plainly above or below
+// level: only within a hair of level can rounding decide, and there the same sum is made.
+bool AboveLevel(Engine::Vec2 v) {
+    const float length = v.Length();
+    if (length >= 1e-6f) {
+        const float down = -v.y / length; // the cosine of the angle to straight down
+        if (down <= -1e-4f) return true;
+        if (down >= 1e-4f) return false;
+    }
+    return UnsignedAngle(v, {0, -1}) > 90;
+}
 } // namespace
 
 void ArrowWeapon::OnFixedStep() {
     if (_hit || !Body) return;
     Engine::Vec2 v = Body->Velocity();
     float a = UnsignedAngle(v, {-1, 0});
-    if (UnsignedAngle(v, {0, -1}) > 90) a = -a;
+    if (AboveLevel(v)) a = -a;
     _tempNum = a;
     const Engine::Transform* parent = GetTransform().Parent();
     Body->TurnTo(parent ? parent->Rotation() + a : a);
