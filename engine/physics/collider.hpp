@@ -106,6 +106,7 @@ private:
     b2Body* _b2Body = nullptr;
     bool _implicitBody = false;
     bool _bound = false;
+    bool _onOwnBody = false; // bound to the body on its own object
     b2Fixture* _fixtures[MAX_PIECES] = {};
     // A circle round each fixture's points, in its body's frame, made with the fixture: the
     // bullet sweep's quick reject reads it for every pair it weighs.

@@ -141,6 +141,7 @@ PhysicsWorld::~PhysicsWorld() {
         c->_b2Body = nullptr;
         c->_implicitBody = false;
         c->_bound = false;
+        c->_onOwnBody = false;
         for (b2Fixture*& f : c->_fixtures)
             f = nullptr;
         c->_fixtureCount = 0;

@@ -56,6 +56,7 @@ void PhysicsWorld::BindCollider(Collider& collider) {
         collider._body = body;
         collider._b2Body = body->_body;
         collider._implicitBody = false;
+        collider._onOwnBody = &body->Object() == &collider.Object();
         body->_colliders.push_back(&collider);
     } else {
         const Vec2 p = t.Position();
@@ -67,6 +68,7 @@ void PhysicsWorld::BindCollider(Collider& collider) {
         collider._b2Body = _world->CreateBody(&d);
         collider._body = nullptr;
         collider._implicitBody = true;
+        collider._onOwnBody = false;
         collider._implicitPosition = p;
         collider._implicitRotation = r;
     }
@@ -87,6 +89,7 @@ void PhysicsWorld::UnbindCollider(Collider& collider) {
     collider._body = nullptr;
     collider._b2Body = nullptr;
     collider._implicitBody = false;
+    collider._onOwnBody = false;
     collider._bound = false;
 }
 
@@ -173,8 +176,7 @@ void PhysicsWorld::SyncColliders() {
         const Transform& t = c->GetTransform();
         // A collider on its body's own object stays with it wherever the object goes; one on a
         // child may have been carried to another body.
-        const bool onOwnBody = c->_body && &c->_body->Object() == &c->Object();
-        if (!onOwnBody && t.Parent() != c->_boundParent) {
+        if (!c->_onOwnBody && t.Parent() != c->_boundParent) {
             UnbindCollider(*c);
             BindCollider(*c);
             continue;
