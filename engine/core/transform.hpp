@@ -99,14 +99,16 @@ private:
     static inline uint64_t s_changes = 0;
     static inline uint64_t s_reparents = 0;
 
+    // What the walks up the parents read every step (the parent, the change stamps, the local
+    // pose) sits together, so each level of a walk touches as little memory as it can.
     SceneObject& _owner;
     Transform* _parent = nullptr;
-    std::vector<Transform*> _children;
+    uint64_t _changed = 0;
+    uint64_t _rescaled = 0;
     Vec2 _localPosition;
     float _localRotation = 0;
     Vec2 _localScale{1, 1};
-    uint64_t _changed = 0;
-    uint64_t _rescaled = 0;
+    std::vector<Transform*> _children;
 };
 
 } // namespace Engine
