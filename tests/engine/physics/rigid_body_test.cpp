@@ -172,39 +172,29 @@ TEST_F(PhysicsBody, AnyChangeAboveABodyOrAStaticColliderReachesTheWorld) {
 
 TEST_F(PhysicsBody, ParentMovesBeforeChildWhenBothAreDynamic) {
     // Rag-doll parts nest; a parent written after its child would drag the child off its pose.
-    SceneObject* torso = Make("torso", {0, 0});
-    SceneObject* arm = Make("arm", {1, 0}, torso);
-    RigidBody* armBody = Body(arm, {.GravityScale = 0});
-    arm->AddComponent<CircleCollider>(0.2f);
-    RigidBody* torsoBody = Body(torso, {.GravityScale = 0});
-    torso->AddComponent<CircleCollider>(0.2f);
-    torsoBody->SetVelocity({5, 0});
-    armBody->SetVelocity({0, 5});
+    // Nested from the start, or side by side for some steps first and nested later (a spear
+    // sticking, a part carried), which must reorder the write-back.
+    for (const bool nestLater : {false, true}) {
+        SCOPED_TRACE(nestLater ? "nested later" : "nested from the start");
+        SceneObject* arm = Make("arm", {1, 0});
+        RigidBody* armBody = Body(arm, {.GravityScale = 0});
+        arm->AddComponent<CircleCollider>(0.2f);
+        SceneObject* torso = Make("torso", {0, 0});
+        RigidBody* torsoBody = Body(torso, {.GravityScale = 0});
+        torso->AddComponent<CircleCollider>(0.2f);
+        if (nestLater) Step(3);
+        arm->GetTransform().SetParent(&torso->GetTransform());
+        torsoBody->SetVelocity({5, 0});
+        armBody->SetVelocity({0, 5});
 
-    Step(10);
-    EXPECT_NEAR(torso->GetTransform().Position().x, 1, 1e-3f);
-    EXPECT_NEAR(arm->GetTransform().Position().x, 1, 1e-3f);
-    EXPECT_NEAR(arm->GetTransform().Position().y, 1, 1e-3f);
-}
-
-TEST_F(PhysicsBody, ParentStillMovesFirstAfterTheBodiesNestLater) {
-    // The same two bodies, side by side for some steps first: nesting them later (a spear
-    // sticking, a part carried) must reorder the write-back.
-    SceneObject* arm = Make("arm", {1, 0});
-    RigidBody* armBody = Body(arm, {.GravityScale = 0});
-    arm->AddComponent<CircleCollider>(0.2f);
-    SceneObject* torso = Make("torso", {0, 0});
-    RigidBody* torsoBody = Body(torso, {.GravityScale = 0});
-    torso->AddComponent<CircleCollider>(0.2f);
-    Step(3);
-    arm->GetTransform().SetParent(&torso->GetTransform());
-    torsoBody->SetVelocity({5, 0});
-    armBody->SetVelocity({0, 5});
-
-    Step(10);
-    EXPECT_NEAR(torso->GetTransform().Position().x, 1, 1e-3f);
-    EXPECT_NEAR(arm->GetTransform().Position().x, 1, 1e-3f);
-    EXPECT_NEAR(arm->GetTransform().Position().y, 1, 1e-3f);
+        Step(10);
+        EXPECT_NEAR(torso->GetTransform().Position().x, 1, 1e-3f);
+        EXPECT_NEAR(arm->GetTransform().Position().x, 1, 1e-3f);
+        EXPECT_NEAR(arm->GetTransform().Position().y, 1, 1e-3f);
+        world.Destroy(arm);
+        world.Destroy(torso);
+        Step();
+    }
 }
 
 TEST_F(PhysicsBody, KinematicBodyFollowsItsTransformWithVelocity) {
