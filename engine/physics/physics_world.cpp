@@ -384,8 +384,8 @@ void PhysicsWorld::SyncBodies(float dt) {
 
 void PhysicsWorld::WriteBack() {
     // Parents first: a child's world pose is written against its parent's final one. The order
-    // holds until a body comes or goes or any transform changes parent, which is rare next to
-    // steps. A counting sort by depth: stable, linear, and no allocation once the lists have grown.
+    // holds until a body comes or goes or any transform changes parent. A counting sort by depth:
+    // stable, linear, and no allocation once the lists have grown.
     if (!_writeOrderValid || _writeOrderReparents != Transform::Reparents()) {
         size_t deepest = 0;
         for (RigidBody* rb : _bodies) {
