@@ -8,6 +8,7 @@
 #include "engine/physics/physics_world_detail.hpp"
 #include "engine/physics/rigid_body.hpp"
 
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <algorithm>
@@ -30,6 +31,25 @@ bool HasArea(const b2Vec2* v, int n) {
             for (int k = j + 1; k < n; ++k)
                 if (std::abs(b2Cross(v[j] - v[i], v[k] - v[i])) > 2 * MIN_PIECE_AREA) return true;
     return false;
+}
+
+// The circle round a shape's points (a circle shape's is its centre, radius 0: the shape's own
+// radius is added where it is used).
+void ShapeBound(const b2Shape& shape, Vec2& centre, float& radius) {
+    b2DistanceProxy proxy;
+    proxy.Set(&shape, 0);
+    b2Vec2 lower = proxy.m_vertices[0];
+    b2Vec2 upper = lower;
+    for (int i = 1; i < proxy.m_count; ++i) {
+        lower = b2Min(lower, proxy.m_vertices[i]);
+        upper = b2Max(upper, proxy.m_vertices[i]);
+    }
+    const b2Vec2 middle = 0.5f * (lower + upper);
+    float radius2 = 0;
+    for (int i = 0; i < proxy.m_count; ++i)
+        radius2 = std::max(radius2, b2DistanceSquared(proxy.m_vertices[i], middle));
+    centre = {middle.x, middle.y};
+    radius = std::sqrt(radius2);
 }
 
 } // namespace
@@ -145,7 +165,7 @@ void PhysicsWorld::CreateFixtures(Collider& collider) {
         }
         b2Fixture* fixture = collider._b2Body->CreateFixture(&fd);
         Collider::PieceBound& bound = collider._pieceBounds[collider._fixtureCount];
-        PhysicsDetail::ShapeBound(*fixture->GetShape(), bound.Centre, bound.Radius);
+        ShapeBound(*fixture->GetShape(), bound.Centre, bound.Radius);
         collider._fixtures[collider._fixtureCount++] = fixture;
     }
     if (collider._body) collider._body->ApplyMass();
