@@ -86,10 +86,7 @@ void PhysicsWorld::DetectNonDynamicOverlaps() {
 
 void PhysicsWorld::SweepBulletTriggers() {
     // The circles are made with the fixtures (Collider::PieceBound).
-    auto boundOf = [](const Collider& collider, const b2Fixture* fixture, b2Vec2 turnCentre) {
-        int k = 0;
-        while (collider._fixtures[k] != fixture) ++k;
-        const Collider::PieceBound& piece = collider._pieceBounds[k];
+    auto boundOf = [](const Collider::PieceBound& piece, b2Vec2 turnCentre) {
         Bound b;
         b.Centre = ToB2(piece.Centre);
         b.Radius = piece.Radius;
@@ -171,13 +168,15 @@ void PhysicsWorld::SweepBulletTriggers() {
                 // touching all along the step. (The ends come from the bodies' transforms, which
                 // differ from the search's own only by rounding.)
                 if (bow < 0) {
-                    bound = boundOf(*c, f, sweep.localCenter);
+                    bound = boundOf(c->_pieceBounds[i], sweep.localCenter);
                     boundStart = b2Mul(start, bound.Centre);
                     boundEnd = b2Mul(body->GetTransform(), bound.Centre);
                     const float turn = sweep.a - sweep.a0;
                     bow = bound.Arm * turn * turn * 0.125f;
                 }
-                const Bound otherBound = boundOf(*oc, g, in.sweepB.localCenter);
+                int k = 0;
+                while (oc->_fixtures[k] != g) ++k;
+                const Bound otherBound = boundOf(oc->_pieceBounds[k], in.sweepB.localCenter);
                 const b2Transform& otherEnd = other->GetTransform();
                 b2Transform otherStart = otherEnd;
                 if (in.sweepB.a0 != in.sweepB.a)
