@@ -18,7 +18,7 @@ target_link_options(valdrin PRIVATE ${VALDRIN_WEB_COMMON}
 set_property(TARGET valdrin APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/shell.html")
 
 # The host's files as they are; `--data` points it at assets/data.
-add_executable(valdrin_node app/main.cpp)
+add_executable(valdrin_node app/main.cpp app/heap_count.cpp)
 valdrin_include_roots(valdrin_node app)
 target_link_libraries(valdrin_node PRIVATE valdrin_app)
 target_link_options(valdrin_node PRIVATE ${VALDRIN_WEB_COMMON} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)
