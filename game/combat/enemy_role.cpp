@@ -6,6 +6,7 @@
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/enemy_equipment.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/gear.hpp"
 #include "game/feedback/camera_adjustment.hpp"
 #include "game/feedback/sound_manager.hpp"
@@ -14,7 +15,6 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/gold_transfer.hpp"
 #include "game/progression/achievement_handler.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 
 namespace Valdrin::Role {
 

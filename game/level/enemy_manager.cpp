@@ -5,12 +5,12 @@
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 
 #include <algorithm>
 #include <bit>

@@ -1,11 +1,11 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/screens/gameplay_hud.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/revive_ui.hpp"
 #include "tests/support/scripted_services_fixture.hpp"
 
