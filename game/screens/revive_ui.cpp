@@ -108,6 +108,7 @@ void ReviveUI::SpendGold() {
         ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold!");
         return;
     }
+    Utilities::GameSaver::Exchange exchange;
     Revive("gold");
     Manager::GameData::Instance().MinusGold(GameConst::GOLD_TO_REVIVE);
 }
