@@ -12,6 +12,7 @@
 #include "game/combat/gold_transfer.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
 #include "game/progression/achievement_handler.hpp"
 
 namespace Valdrin::Role {
@@ -45,6 +46,8 @@ void EnemyRole::SetShield(Item::Shield* shield) { _shield = shield; }
 
 void EnemyRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rate) {
     if (IsInvulnerable || !IsAlive()) return;
+    // The counts a hit makes, and on the boss's fall the won level and its chest, are one exchange.
+    Utilities::GameSaver::Exchange exchange;
     const bool byPlayer = weapon && weapon->OwnerIsPlayer();
     const bool head = rate == GameConst::EXTEND_HEAD_DAMAGE_RATE;
     LoseHp(DamageOf(baseDamage, rate));

@@ -5,6 +5,7 @@
 #include "engine/render/animation.hpp"
 #include "engine/services/haptics.hpp"
 #include "game/combat/fight_events.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/foundation/game_const.hpp"
@@ -23,6 +24,10 @@ void PlayerRole::OnCreate() {
     _equipment = GetComponent<PlayerEquipment>();
     // Whatever controls the fighter (a hand or the auto-aim) works inside the authored range.
     SetStartAngle();
+}
+
+void PlayerRole::OnEnabled() {
+    UI::GameplayUI::OnBossDie.SubscribeWhileLive(this, [this] { _fightWon = true; });
 }
 
 void PlayerRole::OnDestroyed() {
@@ -51,7 +56,7 @@ Engine::Routine PlayerRole::DelayEquip() {
 void PlayerRole::Attack(float force) {
     // A new attack before the last one's release moment would restart the animation, and the
     // spear already ordered would never leave.
-    if (!IsAlive() || _attackPending || !Anim) return;
+    if (!IsAlive() || _attackPending || _fightWon || !Anim) return;
     _force = force;
     _attackPending = true;
     Anim->SetTrigger(GameConst::ATTACK_TRIGGER);
@@ -101,6 +106,7 @@ void PlayerRole::ReleaseWeapon() {
 }
 
 void PlayerRole::PrepareOnNext() {
+    _fightWon = false;
     OnHpChange.Invoke(MaxHp);
     Hp = MaxHp;
     SetUpperBodyAngle(0);

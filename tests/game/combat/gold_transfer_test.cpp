@@ -124,6 +124,24 @@ TEST_F(GoldTransferTest, EachCoinPaysItsValueOnReachingTheCounter) {
     EXPECT_EQ(gold.front()["total"].get<int>(), before + gold.front()["delta"].get<int>());
 }
 
+// The fight is left while a burst is still out (some coins falling, some flying): each coin
+// pays as its scene unloads, with its `gold` event, and none pays twice.
+TEST_F(GoldTransferTest, CoinsStillOutWhenTheFightIsLeftArePaid) {
+    const int before = Gold();
+    const float bottom = -Valdrin::Utilities::CameraAdjustment::TrueHeight() / 2;
+    Transfer().SpawnGold({0, bottom + 1.5f}, 16);
+    const int value = CoinValue();
+    Seconds(1.2f);
+    ASSERT_EQ(Gold(), before) << "none has reached the counter yet";
+    ASSERT_EQ(LiveCoins().size(), 16u);
+    _world->LoadScene(GameConst::GAMEPLAY_SCENE);
+    Frames(1);
+    EXPECT_EQ(Gold(), before + 16 * value);
+    EXPECT_EQ(TraceEvents("gold").size(), 16u);
+    Seconds(3);
+    EXPECT_EQ(Gold(), before + 16 * value) << "paid once";
+}
+
 TEST_F(GoldTransferTest, ACoinThatNeverTouchesAWallNeverPays) {
     // A wide ledge on the walls' layer but not tagged as a wall: the coins land and bounce on it.
     Engine::SceneObject* ledge = _world->CreateObject("Ledge");
