@@ -162,7 +162,9 @@ void GameplayHud::OnHeadshotCombo(int value) {
     if (bonus <= 0) return;
     if (Engine::Transform* player = Role::Player::Trans(); player && Manager::Factory::HasInstance())
         Manager::Factory::Instance().CreateGoldTag(player->Position(), bonus, true);
-    GameData::Instance().AddGold(bonus);
+    auto& data = GameData::Instance();
+    data.AddGold(bonus);
+    if (Engine::Trace::On()) Engine::Trace::Emit("gold", {{"delta", bonus}, {"total", data.Gold()}});
 }
 
 bool GameplayHud::InBusiness() const {
