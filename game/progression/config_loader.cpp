@@ -1,7 +1,7 @@
 #include "game/progression/config_loader.hpp"
 
 #include "engine/core/strict_json.hpp"
-#include "game/content/content_ids.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
 
 #include <nlohmann/json.hpp>
