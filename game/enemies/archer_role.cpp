@@ -1,7 +1,6 @@
 #include "game/enemies/archer_role.hpp"
 
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
 #include "engine/render/animation.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "game/combat/dropped_piece.hpp"

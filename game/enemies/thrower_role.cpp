@@ -2,7 +2,6 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
 #include "game/combat/dropped_piece.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
