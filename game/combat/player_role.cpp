@@ -73,7 +73,7 @@ void PlayerRole::DelayAttack() {
     _attackPending = false;
     if (!IsAlive()) return;
     Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::SpearCreated);
-    if (_equipment) _equipment->CreateWeapon(_force);
+    if (_equipment && _equipment->CreateWeapon(_force)) OnPlayerThrow.Invoke();
     HideTempWeapon();
 }
 
