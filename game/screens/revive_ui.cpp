@@ -123,6 +123,7 @@ void ReviveUI::SpendGold() {
         ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD);
         return;
     }
+    Utilities::GameSaver::Exchange exchange;
     Revive("gold");
     Manager::GameData::Instance().MinusGold(GameConst::GOLD_TO_REVIVE);
 }

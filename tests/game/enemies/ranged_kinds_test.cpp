@@ -19,13 +19,13 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
 #include <unistd.h>
@@ -62,13 +62,7 @@ protected:
         return _world->Instantiate(t, at)->GetComponent<R>();
     }
     std::vector<nlohmann::json> Events(const std::string& ev) {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == ev) out.push_back(j);
-        }
-        return out;
+        return ReadTrace(_tracePath, ev);
     }
 
     std::filesystem::path _tracePath;

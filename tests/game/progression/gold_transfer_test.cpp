@@ -14,11 +14,11 @@
 #include "game/progression/gold_transfer.hpp"
 #include "game/screens/gold_counter.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 using Engine::Vec2;
@@ -72,13 +72,7 @@ protected:
         return coins.empty() ? 0 : coins.front()->_value;
     }
     std::vector<nlohmann::json> TraceEvents(const std::string& ev) const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == ev) out.push_back(j);
-        }
-        return out;
+        return Valdrin::Testing::ReadTrace(_tracePath, ev);
     }
     int SoundsNamed(const std::string& name) const {
         int n = 0;
