@@ -135,7 +135,7 @@ bool RunChild(const std::vector<std::string>& args, const std::function<void(con
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// This program's own path, for the sims to run it (even when the file is rebuilt while they run).
+// This program's own path, for a planned sim to run it.
 std::string ProgramPath() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
@@ -334,9 +334,11 @@ std::string BalanceCsv(const std::vector<LevelFigures>& rows) {
 int RunBalance(const Options& o) {
     if (!o.CollectDir.empty()) return Collect(o);
     if (o.Plan) return PrintPlan(o);
-    const std::string program = ProgramPath();
-    if (program.empty()) {
-        std::fprintf(stderr, "valdrin: cannot find this program to start the sims\n");
+    // The sims run this very program, even when the file is rebuilt while they run.
+    const std::string program = "/proc/" + std::to_string(::getpid()) + "/exe";
+    std::error_code ec;
+    if (!fs::exists(program, ec)) {
+        std::fprintf(stderr, "valdrin: cannot find this program to start the sims (%s)\n", program.c_str());
         return 1;
     }
     // Every seed is its own process playing the levels in turn on its own save: the figures are
