@@ -163,7 +163,8 @@ bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact
             Engine::Trace::Emit("hit", {{"target", role ? role->Object().Name() : other.Name()},
                                         {"part", other.Tag()},
                                         {"rate", rate},
-                                        {"damage", Role::BaseRole::DamageOf(damage, rate)}});
+                                        {"damage", Role::BaseRole::DamageOf(damage, rate)},
+                                        {"by", OwnerIsPlayer() ? "player" : "enemy"}});
         }
         target->TakeDamage(this, damage, rate);
         if (head && !IsDestroyed())

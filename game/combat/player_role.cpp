@@ -71,7 +71,7 @@ void PlayerRole::DelayAttack() {
     _attackPending = false;
     if (!IsAlive()) return;
     Role::FightEvents::OnSound.Invoke(GameplayAudioType::SpearCreated);
-    if (_equipment) _equipment->CreateWeapon(_force);
+    if (_equipment && _equipment->CreateWeapon(_force)) OnPlayerThrow.Invoke();
     HideTempWeapon();
 }
 

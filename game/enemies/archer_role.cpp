@@ -1,9 +1,9 @@
 #include "game/enemies/archer_role.hpp"
 
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
 #include "engine/render/animation.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "game/combat/dropped_piece.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
 #include "game/enemies/cast_trace.hpp"
@@ -55,16 +55,9 @@ void ArcherRole::DisableAnim() {
 }
 
 namespace {
-// Lets a held piece fall with the hand that held it, and clears it away later.
+// Lets a held piece fall with the hand that held it; it goes with the body.
 void Drop(Engine::SceneObject& piece, const CharacterPart* hand) {
-    piece.GetTransform().SetParent(nullptr);
-    if (auto* body = piece.GetComponent<Engine::RigidBody>()) {
-        body->SetType(Engine::BodyType::Dynamic);
-        if (hand) body->SetVelocity(hand->GetBodyVelocity());
-    }
-    Engine::World& world = piece.GetWorld();
-    Engine::SceneObject* p = &piece;
-    world.GetScheduler().After(Utilities::GameConst::TIME_AUTO_POOL, [p, &world] { world.Destroy(p); }, p);
+    DroppedPiece::Drop(piece, hand ? hand->GetBodyVelocity() : Engine::Vec2{}, Utilities::GameConst::TIME_AUTO_POOL);
 }
 } // namespace
 

@@ -78,7 +78,11 @@ void BombWeapon::Blast(Engine::Vec2 centre) {
         if (Engine::Trace::On())
             Engine::Trace::Emit(
                 "hit",
-                {{"target", role->Object().Name()}, {"part", "Blast"}, {"rate", 1}, {"damage", damage}});
+                {{"target", role->Object().Name()},
+                 {"part", "Blast"},
+                 {"rate", 1},
+                 {"damage", damage},
+                 {"by", "enemy"}});
         role->TakeDamage(this, damage, 1);
     }
     // Bodies the blast has killed or found dead fly apart.

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
+#include "game/combat/dropped_piece.hpp"
 #include "game/combat/fight_events.hpp"
 #include "game/enemies/swordman_controller.hpp"
 #include "game/foundation/game_data.hpp"
@@ -39,14 +39,7 @@ void SwordmanRole::ReleaseWeapon() {
     if (!sword) return;
     if (Control::SwordmanController* controller = _controller.Get()) controller->SetAttack(false);
     const Engine::Vec2 velocity = PartHolderWeapon ? PartHolderWeapon->GetBodyVelocity() : Engine::Vec2{};
-    sword->GetTransform().SetParent(nullptr);
-    if (auto* body = sword->GetComponent<Engine::RigidBody>()) {
-        body->SetType(Engine::BodyType::Dynamic);
-        body->SetVelocity(velocity);
-    }
-    auto& world = GetWorld();
-    world.GetScheduler().After(
-        DROPPED_SWORD_TIME, [sword, &world] { world.Destroy(sword); }, sword);
+    DroppedPiece::Drop(*sword, velocity, DROPPED_SWORD_TIME);
     WeaponTrans.Reset();
 }
 

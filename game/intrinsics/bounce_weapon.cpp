@@ -87,7 +87,8 @@ void BounceWeapon::HandleTrigger(const Engine::Contact& contact) {
             Engine::Trace::Emit("hit", {{"target", struckRole ? struckRole->Object().Name() : other.Name()},
                                         {"part", other.Tag()},
                                         {"rate", rate},
-                                        {"damage", Role::BaseRole::DamageOf(damage, rate)}});
+                                        {"damage", Role::BaseRole::DamageOf(damage, rate)},
+                                        {"by", OwnerIsPlayer() ? "player" : "enemy"}});
         target->TakeDamage(this, damage, rate);
         if (IsDestroyed()) return;
         const Engine::Vec2 at = GetTransform().Position();

@@ -10,6 +10,8 @@
 // Play starts a fight; a drag throws a spear; a fight the game's own skilled bot wins (the page's
 // ?bot=skilled) stores gold and level, a reload keeps both and the next fight is at the kept
 // level; upright, the "turn your phone" notice covers the game and the fight pauses under it.
+// Then how the page travels (tests/web/delivery.mjs): compression, caching, the loading bar, a
+// first and a second visit over emulated 4G, installability and an offline start.
 // Prints the time from page load to the home screen's first frame. Exits 0 when all pass.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -17,6 +19,7 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { inflateSync } from "node:zlib";
 import { createRequire } from "node:module";
+import { deliveryChecks } from "./delivery.mjs";
 
 const opts = { chromium: "chromium", shots: "" };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -120,9 +123,12 @@ let nextId = 1;
 const pending = new Map();
 const events = []; // the game's trace lines, as they arrive on the console
 const waiters = [];
+const listeners = new Set(); // see every message, e.g. network events: listen(fn) returns its stop
+const listen = (fn) => (listeners.add(fn), () => listeners.delete(fn));
 let sessionId;
 socket.onmessage = (message) => {
   const msg = JSON.parse(message.data);
+  for (const fn of [...listeners]) fn(msg);
   if (msg.id && pending.has(msg.id)) {
     const { resolve, reject } = pending.get(msg.id);
     pending.delete(msg.id);
@@ -340,6 +346,13 @@ try {
   await phone(true);
   await sleep(1000);
   await screenshot("paused-after-turn");
+
+  // --- on the wire, installed, offline (tests/web/delivery.mjs) ----------------------------
+  await send("Page.navigate", { url: "about:blank" });
+  await deliveryChecks({
+    opts, check, send, listen, sleep, phone, open, play, nextFrame,
+    session: () => sessionId, use: (id) => { sessionId = id; },
+  });
   code = failures.length ? 1 : 0;
 } catch (error) {
   console.log("FAIL " + error.message);
