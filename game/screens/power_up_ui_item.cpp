@@ -1,3 +1,4 @@
+#include "game/foundation/game_saver.hpp"
 #include "game/screens/power_up_ui_item.hpp"
 
 #include "engine/core/scene_object.hpp"
@@ -8,6 +9,7 @@
 #include "engine/ui/filled_image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
@@ -16,7 +18,6 @@
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/power_up_data.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
 
 #include <cmath>
@@ -83,6 +84,8 @@ void PowerUpUIItem::ShowOffer(bool video) {
 void PowerUpUIItem::TakeAction() {
     if (!_readyToFire) return;
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+    // What a press pays (a stored use or gold) and the count it makes are one exchange.
+    Utilities::GameSaver::Exchange exchange;
     if (_amount > 0) {
         // A refused take (the count moved under the button) buys nothing.
         if (!PowerUpData::Instance().MinusPowerUpAt(_id, 1)) return;
