@@ -1,5 +1,6 @@
 #include "engine/ui/label.hpp"
 
+#include "engine/core/screen.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/ui/markup.hpp"
@@ -65,7 +66,8 @@ void Label::Rebuild(Canvas& canvas, int px, float wrapWidth) {
 }
 
 void Label::Paint(Canvas& canvas, const UiRect& r, float scale) {
-    const int px = TextCache::ClampSize(static_cast<int>(std::lround(SizePx * scale)));
+    const long floor = std::lround(MinTextPoints * Screen::PixelsPerPoint);
+    const int px = TextCache::ClampSize(static_cast<int>(std::max(std::lround(SizePx * scale), floor)));
     const float wrap = Wrap ? r.W : 0.0f;
     if (px != _builtPx || wrap != _builtWrap || Bold != _builtBold || !(Tint == _builtTint) ||
         Text != _builtText)

@@ -16,6 +16,10 @@ enum class VerticalAlign { Top, Middle, Bottom };
 // word wider than that overflows rather than being cut). Size in reference units.
 class Label : public Widget {
 public:
+    // No label is drawn smaller than this many points (Screen::PixelsPerPoint), however small the
+    // screen; 0: no floor. The program sets it from its data.
+    static inline float MinTextPoints = 0;
+
     Label();
 
     std::string Text;

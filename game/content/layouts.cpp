@@ -10,6 +10,7 @@
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
 #include "game/content/reward_layout.hpp"
+#include "game/content/screen_sizing.hpp"
 #include "game/content/settings_layout.hpp"
 #include "game/content/shop_layout.hpp"
 
@@ -31,7 +32,7 @@ std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
         HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(),    AchievementsScreenSpec(),
         SettingsScreenSpec(), ShopScreenSpec(),  DailyRewardsScreenSpec(), HouseAdSpec(),
-        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec(),       InformScreenSpec()};
+        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec(),       InformScreenSpec(), ScreenSizingSpec()};
     return specs;
 }
 
