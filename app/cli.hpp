@@ -7,7 +7,7 @@
 
 namespace Valdrin::App {
 
-enum class Mode { Window, Headless, Shot, Sim, Balance };
+enum class Mode { Window, Headless, Shot, Sim, Balance, Icon };
 
 struct Options {
     Mode RunMode = Mode::Window;
@@ -56,6 +56,8 @@ struct Options {
     int WeaponLevel = -1;
     // The network counts as unreachable (to try the offline paths).
     bool Offline = false;
+    // icon: the launcher may cut it to a circle (the picture keeps inside it).
+    bool Maskable = false;
 };
 
 struct ParseResult {

@@ -2,6 +2,7 @@
 
 #include "app/balance.hpp"
 #include "app/host.hpp"
+#include "app/icon.hpp"
 #include "app/input_replay.hpp"
 #include "app/session_record.hpp"
 #include "app/sim.hpp"
@@ -398,7 +399,8 @@ std::optional<int> Session::Start(const Options& given) {
     case Mode::Window:
         Loop = std::make_unique<WindowLoop>(world, *Host.Target, Replay, Recorder.get());
         return std::nullopt;
-    case Mode::Balance: break; // handled before any session exists
+    case Mode::Balance:
+    case Mode::Icon: break; // handled before any session exists
     }
     return 0;
 }
@@ -433,6 +435,7 @@ int Session::End(int code) {
 int Run(const Options& given) {
     // A balance run only starts sims: each child loads the data and plays for itself.
     if (given.RunMode == Mode::Balance) return RunBalance(given);
+    if (given.RunMode == Mode::Icon) return RunIcon(given);
     auto session = std::make_unique<Session>();
     if (std::optional<int> code = session->Start(given)) return session->End(*code);
     WindowLoop& loop = *session->Loop;

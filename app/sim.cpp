@@ -119,7 +119,8 @@ int SpendGreedily() {
 
 int RunSim(Engine::World& world, const Options& o) {
     LevelRecord record;
-    int owner = 0;
+    // Declared after the record its handlers fill: every subscription ends with it, on any return.
+    Engine::Lifetime owner;
     Manager::EnemyManager::OnEnemySpawned.Subscribe(&owner, [&](Utilities::CommonEnemyType kind) {
         ++record.Enemies[Utilities::ToString(kind)];
     });
@@ -201,13 +202,6 @@ int RunSim(Engine::World& world, const Options& o) {
             }
         }
     }
-    Manager::EnemyManager::OnEnemySpawned.Unsubscribe(&owner);
-    UI::GameplayUI::OnBossShowOff.Unsubscribe(&owner);
-    Manager::GameData::OnNumberKilledChange.Unsubscribe(&owner);
-    Manager::GameData::OnNumberHeadshotChange.Unsubscribe(&owner);
-    Manager::GameData::OnGoldChange.Unsubscribe(&owner);
-    UI::GameplayUI::OnBossDie.Unsubscribe(&owner);
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(&owner);
     return 0;
 }
 

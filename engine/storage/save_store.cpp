@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -74,26 +75,6 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
     }
     sqlite3_finalize(statement);
     return rc;
-}
-
-// What a refused write means to the player, in a few words.
-std::string Describe(sqlite3* db, int rc) {
-    switch (rc & 0xFF) {
-    case SQLITE_FULL:
-        return "the disk is full";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return "another program is holding the save file";
-    case SQLITE_READONLY:
-        return "the save file is read-only";
-    case SQLITE_IOERR:
-        // A file-size limit says the same to the player as a full disk.
-        if (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG)
-            return "the disk is full";
-        return std::string("the disk refused the write (") + sqlite3_errmsg(db) + ")";
-    default:
-        return sqlite3_errmsg(db);
-    }
 }
 
 bool Failed(int rc) {
@@ -173,6 +154,26 @@ void SaveStore::SetVerbose(bool on) {
     verbose.store(on, std::memory_order_relaxed);
 }
 
+// What a refused write means to the player, in a few words.
+std::string SaveStore::Describe(int rc) const {
+    switch (rc & 0xFF) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another program is holding the save file";
+    case SQLITE_READONLY:
+        return "the save file is read-only";
+    case SQLITE_IOERR:
+        // A file-size limit says the same to the player as a full disk.
+        if (sqlite3_system_errno(_db) == ENOSPC || sqlite3_system_errno(_db) == EFBIG)
+            return "the disk is full";
+        return std::string("the disk refused the write (") + sqlite3_errmsg(_db) + ")";
+    default:
+        return sqlite3_errmsg(_db);
+    }
+}
+
 fs::path SaveStore::DefaultDir() {
     if (const char* dir = std::getenv("VALDRIN_SAVE_DIR"); dir && *dir) return dir;
     if (char* pref = SDL_GetPrefPath("Valdrin", "Valdrin")) {
@@ -213,6 +214,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         why = "another copy of Valdrin is using it";
         return nullptr;
     }
+    if (const char* at = std::getenv("VALDRIN_FAULT_AT")) store->SetFaultAt(std::max(0, std::atoi(at)));
     // Something other than a file where the save belongs (a folder) is no save either.
     const bool foreign = fs::exists(store->_filePath, ec) && !fs::is_regular_file(store->_filePath, ec);
     Verdict verdict = foreign ? Verdict::Unsound : store->Connect(store->_filePath);
@@ -533,16 +535,20 @@ bool SaveStore::WriteDelete(std::string_view key) {
     return Finish(_delete, rc, "cannot delete a value", key);
 }
 
-// Each write runs alone in autocommit mode, so SQLITE_DONE means the change is committed and a
-// failure has been rolled back whole.
+// A write outside a transaction runs alone in autocommit mode, so SQLITE_DONE means the change is
+// committed and a failure has been rolled back whole; inside one, the commit decides.
 bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key) {
     const bool committed = rc == SQLITE_DONE;
     if (!committed) {
-        _problem = Describe(_db, rc);
+        _problem = Describe(rc);
         Report(what, std::string(key) + ": " + sqlite3_errmsg(_db));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (committed && _inTransaction) {
+        _changed.emplace_back(key);
+        return true;
+    }
     // Reset first, so a listener may read or write the store itself.
     if (committed && _writeListener) _writeListener(std::string(key));
     return committed;

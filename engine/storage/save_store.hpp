@@ -67,6 +67,22 @@ public:
     bool SetBool(std::string_view key, bool value);
     bool SetRecord(std::string_view key, std::string_view json);
 
+    // Several sets that stand or fall together (gold and what it bought, a claim and its reward):
+    // from BeginExchange to CommitExchange the sets and deletes are held in memory, read back as
+    // written, and then committed in one transaction, so a kill or a refused write leaves all of
+    // them or none. Exchanges nest; only the outermost commits. A set inside one returns true: it
+    // is settled by CommitExchange, which returns what a single set would.
+    void BeginExchange();
+    bool CommitExchange();
+    bool InExchange() const { return _exchangeDepth > 0; }
+    // A fault point for the kill tests: the process is killed (SIGKILL) right after the n-th write
+    // statement from now, before that write's transaction commits; 0 turns it off. Open sets it
+    // from VALDRIN_FAULT_AT, so the shipped game can be stopped between two writes of an exchange.
+    void SetFaultAt(int writes) {
+        _faultAt = writes;
+        _writes = 0;
+    }
+
     bool Exists(std::string_view key) const;
     // Every stored key, in key order (a replay snapshots the whole save with it).
     std::vector<std::string> Keys() const;
@@ -127,6 +143,13 @@ private:
     void Refused(bool wasSaved);
     const Pending* Waiting(std::string_view key) const;
     bool Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key);
+    // The transaction every retry runs in, so writes held together are committed together.
+    bool BeginWrite();
+    bool EndWrite(bool apply);
+    // Counts a write statement for the fault point.
+    void CountWrite();
+    // What a refused write means to the player, in a few words.
+    std::string Describe(int rc) const;
     void Checkpoint(bool inCommit);
     static int OnWalCommit(void* store, sqlite3* db, const char* name, int pages);
     // Steps the select statement onto the key's row when it holds a value of the type; the caller
@@ -141,6 +164,15 @@ private:
     std::function<void(const std::string&)> _writeListener;
     std::function<void(const std::string&)> _failureListener;
     std::map<std::string, Pending, std::less<>> _pending;
+    // The sets of the open exchange, committed with it.
+    std::map<std::string, Pending, std::less<>> _staged;
+    int _exchangeDepth = 0;
+    // Keys changed by the transaction in progress: the write listener hears of them once it
+    // commits.
+    std::vector<std::string> _changed;
+    bool _inTransaction = false;
+    int _writes = 0;
+    int _faultAt = 0;
     bool _clearPending = false;
     std::string _problem;
     // Why the last open failed, for Open's caller.

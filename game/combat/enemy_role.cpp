@@ -11,6 +11,7 @@
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/gold_transfer.hpp"
 #include "game/progression/achievement_handler.hpp"
@@ -47,6 +48,8 @@ void EnemyRole::SetShield(Item::Shield* shield) { _shield = shield; }
 
 void EnemyRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rate) {
     if (IsInvulnerable || !IsAlive()) return;
+    // The counts a hit makes, and on the boss's fall the won level and its chest, are one exchange.
+    Utilities::GameSaver::Exchange exchange;
     const bool byPlayer = weapon && weapon->OwnerIsPlayer();
     const bool head = rate == GameConst::EXTEND_HEAD_DAMAGE_RATE;
     LoseHp(DamageOf(baseDamage, rate));

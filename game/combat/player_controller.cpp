@@ -39,7 +39,7 @@ void PlayerController::OnFrame() {
     Role::PlayerRole* player = _player.Get();
     // Input waits for the ordered spear to leave, not only for the short lock after the order:
     // a drag taken up before the release moment would cost the first spear.
-    if (_isPlayCastAnim || !player || !player->IsAlive() || player->AttackPending()) return;
+    if (_isPlayCastAnim || !player || !player->IsAlive() || player->AttackPending() || player->FightWon()) return;
     // A tap on the interface (pause, power-ups) never also throws.
     if (Engine::UiCanvas::PointerTaken(GetWorld())) return;
     auto& pointer = Engine::Pointer::Shared();

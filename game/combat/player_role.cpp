@@ -11,6 +11,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
@@ -25,6 +26,10 @@ void PlayerRole::OnCreate() {
     _equipment = GetComponent<PlayerEquipment>();
     // Whatever controls the fighter (a hand or the auto-aim) works inside the authored range.
     SetStartAngle();
+}
+
+void PlayerRole::OnEnabled() {
+    UI::GameplayUI::OnBossDie.SubscribeWhileLive(this, [this] { _fightWon = true; });
 }
 
 void PlayerRole::OnDestroyed() {
@@ -53,7 +58,7 @@ Engine::Routine PlayerRole::DelayEquip() {
 void PlayerRole::Attack(float force) {
     // A new attack before the last one's release moment would restart the animation, and the
     // spear already ordered would never leave.
-    if (!IsAlive() || _attackPending || !Anim) return;
+    if (!IsAlive() || _attackPending || _fightWon || !Anim) return;
     _force = force;
     _attackPending = true;
     Anim->SetTrigger(GameConst::ATTACK_TRIGGER);
@@ -103,6 +108,7 @@ void PlayerRole::ReleaseWeapon() {
 }
 
 void PlayerRole::PrepareOnNext() {
+    _fightWon = false;
     OnHpChange.Invoke(MaxHp);
     Hp = MaxHp;
     SetUpperBodyAngle(0);

@@ -86,7 +86,7 @@ float WizardController::SolveSpeed(float dx, float dy, int angle, float gravity)
 }
 
 float WizardController::PowerFor(float speed) const {
-    const float power = std::isnan(speed) || speed == 0 ? 200.0f : PowerPerSpeed * std::fabs(speed);
+    const float power = !std::isfinite(speed) || speed == 0 ? 200.0f : PowerPerSpeed * std::fabs(speed);
     return power * GameHelper::GetRandomFloat(0.75f, 1.2f);
 }
 

@@ -19,6 +19,10 @@ Engine::SaveStore& GameSaver::Store() {
     return *fallback;
 }
 
+GameSaver::Exchange::Exchange() : _store(Store()) { _store.BeginExchange(); }
+
+GameSaver::Exchange::~Exchange() { _store.CommitExchange(); }
+
 int GameSaver::GetInt(std::string_view key, int defaultValue) {
     return Store().GetInt(key).value_or(defaultValue);
 }

@@ -13,6 +13,21 @@ namespace Valdrin::Utilities {
 // the store: there is no cache here, so a set is on disk when it returns.
 class GameSaver {
 public:
+    // Whatever the player gives and gets in one act (gold for an upgrade, a claim and its reward)
+    // is one exchange: hold one of these over the act, and every set under it is committed in one
+    // transaction as it goes out of scope, so a kill or a full disk leaves the act whole or undone.
+    // Exchanges may nest; the outermost commits.
+    class Exchange {
+    public:
+        Exchange();
+        ~Exchange();
+        Exchange(const Exchange&) = delete;
+        Exchange& operator=(const Exchange&) = delete;
+
+    private:
+        Engine::SaveStore& _store;
+    };
+
     // Binds the store the app opened; null unbinds it.
     static void Use(Engine::SaveStore* store);
     // The bound store, or a private in-memory one when none is bound, so tools and tests that never

@@ -63,7 +63,8 @@ bool AchievementData::ClaimCurrentAchievement() {
         _savable.reachMaxAchievement = true;
     ComputeMission();
     CheckReachAnAchievement();
-    // The record goes first: a stop between the two writes loses one payment, never pays twice.
+    // The claim and its payment are one exchange: both are stored or neither.
+    GameSaver::Exchange exchange;
     Save();
     Manager::GameData::Instance().AddGold(paid);
     return true;

@@ -24,6 +24,7 @@ void GoldItem::OnCreate() {
 
 void GoldItem::OnEnabled() {
     _beginMove = false;
+    _owed = true;
     Engine::RigidBody* body = _body.Get();
     if (!body) return;
     // A reused coin comes back from a flight with its body switched off and its last velocity.
@@ -36,6 +37,12 @@ void GoldItem::OnEnabled() {
 }
 
 void GoldItem::OnDisabled() { _flight.Kill(); }
+
+void GoldItem::OnDestroyed() {
+    // Only a coin on its way: one that never reached a wall was never bound for the counter. At
+    // the end of the whole run the data may have gone first; a scene load keeps it.
+    if (_owed && _beginMove && Manager::GameData::HasInstance()) Pay();
+}
 
 void GoldItem::OnCollisionEnter(const Engine::Contact& contact) {
     if (_beginMove || !contact.Other) return;
@@ -73,10 +80,15 @@ void GoldItem::Fly() {
 }
 
 void GoldItem::Arrive() {
+    Pay();
+    Manager::Factory::Instance().DestroyItem(&Object(), GameConst::EFFECT_POOL);
+}
+
+void GoldItem::Pay() {
+    _owed = false;
     auto& data = Manager::GameData::Instance();
     data.AddGold(_value);
     if (Engine::Trace::On()) Engine::Trace::Emit("gold", {{"delta", _value}, {"total", data.Gold()}});
-    Manager::Factory::Instance().DestroyItem(&Object(), GameConst::EFFECT_POOL);
 }
 
 } // namespace Valdrin::Item

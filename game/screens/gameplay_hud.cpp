@@ -128,13 +128,16 @@ void GameplayHud::OnBossDead() {
     GameplayUI::AllowPauseLogic = false;
     const int level = GameData::Instance().CurrentLevel();
     // The win is stored now, not when the panel opens: a phone may kill the game in between.
-    // So is the chest it earns, for the same reason.
-    GameData::Instance().IncreaseLevel();
-    if (Manager::MysteryChests::EarnsChest(level)) {
-        Data::MysteryChestRecord chest;
-        chest.level = level;
-        chest.numberItem = Manager::MysteryChests::NumberItemFor(level);
-        Manager::MysteryChests::Push(chest);
+    // The chest it earns goes with it, in one exchange.
+    {
+        Utilities::GameSaver::Exchange exchange;
+        GameData::Instance().IncreaseLevel();
+        if (Manager::MysteryChests::EarnsChest(level)) {
+            Data::MysteryChestRecord chest;
+            chest.level = level;
+            chest.numberItem = Manager::MysteryChests::NumberItemFor(level);
+            Manager::MysteryChests::Push(chest);
+        }
     }
     ThirdSDK::FirebaseLogger::LogLevel(level, Utilities::LogLevelStatus::Win);
     if (Engine::Trace::On()) Engine::Trace::Emit("hud.boss_dead", {{"level", level}});
@@ -159,7 +162,9 @@ void GameplayHud::OnHeadshotCombo(int value) {
     if (bonus <= 0) return;
     if (Engine::Transform* player = Role::Player::Trans(); player && Manager::Factory::HasInstance())
         Manager::Factory::Instance().CreateGoldTag(player->Position(), bonus, true);
-    GameData::Instance().AddGold(bonus);
+    auto& data = GameData::Instance();
+    data.AddGold(bonus);
+    if (Engine::Trace::On()) Engine::Trace::Emit("gold", {{"delta", bonus}, {"total", data.Gold()}});
 }
 
 bool GameplayHud::InBusiness() const {

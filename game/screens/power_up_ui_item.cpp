@@ -1,3 +1,4 @@
+#include "game/foundation/game_saver.hpp"
 #include "game/screens/power_up_ui_item.hpp"
 
 #include "engine/core/scene_object.hpp"
@@ -83,6 +84,8 @@ void PowerUpUIItem::ShowOffer(bool video) {
 void PowerUpUIItem::TakeAction() {
     if (!_readyToFire) return;
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+    // What a press pays (a stored use or gold) and the count it makes are one exchange.
+    Utilities::GameSaver::Exchange exchange;
     if (_amount > 0) {
         // A refused take (the count moved under the button) buys nothing.
         if (!PowerUpData::Instance().MinusPowerUpAt(_id, 1)) return;

@@ -29,6 +29,20 @@ void Show(const Engine::Ref<Engine::SceneObject>& o, bool shown) {
     if (o && o->ActiveSelf() != shown) o->SetActive(shown);
 }
 
+// The offer's notices by popup name, with what each says.
+struct Notice {
+    const char* Name;
+    const char* Text;
+};
+constexpr Notice NOTICES[] = {{GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold!"},
+                              {GameConst::POP_UP_ADS_NOT_READY, "No video is ready. Try later."}};
+
+const Notice* FindNotice(std::string_view name) {
+    for (const Notice& n : NOTICES)
+        if (name == n.Name) return &n;
+    return nullptr;
+}
+
 } // namespace
 
 void ReviveUI::OnEnabled() { _tempRevive = _secondReviveOn; }
@@ -64,6 +78,7 @@ void ReviveUI::OpenOffer() {
         Show(panelRevive, false);
         ShowRestart();
         StopCountDown();
+        if (Engine::Trace::On()) Engine::Trace::Emit("revive_offer", {{"result", "none_left"}});
     }
 }
 
@@ -105,9 +120,10 @@ void ReviveUI::SpendGold() {
     _tempRevive = _counter;
     StopCountDown();
     if (Manager::GameData::Instance().Gold() < GameConst::GOLD_TO_REVIVE) {
-        ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold!");
+        ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD);
         return;
     }
+    Utilities::GameSaver::Exchange exchange;
     Revive("gold");
     Manager::GameData::Instance().MinusGold(GameConst::GOLD_TO_REVIVE);
 }
@@ -123,7 +139,7 @@ void ReviveUI::WatchAds() {
     }
     auto& ads = ThirdSDK::AdsManager::Instance();
     if (!ads.IsRewardedVidReady()) {
-        ShowNotice(GameConst::POP_UP_ADS_NOT_READY, "No video is ready. Try later.");
+        ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
         return;
     }
     GameplayUI::AllowShowInters = false;
@@ -168,9 +184,9 @@ void ReviveUI::ShowRestart() {
     Show(panelRestart, true);
 }
 
-void ReviveUI::ShowNotice(const char* popupName, const char* text) {
+void ReviveUI::ShowNotice(const char* popupName) {
     _notice = popupName;
-    if (noticeText) noticeText->Text = text;
+    if (const Notice* notice = FindNotice(popupName); notice && noticeText) noticeText->Text = notice->Text;
     Show(panelNotice, true);
     if (Engine::Trace::On()) Engine::Trace::Emit("popup", {{"name", popupName}});
 }
@@ -185,6 +201,23 @@ void ReviveUI::BackPopUp() {
     Show(panelNotice, false);
     CountDown();
     GameplayUI::AllowPauseLogic = true;
+}
+
+bool ReviveUI::OpenByName(std::string_view name) {
+    if (name == "PanelRestart") {
+        ShowRestart();
+        return true;
+    }
+    const Notice* notice = FindNotice(name);
+    if (name != "PanelRevive" && !notice) return false;
+    Show(panelRestart, false);
+    Show(panelRevive, true);
+    CountDown();
+    if (notice) {
+        StopCountDown(); // held while a notice is up, as after a press
+        ShowNotice(notice->Name);
+    }
+    return true;
 }
 
 bool ReviveUI::InBusiness() const {

@@ -7,6 +7,7 @@
 #include "engine/timing/tween.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class Button;
@@ -57,6 +58,9 @@ public:
     bool InBusiness() const;
     void ResetRevive();
     void SpawnPlayer();
+    // For pictures and tests: "PanelRevive" (the offer counting down), "PanelRestart", or one of
+    // the offer's notices over it by its popup name. False for any other name.
+    bool OpenByName(std::string_view name);
 
     int TimesCanRevive() const { return _timesCanRevive; }
     int Counter() const { return _counter; }
@@ -74,7 +78,7 @@ private:
     void StopCountDown();
     void Revive(const char* by);
     void ShowRestart();
-    void ShowNotice(const char* popupName, const char* text);
+    void ShowNotice(const char* popupName);
     void Click();
 
     int _tempRevive = 5;

@@ -1,3 +1,4 @@
+#include "game/foundation/game_saver.hpp"
 #include "game/screens/shop_item_ui.hpp"
 
 #include "engine/core/trace.hpp"
@@ -41,6 +42,8 @@ void ShopItemUI::OnFirstFrame() {
 void ShopItemUI::SpendGold() {
     Click();
     Manager::GameData& data = Manager::GameData::Instance();
+    // The gold and the goods are one exchange.
+    Utilities::GameSaver::Exchange exchange;
     if (data.MinusGold(_goldToBuy)) {
         TraceShop(_id, "gold");
         Claim();
@@ -69,6 +72,7 @@ void ShopItemUI::WatchAds() {
 }
 
 void ShopItemUI::OnWatchAdsComplete() {
+    Utilities::GameSaver::Exchange exchange; // every good of the item, or none
     TraceShop(_id, "video");
     Claim();
 }

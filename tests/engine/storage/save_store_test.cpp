@@ -535,8 +535,9 @@ TEST_F(SaveStoreFile, AFailedWriteIsReportedKeptInMemoryAndRetried) {
         if (store->GetString("name") != big || !store->HasUnsaved() || store->SaveProblem().empty())
             _exit(13);
         if (heard != 0 || told != 1) _exit(14);
-        // The store stays usable after the failure, and the refusal is told once.
-        if (!store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 1 || told != 1) _exit(15);
+        // The store stays usable after the failure, and the refusal is told once; what is written
+        // meanwhile waits with the refused write, so they land together, in order.
+        if (store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 0 || told != 1) _exit(15);
         if (store->Flush() || !store->HasUnsaved()) _exit(16);
         // Room again: the waiting write goes in at the next quiet moment.
         if (setrlimit(RLIMIT_FSIZE, &old) != 0) _exit(17);

@@ -16,10 +16,10 @@
 #include "game/foundation/game_const.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 using Engine::SceneObject;
@@ -87,20 +87,13 @@ protected:
         return n;
     }
     int EventsNamed(const std::string& name) {
-        int n = 0;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);)
-            if (nlohmann::json::parse(line)["ev"] == name) ++n;
-        return n;
+        return static_cast<int>(Valdrin::Testing::ReadTrace(_tracePath, name).size());
     }
     int LiveEffects() { return Engine::PoolManager::Current()->Get(GameConst::EFFECT_POOL).SpawnedCount(); }
     int SoundsNamed(const std::string& name) {
         int n = 0;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == "sound" && j["name"] == name) ++n;
-        }
+        for (const auto& j : Valdrin::Testing::ReadTrace(_tracePath, "sound"))
+            if (j["name"] == name) ++n;
         return n;
     }
 

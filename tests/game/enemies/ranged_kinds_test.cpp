@@ -19,13 +19,14 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -61,13 +62,7 @@ protected:
         return _world->Instantiate(t, at)->GetComponent<R>();
     }
     std::vector<nlohmann::json> Events(const std::string& ev) {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == ev) out.push_back(j);
-        }
-        return out;
+        return ReadTrace(_tracePath, ev);
     }
 
     std::filesystem::path _tracePath;
@@ -337,6 +332,19 @@ TEST(WizardAngleRangeTest, IsClampedIntoAUsableRange) {
         EXPECT_EQ(low, c.Low) << c.Min << ".." << c.Max;
         EXPECT_EQ(high, c.High) << c.Min << ".." << c.Max;
     }
+}
+
+// No solution, or one that overflows, casts at the fallback 200 spread by 0.75 to 1.2.
+TEST(WizardPowerTest, ANonFiniteOrZeroSpeedCastsAtTheFallback) {
+    Control::WizardController c; // default 20 per m/s
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[] = {0, std::numeric_limits<float>::quiet_NaN(), inf, -inf};
+    for (float speed : cases) {
+        const float power = c.PowerFor(speed);
+        EXPECT_GE(power, 200 * 0.75f) << speed;
+        EXPECT_LE(power, 200 * 1.2f) << speed;
+    }
+    EXPECT_NEAR(c.PowerFor(-5), 100, 100 * 0.25f) << "a solved speed scales, sign aside";
 }
 
 class WizardCastingTest : public RangedKindsTest {

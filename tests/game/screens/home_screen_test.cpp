@@ -21,13 +21,13 @@
 #include "game/screens/ui_manager.hpp"
 #include "game/services/init_firebase.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -116,13 +116,9 @@ TEST_F(HomeScreenTest, PlayLogsTheLevelStartCountsTheGameAndFadesToTheFight) {
     EXPECT_EQ(Find("HomeCanvas"), nullptr);
 
     int fades = 0;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["ev"] == "scene_fade") {
-            ++fades;
-            EXPECT_EQ(j["to"], "Gameplay");
-        }
+    for (const auto& j : Valdrin::Testing::ReadTrace(file, "scene_fade")) {
+        ++fades;
+        EXPECT_EQ(j["to"], "Gameplay");
     }
     std::filesystem::remove(file);
     EXPECT_EQ(fades, 1);

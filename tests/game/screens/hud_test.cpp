@@ -27,6 +27,7 @@
 #include "game/screens/screen_transition.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/trace_capture.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -116,12 +117,17 @@ TEST_F(HudTest, LevelNumbersAndProgressFill) {
 }
 
 TEST_F(HudTest, ComboGoldIsCappedAtEightAndTheBossBarEasesToItsShare) {
+    Testing::TraceCapture trace;
     Start(0);
     auto& data = Manager::GameData::Instance();
     for (auto [combo, bonus] : {std::pair{12, 8}, std::pair{3, 3}}) {
         const int before = data.Gold();
         Misc::HeadshotCombo::OnCombo.Invoke(combo);
         EXPECT_EQ(data.Gold() - before, bonus) << "combo " << combo;
+        const auto gold = trace.Events("gold");
+        ASSERT_FALSE(gold.empty()) << "combo " << combo;
+        EXPECT_EQ(gold.back()["delta"], bonus);
+        EXPECT_EQ(gold.back()["total"], data.Gold());
     }
 
     GameplayUI::OnBossShowOff.Invoke();

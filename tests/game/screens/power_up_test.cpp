@@ -15,6 +15,7 @@
 #include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/power_up_collection.hpp"
 #include "game/screens/power_up_ui_item.hpp"
+#include "tests/support/exchange_kill.hpp"
 #include "tests/support/scripted_services_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -221,4 +222,13 @@ TEST_F(PowerUpTest, APickupsWorkEndsWithItsTripOutOfThePool) {
     ASSERT_EQ(pickups().size(), 1u);
     EXPECT_FALSE(pickups()[0]->Triggered());
     EXPECT_NEAR(pickups()[0]->GetTransform().LocalScale().x, 1, 1e-4f);
+}
+
+TEST_F(PowerUpTest, AUseBoughtWithGoldIsOneExchange) {
+    UseAll(HEALING);
+    network.Reachable = false;
+    SetGold(500);
+    Wound(10);
+    PowerUpUIItem* heal = Button(HEALING);
+    EXPECT_EQ(Testing::ExpectAllOrNothing([heal] { heal->TakeAction(); }), 2) << "the gold and the use count";
 }

@@ -16,6 +16,7 @@
 #include "game/screens/shop_ui.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/exchange_kill.hpp"
 #include "tests/support/scripted_services_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -265,4 +266,13 @@ TEST(OfferSheetTest, TheShippedFileLoadsAndMistakesAreRefusedWithTheirPlace) {
         refused(R"({"name": "A", "gold": 5, "video": true, "rewards": [{"type": "Gold", "amount": 1}]})",
                 R"({"rewards": [{"type": "UnlockShield", "id": 8}]})"),
         "offers.json: daily day 1, reward 0: \"id\" must be an integer from 0 to 7");
+}
+
+TEST_F(ShopTest, APurchaseIsOneExchange) {
+    shop->OpenTab(1);
+    Frames(2);
+    ShopItemUI* crate = Item("Armoury crate");
+    ASSERT_NE(crate, nullptr);
+    SetGold(900);
+    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 13) << "the gold and twelve crafts";
 }
