@@ -25,6 +25,8 @@ if (!opts.url || !opts.native) {
   process.exit(2);
 }
 
+if (opts.shots) mkdirSync(opts.shots, { recursive: true });
+
 const WIDTH = 844, HEIGHT = 390; // a common phone held sideways, in CSS pixels
 const work = mkdtempSync(join(tmpdir(), "valdrin-browser-"));
 const failures = [];
@@ -315,12 +317,17 @@ async function densityAndFrames() {
   await sleep(300);
   const started = await playDense();
   const times = await measuring;
-  const fight = await frameTimes(5000);
-  await send("Emulation.setCPUThrottlingRate", { rate: 1 });
+  const rateOf = (t) => t.length / (t.reduce((a, b) => a + b, 0) / 1000);
+  const fps = rateOf(await frameTimes(5000));
+  const others = [];
+  for (const rate of [6, 1]) {
+    await send("Emulation.setCPUThrottlingRate", { rate });
+    others.push(`${rate}x ${rateOf(await frameTimes(3000)).toFixed(1)} fps`);
+  }
   const worst = Math.max(...times.slice(1));
-  const fps = fight.length / (fight.reduce((a, b) => a + b, 0) / 1000);
-  console.log(`at 4x throttling (headless Chromium, SwiftShader software WebGL, slower than a phone's GPU): ` +
-    `a fight at ${fps.toFixed(1)} fps; the longest frame around Play ${worst.toFixed(0)} ms`);
+  console.log(`the fight on the dense phone (headless Chromium drawing WebGL with SwiftShader, in software, ` +
+    `slower than a phone's GPU): 4x ${fps.toFixed(1)} fps, ${others.join(", ")}; ` +
+    `the longest frame around Play at 4x ${worst.toFixed(0)} ms`);
   check(started !== null && events.slice(startFrom).some((e) => e.ev === "level_start"), "Play starts the bot's fight at 4x");
   check(fps >= 55, "a fight on the dense phone keeps 55 fps at 4x throttling");
   check(worst <= 50, "no frame after the first exceeds 50 ms at 4x throttling, Play included");
