@@ -436,6 +436,16 @@ int Run(const Options& given) {
     // A balance run only starts sims: each child loads the data and plays for itself.
     if (given.RunMode == Mode::Balance) return RunBalance(given);
     if (given.RunMode == Mode::Icon) return RunIcon(given);
+    // sim --seeds: each seed's run in turn, each on a fresh save of its own, as separate sims would.
+    if (given.RunMode == Mode::Sim && given.LastSeed > 0) {
+        for (int seed = given.FirstSeed; seed <= given.LastSeed; ++seed) {
+            Options one = given;
+            one.Seed = static_cast<uint64_t>(seed);
+            one.FirstSeed = one.LastSeed = 0;
+            if (const int code = Run(one); code != 0) return code;
+        }
+        return 0;
+    }
     auto session = std::make_unique<Session>();
     if (std::optional<int> code = session->Start(given)) return session->End(*code);
     WindowLoop& loop = *session->Loop;

@@ -435,6 +435,48 @@ std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) cons
     return static_cast<ValueType>(type);
 }
 
+SaveStore::Stored SaveStore::Peek(std::string_view key) const {
+    Stored found;
+    if (const Pending* p = Waiting(key)) {
+        if (p->Deleted) return found;
+        found.Type = static_cast<int>(p->Type);
+        found.What = p->Type == ValueType::Int || p->Type == ValueType::Bool ? Stored::Kind::Integer
+                                                                              : Stored::Kind::Other;
+        found.Integer = p->Integer;
+        found.Description = "a value of type " + std::to_string(found.Type);
+        return found;
+    }
+    ResetOnExit reset{_select};
+    if (BindText(_select, 1, key) != SQLITE_OK || sqlite3_step(_select) != SQLITE_ROW) return found;
+    found.Type = sqlite3_column_int(_select, 0);
+    switch (sqlite3_column_type(_select, 1)) {
+    case SQLITE_INTEGER:
+        found.What = Stored::Kind::Integer;
+        found.Integer = sqlite3_column_int64(_select, 1);
+        break;
+    case SQLITE_FLOAT:
+        found.What = Stored::Kind::Real;
+        found.Real = sqlite3_column_double(_select, 1);
+        break;
+    case SQLITE_TEXT: {
+        found.What = Stored::Kind::Other;
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+        const std::string shown(text ? text : "", std::min<size_t>(32, static_cast<size_t>(sqlite3_column_bytes(_select, 1))));
+        found.Description = "text \"" + shown + "\"";
+        break;
+    }
+    case SQLITE_BLOB:
+        found.What = Stored::Kind::Other;
+        found.Description = "a blob";
+        break;
+    default:
+        found.What = Stored::Kind::Other;
+        found.Description = "null";
+        break;
+    }
+    return found;
+}
+
 bool SaveStore::Exists(std::string_view key) const {
     if (const Pending* p = Waiting(key)) return !p->Deleted;
     ResetOnExit reset{_select};

@@ -58,6 +58,18 @@ public:
     // record read again and again, e.g. once a second.
     bool ReadRecord(std::string_view key, std::string& text) const;
     std::optional<ValueType> TypeOf(std::string_view key) const;
+    // Whatever a key holds, for a reader that bounds a stored number itself rather than read a
+    // damaged one as absent: an integer of any size, a real, or a few words on anything else.
+    struct Stored {
+        enum class Kind { Absent, Integer, Real, Other } What = Kind::Absent;
+        // The type written next to the value; only an Int's integer is the number itself.
+        int Type = 0;
+        int64_t Integer = 0;
+        double Real = 0;
+        // For Other: "text \"500\"", "a blob", "null".
+        std::string Description;
+    };
+    Stored Peek(std::string_view key) const;
 
     // True once the value is committed; false when SQLite refused it (disk full...), in which case
     // the file keeps the previous value and the new one waits in memory (see HasUnsaved).

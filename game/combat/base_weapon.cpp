@@ -9,8 +9,8 @@
 #include "game/combat/arena_bounds.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
@@ -114,16 +114,15 @@ void BaseWeapon::SetHitAndNormalize() {
 
 bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact) {
     if (Trail) Trail->SetActive(false);
-    auto& sound = Manager::SoundManager::Instance();
     if (other.CompareTag(GameConst::PROTECTION_TAG)) {
         if (OwnerIsPlayer()) return false;
-        sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+        Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         SetHitAndNormalize();
         return false;
     }
     if (other.CompareTag(GameConst::WEAPON_TAG)) {
         BaseWeapon* otherWeapon = other.GetComponentInParent<BaseWeapon>();
-        if (!otherWeapon || !otherWeapon->IsFireball()) sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+        if (!otherWeapon || !otherWeapon->IsFireball()) Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         if (otherWeapon && otherWeapon->owner.Get() == owner.Get()) return false;
         SetHitAndNormalize();
         return false;
@@ -164,7 +163,8 @@ bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact
             Engine::Trace::Emit("hit", {{"target", role ? role->Object().Name() : other.Name()},
                                         {"part", other.Tag()},
                                         {"rate", rate},
-                                        {"damage", Role::BaseRole::DamageOf(damage, rate)}});
+                                        {"damage", Role::BaseRole::DamageOf(damage, rate)},
+                                        {"by", OwnerIsPlayer() ? "player" : "enemy"}});
         }
         target->TakeDamage(this, damage, rate);
         if (head && !IsDestroyed())

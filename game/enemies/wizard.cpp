@@ -5,11 +5,11 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/animation.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/enemies/cast_trace.hpp"
+#include "game/enemies/flicker.hpp"
 #include "game/enemies/thrower_role.hpp"
-#include "game/feedback/flicker.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
@@ -53,7 +53,7 @@ void WizardRole::DelayAttack() {
     if (!IsAlive()) return;
     Engine::SceneObject* from = Muzzle ? Muzzle.Get() : WeaponTrans.Get();
     if (!from) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::FireballCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::FireballCreated);
     if (Engine::SceneObject* fireball = Manager::Factory::Instance().CreateFireball(
             _useSpecificWeapon ? _weaponId : 0, from->GetTransform(), _force, this))
         TraceCast(*this, *fireball);

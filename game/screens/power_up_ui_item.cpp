@@ -9,6 +9,7 @@
 #include "engine/ui/filled_image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
@@ -17,7 +18,6 @@
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/power_up_data.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
 
 #include <cmath>

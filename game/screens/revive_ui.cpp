@@ -6,6 +6,7 @@
 #include "engine/services/network.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
@@ -14,7 +15,6 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
 
 namespace Valdrin::UI {

@@ -6,11 +6,11 @@
 #include "engine/services/network.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/offer_sheet.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
 
 #include <string>

@@ -1,10 +1,10 @@
 #include "tests/support/trace_capture.hpp"
 
 #include "engine/core/trace.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
 
 namespace Valdrin::Testing {
@@ -22,13 +22,7 @@ TraceCapture::~TraceCapture() {
 }
 
 std::vector<nlohmann::json> TraceCapture::Events(const std::string& ev) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(_path);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["ev"] == ev) out.push_back(std::move(j));
-    }
-    return out;
+    return ReadTrace(_path, ev);
 }
 
 } // namespace Valdrin::Testing

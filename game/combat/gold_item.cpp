@@ -1,4 +1,4 @@
-#include "game/progression/gold_item.hpp"
+#include "game/combat/gold_item.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/trace.hpp"
