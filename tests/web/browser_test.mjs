@@ -229,7 +229,7 @@ async function savedValues() {
   const out = execFileSync("python3", ["-c", `
 import json, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-print(json.dumps({k: v for k, v in db.execute("SELECT key, value FROM save_entries WHERE key IN ('gold', 'level_key')")}))
+print(json.dumps({k: v for k, v in db.execute("SELECT key, value FROM save_entries WHERE key IN ('gold', 'level_key', 'bgm_settings')")}))
 `, join(dir, "save.db")]);
   return JSON.parse(out.toString());
 }
