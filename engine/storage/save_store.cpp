@@ -215,7 +215,9 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         return nullptr;
     }
     if (const char* at = std::getenv("VALDRIN_FAULT_AT")) store->SetFaultAt(std::max(0, std::atoi(at)));
-    Verdict verdict = store->Connect(store->_filePath);
+    // Something other than a file where the save belongs (a folder) is no save either.
+    const bool foreign = fs::exists(store->_filePath, ec) && !fs::is_regular_file(store->_filePath, ec);
+    Verdict verdict = foreign ? Verdict::Unsound : store->Connect(store->_filePath);
     if (verdict == Verdict::Unsound) {
         store->_movedAsidePath = MoveAside(store->_filePath);
         if (store->_movedAsidePath.empty()) return nullptr;
