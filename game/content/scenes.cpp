@@ -1,6 +1,7 @@
 #include "game/content/scenes.hpp"
 
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/level_flow.hpp"
 
 #include "engine/physics/physics_world.hpp"
 #include "engine/pool/pool_manager.hpp"
@@ -109,6 +110,8 @@ void PlaceArena(World& w, const SceneOptions& options, const Manager::Factory& f
     Engine::SceneObject* spawnPoint = w.CreateObject("SpawnPoint");
     spawnPoint->GetTransform().SetPosition(playerSpot);
     auto* spawner = w.CreateObject("Spawner")->AddComponent<Role::Spawner>();
+    // The level flow goes with the spawner: every fight has one, with its HUD or without.
+    spawner->Object().AddComponent<UI::LevelFlow>();
     const Engine::Template player = options.SkilledBot ? SkilledBotPlayerTemplate(*options.SkilledBot)
                                     : options.BotPlayer ? BotPlayerTemplate()
                                                         : PlayerTemplate();

@@ -1,4 +1,3 @@
-#include "game/foundation/game_saver.hpp"
 #include "game/screens/shop_item_ui.hpp"
 
 #include "engine/core/trace.hpp"
@@ -9,7 +8,8 @@
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/gold_rules.hpp"
 #include "game/progression/offer_sheet.hpp"
 #include "game/services/ads_manager.hpp"
 
@@ -41,14 +41,11 @@ void ShopItemUI::OnFirstFrame() {
 
 void ShopItemUI::SpendGold() {
     Click();
-    Manager::GameData& data = Manager::GameData::Instance();
-    // The gold and the goods are one exchange.
-    Utilities::GameSaver::Exchange exchange;
-    if (data.MinusGold(_goldToBuy)) {
-        TraceShop(_id, "gold");
-        Claim();
+    if (Manager::GoldRules::Pay(_goldToBuy, [this] {
+            TraceShop(_id, "gold");
+            Claim();
+        }))
         return;
-    }
     if (btnAction) _goldPunch.Restart(GetWorld(), *btnAction, Engine::UseOf(*this), nullptr);
 }
 
