@@ -94,6 +94,7 @@ FrameClock g_frameClock;
 
 void Step(Engine::World& world, float seconds) {
     world.Frame(seconds);
+    Utilities::GameSaver::Store().RetryOnFrame();
     if (!g_frameClock.Clock) return;
     g_frameClock.Elapsed += seconds;
     g_frameClock.Clock->Set(g_frameClock.Start.PlusSeconds(g_frameClock.Elapsed));
@@ -183,6 +184,7 @@ public:
         Engine::Screen::Width = _target.Width();
         Engine::Screen::Height = _target.Height();
         _world.Frame(delta);
+        Utilities::GameSaver::Store().RetryOnFrame();
         DrawFrame(_world, _target);
         _target.Present();
         return !_world.QuitRequested();

@@ -27,9 +27,11 @@ namespace {
 // 'Vald' in the file header tells our saves apart from any other SQLite file.
 const int32_t APPLICATION_ID = 0x56616C64;
 const int SCHEMA_VERSION = 1;
-// With sets never checkpointing, the log only grows between quiet moments; past this many pages
-// (16 MB) a commit checkpoints anyway, so a session without a pause cannot fill the disk.
-const int WAL_LIMIT_PAGES = 4000;
+// The log is kept small, so a nearly full disk that holds a few times the save loses nothing:
+// past this many pages (64 KB) a commit folds it back into the file, and a log folded back is cut
+// to JOURNAL_LIMIT_BYTES. The save itself is about 8 KB.
+const int WAL_LIMIT_PAGES = 16;
+const char* JOURNAL_LIMIT = "PRAGMA journal_size_limit = 65536";
 const char* LOCK_SUFFIX = ".lock";
 
 const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
@@ -155,6 +157,13 @@ void SaveStore::SetVerbose(bool on) {
 }
 
 // What a refused write means to the player, in a few words.
+void SaveStore::NoteRefusal(int rc) {
+    _problem = Describe(rc);
+    const int error = sqlite3_system_errno(_db);
+    _outOfSpace = (rc & 0xFF) == SQLITE_FULL ||
+                  ((rc & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EFBIG));
+}
+
 std::string SaveStore::Describe(int rc) const {
     switch (rc & 0xFF) {
     case SQLITE_FULL:
@@ -305,6 +314,7 @@ SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
     }
     if (!Initialise(true)) return fail("cannot set the save up", sqlite3_extended_errcode(_db));
     if (!Prepare()) return fail("the save's table is not ours", SQLITE_NOTADB);
+    sqlite3_busy_timeout(_db, WRITE_BUSY_MS);
     return Verdict::Sound;
 }
 
@@ -316,7 +326,8 @@ bool SaveStore::Initialise(bool onDisk) {
         std::string mode;
         if (Failed(QueryText(_db, "PRAGMA journal_mode = WAL", mode))) return false;
         if (mode != "wal") Report("the save runs without a write-ahead log, journal mode", mode);
-        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(_db, JOURNAL_LIMIT, nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
         // Replaces the automatic checkpoint, which would land in whichever set crossed its limit.
         sqlite3_wal_hook(_db, &SaveStore::OnWalCommit, this);
@@ -580,7 +591,7 @@ bool SaveStore::WriteDelete(std::string_view key) {
 bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key) {
     const bool committed = rc == SQLITE_DONE;
     if (!committed) {
-        _problem = Describe(rc);
+        NoteRefusal(rc);
         Report(what, std::string(key) + ": " + sqlite3_errmsg(_db));
     }
     sqlite3_reset(statement);
