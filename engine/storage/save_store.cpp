@@ -219,7 +219,7 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         why = "the folder cannot be written";
         return nullptr;
     }
-    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0 || !store->LockSave()) {
         why = "another copy of Valdrin is using it";
         return nullptr;
     }
@@ -230,6 +230,11 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         if (store->_movedAsidePath.empty()) return nullptr;
         store->_recoveryNotice = RECOVERY_NOTICE;
         Report("the save was not sound and has been moved aside to", store->_movedAsidePath.string());
+        // The lock went aside with the old file; the fresh one is locked before anything opens it.
+        if (!store->LockSave()) {
+            why = "another copy of Valdrin is using it";
+            return nullptr;
+        }
         verdict = store->Connect(store->_filePath);
     }
     if (verdict != Verdict::Sound) {
@@ -237,6 +242,15 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         return nullptr;
     }
     return store;
+}
+
+bool SaveStore::LockSave() {
+    // Held on the save itself as well as on the lock file, so a lock file someone deleted lets no
+    // second copy in. flock never meets SQLite's own byte-range locks; this descriptor stays open
+    // until SQLite has let go of the file, as closing any descriptor of it would drop theirs.
+    if (_saveFd >= 0) ::close(_saveFd);
+    _saveFd = ::open(_filePath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    return _saveFd >= 0 && ::flock(_saveFd, LOCK_EX | LOCK_NB) == 0;
 }
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
@@ -253,6 +267,7 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
 
 SaveStore::~SaveStore() {
     Disconnect();
+    if (_saveFd >= 0) ::close(_saveFd);
     if (_lockFd >= 0) ::close(_lockFd);
 }
 

@@ -148,6 +148,8 @@ private:
 
     SaveStore() = default;
 
+    // Takes the single-copy lock on save.db itself (creating it empty when absent).
+    bool LockSave();
     // Opens and checks the file; on Verdict::Sound the store is ready to use.
     Verdict Connect(const std::filesystem::path& file);
     bool Initialise(bool onDisk);
@@ -205,6 +207,7 @@ private:
     // Why the last open failed, for Open's caller.
     std::string _openProblem;
     int _lockFd = -1;
+    int _saveFd = -1;
     // Pages in the write-ahead log after the last commit.
     int _logPages = 0;
     std::filesystem::path _filePath;

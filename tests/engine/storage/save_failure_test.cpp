@@ -99,6 +99,10 @@ TEST_F(SaveFailureTest, ASecondCopyOnTheSameSaveIsRefusedAtOpen) {
     std::string why;
     EXPECT_EQ(SaveStore::Open(_dir, why), nullptr);
     EXPECT_EQ(why, "another copy of Valdrin is using it");
+    // The save itself is locked too: a deleted lock file lets no second copy in.
+    ASSERT_TRUE(fs::remove(_dir / "save.db.lock"));
+    EXPECT_EQ(SaveStore::Open(_dir, why), nullptr);
+    EXPECT_EQ(why, "another copy of Valdrin is using it");
     first.reset();
     EXPECT_NE(SaveStore::Open(_dir, why), nullptr) << "the lock goes with the store";
 }
