@@ -188,8 +188,9 @@ TEST_F(ShopTest, AGoldPurchaseTakesThePriceOnceAndGivesItsRewardsOnce) {
     ASSERT_NE(crate, nullptr);
     SetGold(900);
     crate->SpendGold();
+    // Every magic spear; the plain spear's upgrades take no crafts.
     for (int id = 0; id < 12; ++id)
-        EXPECT_EQ(Manager::WeaponDataHandler::Instance().GetWeaponData(id)->currentCraft, 1) << id;
+        EXPECT_EQ(Manager::WeaponDataHandler::Instance().GetWeaponData(id)->currentCraft, id == 0 ? 0 : 1) << id;
     EXPECT_EQ(Manager::GameData::Instance().Gold(), 0);
     const auto events = Events();
     const std::vector<std::string> expected{
