@@ -199,6 +199,30 @@ TEST_F(ShopTest, AGoldPurchaseTakesThePriceOnceAndGivesItsRewardsOnce) {
     EXPECT_EQ(events, expected);
 }
 
+// Crafts of a spear that can use no more (here at its top level) are not sold: nothing is paid
+// and the player is told; another spear's crafts still sell.
+TEST_F(ShopTest, CraftsNoSpearCanUseAreNotSold) {
+    shop->OpenTab(1);
+    Frames(2);
+    ShopItemUI* venom = Item("Venom Spear");
+    ShopItemUI* ember = Item("Ember Spear");
+    ASSERT_NE(venom, nullptr);
+    ASSERT_NE(ember, nullptr);
+    auto& records = Manager::WeaponDataHandler::Instance();
+    records.GetWeaponData(1)->currentLevel = Manager::WeaponDataHandler::MAX_LEVEL;
+    SetGold(1000);
+    venom->SpendGold();
+    Frames(2);
+    EXPECT_EQ(Manager::GameData::Instance().Gold(), 1000);
+    EXPECT_EQ(records.GetWeaponData(1)->currentCraft, 0);
+    ember->SpendGold();
+    EXPECT_EQ(records.GetWeaponData(3)->currentCraft, 2);
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NE(events[0].find("No spear can use these crafts now."), std::string::npos) << events[0];
+    EXPECT_EQ(events[1], R"({"ev":"shop","item":)" + std::to_string(ember->_id) + R"(,"by":"gold"})");
+}
+
 TEST_F(ShopTest, AVideoGivesTheRewardsOnlyWhenWatchedToTheEnd) {
     OpenShop();
     ShopItemUI* pouch = Item("Coin pouch");
