@@ -37,6 +37,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/deserializer.hpp"
 #include "game/progression/offer_sheet.hpp"
 #include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
@@ -265,7 +266,10 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Content::UseRewardConfig(&*Chests.Config);
-    Offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(Config.Set->PowerUps.size()));
+    // The tables are filled now (GameInit finds them filled): the offers are checked against them.
+    if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*Config.Set);
+    Offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(Config.Set->PowerUps.size()),
+                              Data::CraftsEachWeaponNeeds());
     if (!Offers.Sheet) {
         std::fprintf(stderr, "valdrin: %s\n", Offers.Error.c_str());
         return 3;
