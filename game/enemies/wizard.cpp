@@ -159,7 +159,7 @@ void WizardController::FindAngleAndPower() {
 
 void WizardController::WarnOfCast() {
     Role::WizardRole* wizard = _wizard.Get();
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::FireballCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::FireballCreated);
     if (Engine::Trace::On()) Engine::Trace::Emit("cast_warning", {{"kind", "Wizard"}, {"seconds", _castWarning}});
     Engine::ShapeRenderer* glow = wizard->CastGlow.Get();
     if (!glow) return;
