@@ -27,9 +27,11 @@ namespace {
 // 'Vald' in the file header tells our saves apart from any other SQLite file.
 const int32_t APPLICATION_ID = 0x56616C64;
 const int SCHEMA_VERSION = 1;
-// With sets never checkpointing, the log only grows between quiet moments; past this many pages
-// (16 MB) a commit checkpoints anyway, so a session without a pause cannot fill the disk.
-const int WAL_LIMIT_PAGES = 4000;
+// The log is kept small, so a nearly full disk that holds a few times the save loses nothing:
+// past this many pages (64 KB) a commit folds it back into the file, and a log folded back is cut
+// to JOURNAL_LIMIT_BYTES. The save itself is about 8 KB.
+const int WAL_LIMIT_PAGES = 16;
+const char* JOURNAL_LIMIT = "PRAGMA journal_size_limit = 65536";
 const char* LOCK_SUFFIX = ".lock";
 
 const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
@@ -155,6 +157,13 @@ void SaveStore::SetVerbose(bool on) {
 }
 
 // What a refused write means to the player, in a few words.
+void SaveStore::NoteRefusal(int rc) {
+    _problem = Describe(rc);
+    const int error = sqlite3_system_errno(_db);
+    _outOfSpace = (rc & 0xFF) == SQLITE_FULL ||
+                  ((rc & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EFBIG));
+}
+
 std::string SaveStore::Describe(int rc) const {
     switch (rc & 0xFF) {
     case SQLITE_FULL:
@@ -210,17 +219,25 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         why = "the folder cannot be written";
         return nullptr;
     }
-    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0) {
+    // Something other than a file where the save belongs (a folder) is no save either; it is
+    // locked once the fresh file has taken its place.
+    const bool foreign = fs::exists(store->_filePath, ec) && !fs::is_regular_file(store->_filePath, ec);
+    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0 || (!foreign && !store->LockSave())) {
         why = "another copy of Valdrin is using it";
         return nullptr;
     }
     if (const char* at = std::getenv("VALDRIN_FAULT_AT")) store->SetFaultAt(std::max(0, std::atoi(at)));
-    Verdict verdict = store->Connect(store->_filePath);
+    Verdict verdict = foreign ? Verdict::Unsound : store->Connect(store->_filePath);
     if (verdict == Verdict::Unsound) {
         store->_movedAsidePath = MoveAside(store->_filePath);
         if (store->_movedAsidePath.empty()) return nullptr;
         store->_recoveryNotice = RECOVERY_NOTICE;
         Report("the save was not sound and has been moved aside to", store->_movedAsidePath.string());
+        // The lock went aside with the old file; the fresh one is locked before anything opens it.
+        if (!store->LockSave()) {
+            why = "another copy of Valdrin is using it";
+            return nullptr;
+        }
         verdict = store->Connect(store->_filePath);
     }
     if (verdict != Verdict::Sound) {
@@ -228,6 +245,15 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         return nullptr;
     }
     return store;
+}
+
+bool SaveStore::LockSave() {
+    // Held on the save itself as well as on the lock file, so a lock file someone deleted lets no
+    // second copy in. flock never meets SQLite's own byte-range locks; this descriptor stays open
+    // until SQLite has let go of the file, as closing any descriptor of it would drop theirs.
+    if (_saveFd >= 0) ::close(_saveFd);
+    _saveFd = ::open(_filePath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    return _saveFd >= 0 && ::flock(_saveFd, LOCK_EX | LOCK_NB) == 0;
 }
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
@@ -244,6 +270,7 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
 
 SaveStore::~SaveStore() {
     Disconnect();
+    if (_saveFd >= 0) ::close(_saveFd);
     if (_lockFd >= 0) ::close(_lockFd);
 }
 
@@ -305,6 +332,7 @@ SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
     }
     if (!Initialise(true)) return fail("cannot set the save up", sqlite3_extended_errcode(_db));
     if (!Prepare()) return fail("the save's table is not ours", SQLITE_NOTADB);
+    sqlite3_busy_timeout(_db, WRITE_BUSY_MS);
     return Verdict::Sound;
 }
 
@@ -316,7 +344,8 @@ bool SaveStore::Initialise(bool onDisk) {
         std::string mode;
         if (Failed(QueryText(_db, "PRAGMA journal_mode = WAL", mode))) return false;
         if (mode != "wal") Report("the save runs without a write-ahead log, journal mode", mode);
-        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(_db, JOURNAL_LIMIT, nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
         // Replaces the automatic checkpoint, which would land in whichever set crossed its limit.
         sqlite3_wal_hook(_db, &SaveStore::OnWalCommit, this);
@@ -580,7 +609,7 @@ bool SaveStore::WriteDelete(std::string_view key) {
 bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key) {
     const bool committed = rc == SQLITE_DONE;
     if (!committed) {
-        _problem = Describe(rc);
+        NoteRefusal(rc);
         Report(what, std::string(key) + ": " + sqlite3_errmsg(_db));
     }
     sqlite3_reset(statement);

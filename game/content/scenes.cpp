@@ -27,6 +27,7 @@
 #include "game/content/pool_prewarm.hpp"
 #include "game/content/practice_dummy.hpp"
 #include "game/content/projectile_templates.hpp"
+#include "game/content/screen_sizing.hpp"
 #include "game/feedback/background_change.hpp"
 #include "game/feedback/camera_adjustment.hpp"
 #include "game/feedback/inform_manager.hpp"
@@ -71,6 +72,7 @@ Manager::Factory& PlaceManagers(World& w, const Data::SerializableSet* set) {
     camera->AddComponent<Engine::Camera>()->OrthographicSize = Arena::FIELD_HEIGHT / 2;
     camera->AddComponent<Utilities::CameraAdjustment>();
     auto* scaler = camera->AddComponent<Engine::CanvasScaler>();
+    ApplyScreenSizing(*scaler);
     camera->AddComponent<Utilities::RatioChecker>()->scaler = scaler;
 
     Engine::SceneObject* fader = w.CreateObject("SceneFader");
