@@ -37,6 +37,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_init.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/level/pickup_placer.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/progression/power_up_data.hpp"
 #include "game/services/ads_manager.hpp"
@@ -116,6 +117,7 @@ void PlaceArena(World& w, const SceneOptions& options, const Manager::Factory& f
     w.Instantiate(player, playerSpot);
     PlaceGoldTransfer(w);
     PlacePowerUpTransfer(w);
+    w.CreateObject("PickupPlacer")->AddComponent<Manager::PickupPlacer>()->healingPrefab = HealingPickupTemplate();
     PlaceHeadshotCombo(w);
 
     if (options.PracticeRange) {
