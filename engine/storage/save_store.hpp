@@ -58,6 +58,18 @@ public:
     // record read again and again, e.g. once a second.
     bool ReadRecord(std::string_view key, std::string& text) const;
     std::optional<ValueType> TypeOf(std::string_view key) const;
+    // Whatever a key holds, for a reader that bounds a stored number itself rather than read a
+    // damaged one as absent: an integer of any size, a real, or a few words on anything else.
+    struct Stored {
+        enum class Kind { Absent, Integer, Real, Other } What = Kind::Absent;
+        // The type written next to the value; only an Int's integer is the number itself.
+        int Type = 0;
+        int64_t Integer = 0;
+        double Real = 0;
+        // For Other: "text \"500\"", "a blob", "null".
+        std::string Description;
+    };
+    Stored Peek(std::string_view key) const;
 
     // True once the value is committed; false when SQLite refused it (disk full...), in which case
     // the file keeps the previous value and the new one waits in memory (see HasUnsaved).
@@ -101,6 +113,11 @@ public:
     // (a checkpoint takes milliseconds, too long for a frame). True when nothing is unsaved.
     bool Flush();
     bool HasUnsaved() const { return !_pending.empty() || _clearPending; }
+    // Frames between two retries of refused writes.
+    static constexpr int RETRY_FRAMES = 30;
+    // Called once a frame by the program: every RETRY_FRAMES frames, the refused writes are tried
+    // again (a lock released, space freed), without waiting.
+    void RetryOnFrame();
     // Why the last write was refused ("the disk is full"...); empty while nothing is unsaved.
     const std::string& SaveProblem() const { return _problem; }
 
@@ -114,8 +131,12 @@ public:
 private:
     enum class Verdict;
 
-    // Long enough to ride out another process's short write, short enough not to stall the start.
+    // At open: long enough to ride out another process's short write, short enough not to stall
+    // the start.
     static constexpr int BUSY_TIMEOUT_MS = 200;
+    // Once the game runs, a write waits at most this long for a lock another program holds; a write
+    // refused for it is tried again on later frames (RetryOnFrame), never stalling one.
+    static constexpr int WRITE_BUSY_MS = 2;
 
     // A refused write waiting to be tried again.
     struct Pending {
@@ -127,6 +148,8 @@ private:
 
     SaveStore() = default;
 
+    // Takes the single-copy lock on save.db itself (creating it empty when absent).
+    bool LockSave();
     // Opens and checks the file; on Verdict::Sound the store is ready to use.
     Verdict Connect(const std::filesystem::path& file);
     bool Initialise(bool onDisk);
@@ -138,8 +161,12 @@ private:
     bool Apply(std::string_view key, const Pending& value);
     // Writes the value, or keeps it for later when SQLite refuses; true once committed.
     bool Store(std::string_view key, Pending value);
-    // Tries every waiting write once; true when none is left.
+    // Writes everything waiting in one transaction, once more after freeing the log's space when
+    // the disk was full; true when none is left.
     bool Retry();
+    bool WriteWaiting();
+    // Keeps why a write was refused.
+    void NoteRefusal(int rc);
     void Refused(bool wasSaved);
     const Pending* Waiting(std::string_view key) const;
     bool Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key);
@@ -172,12 +199,15 @@ private:
     std::vector<std::string> _changed;
     bool _inTransaction = false;
     int _writes = 0;
+    int _framesToRetry = 0;
     int _faultAt = 0;
     bool _clearPending = false;
     std::string _problem;
+    bool _outOfSpace = false;
     // Why the last open failed, for Open's caller.
     std::string _openProblem;
     int _lockFd = -1;
+    int _saveFd = -1;
     // Pages in the write-ahead log after the last commit.
     int _logPages = 0;
     std::filesystem::path _filePath;

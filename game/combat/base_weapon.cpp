@@ -9,8 +9,8 @@
 #include "game/combat/arena_bounds.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
@@ -115,7 +115,7 @@ void BaseWeapon::SetHitAndNormalize() {
 void BaseWeapon::Clash(const BaseWeapon& by) {
     // A newcomer must not read a block as a miss: the heavier clang, a burst where the two met
     // and a word over it.
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHitShield);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHitShield);
     const Engine::Vec2 at = (GetTransform().Position() + by.GetTransform().Position()) * 0.5f;
     Manager::Factory::Instance().CreateClash(at);
     if (Engine::Trace::On())
@@ -124,24 +124,23 @@ void BaseWeapon::Clash(const BaseWeapon& by) {
 
 bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact) {
     if (Trail) Trail->SetActive(false);
-    auto& sound = Manager::SoundManager::Instance();
     if (other.CompareTag(GameConst::PROTECTION_TAG)) {
         if (OwnerIsPlayer()) return false;
-        sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+        Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         SetHitAndNormalize();
         return false;
     }
     if (other.CompareTag(GameConst::WEAPON_TAG)) {
         BaseWeapon* otherWeapon = other.GetComponentInParent<BaseWeapon>();
         if (otherWeapon && otherWeapon->owner.Get() == owner.Get()) {
-            if (!otherWeapon->IsFireball()) sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+            if (!otherWeapon->IsFireball()) Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
             return false;
         }
         const bool silent = otherWeapon && otherWeapon->IsFireball();
         if (!silent && otherWeapon && OwnerIsPlayer() && !otherWeapon->OwnerIsPlayer())
             Clash(*otherWeapon);
         else if (!silent)
-            sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+            Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         SetHitAndNormalize();
         return false;
     }
@@ -181,7 +180,8 @@ bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact
             Engine::Trace::Emit("hit", {{"target", role ? role->Object().Name() : other.Name()},
                                         {"part", other.Tag()},
                                         {"rate", rate},
-                                        {"damage", Role::BaseRole::DamageOf(damage, rate)}});
+                                        {"damage", Role::BaseRole::DamageOf(damage, rate)},
+                                        {"by", OwnerIsPlayer() ? "player" : "enemy"}});
         }
         target->TakeDamage(this, damage, rate);
         if (head && !IsDestroyed())

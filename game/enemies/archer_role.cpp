@@ -5,8 +5,8 @@
 #include "engine/render/shape_renderer.hpp"
 #include "game/combat/dropped_piece.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/enemies/cast_trace.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
@@ -42,7 +42,7 @@ void ArcherRole::RotateUpperBody(float delta) {
 
 void ArcherRole::Attack(float force) {
     if (!IsAlive()) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::ArrowCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::ArrowCreated);
     if (Engine::SceneObject* held = WeaponTrans.Get())
         if (Engine::SceneObject* arrow = Manager::Factory::Instance().CreateArrow(
                 _useSpecificWeapon ? _weaponId : 0, held->GetTransform(), force, this))

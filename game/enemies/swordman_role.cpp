@@ -3,8 +3,8 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "game/combat/dropped_piece.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/enemies/swordman_controller.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
 
@@ -26,7 +26,7 @@ void SwordmanRole::SetControl(Control::SwordmanController* controller) {
 void SwordmanRole::Attack(float /*force*/) {
     Control::SwordmanController* controller = _controller.Get();
     if (!controller) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::SwordSwoosh);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::SwordSwoosh);
     controller->SetAttack(true);
 }
 

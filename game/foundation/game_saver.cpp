@@ -1,5 +1,7 @@
 #include "game/foundation/game_saver.hpp"
 
+#include "game/foundation/stored_value.hpp"
+
 #include <memory>
 
 namespace Valdrin::Utilities {
@@ -54,6 +56,10 @@ bool GameSaver::GetBool(std::string_view key, bool defaultValue) {
 
 void GameSaver::SetBool(std::string_view key, bool value) {
     Store().SetBool(key, value);
+}
+
+nlohmann::json GameSaver::ParseRecord(std::string_view key, const std::string& text) {
+    return StoredValue::ParseRecord(key, text);
 }
 
 void GameSaver::Flush() {

@@ -44,10 +44,12 @@ public:
     static void SetBool(std::string_view key, bool value);
 
     // A missing or unreadable record reads as a default-constructed T; callers test IsExist first.
+    // A number beyond a double in it reads as null (see ParseRecord), so T's reader can keep the
+    // rest of the record.
     template <class T> static T GetObject(std::string_view key) {
         auto text = Store().GetRecord(key);
         if (!text) return T{};
-        auto json = nlohmann::json::parse(*text, nullptr, false);
+        auto json = ParseRecord(key, *text);
         if (json.is_discarded()) return T{};
         try {
             return json.get<T>();
@@ -61,6 +63,8 @@ public:
         // Replace rather than throw on a string that is not UTF-8: a record must always be storable.
         Store().SetRecord(key, json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
+
+    static nlohmann::json ParseRecord(std::string_view key, const std::string& text);
 
     // At a quiet moment (level end, pause, quit): retries refused writes and checkpoints the save.
     static void Flush();

@@ -8,7 +8,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/level/pickup_plan.hpp"
-#include "game/progression/power_up_transfer.hpp"
+#include "game/combat/power_up_transfer.hpp"
 
 namespace Valdrin::Manager {
 

@@ -5,15 +5,15 @@
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/enemy_equipment.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/gear.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/content/content_ids.hpp"
 #include "game/content/enemy_templates.hpp"
 #include "game/content/gear_templates.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/arena_fixture.hpp"
 
 namespace Valdrin::Testing {
