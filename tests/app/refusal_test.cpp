@@ -113,6 +113,13 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     for (const char* file : {"layouts.json", "reward_config.json", "offers.json"})
         Write(std::string("bad_pools/") + file, ShippedFile(file));
     Write("bad_pools/pools.json", R"({"WeaponPool": {"Arrow": -1}})");
+    // And the plan of the fight's pickups.
+    Write("bad_pickups/config.json", ShippedConfig());
+    for (const char* file : {"layouts.json", "reward_config.json", "offers.json", "pools.json"})
+        Write(std::string("bad_pickups/") + file, ShippedFile(file));
+    std::string pickups = ShippedFile("pickups.json");
+    pickups.replace(pickups.find("\"id\": 1"), 7, "\"id\": 9");
+    Write("bad_pickups/pickups.json", pickups);
     fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
     Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
@@ -139,6 +146,8 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
          "crafts would give nothing usable"},
         {"--data " + (_dir / "bad_pools").string(), 3,
          "pools.json: \"WeaponPool\": \"Arrow\" must be an integer from 0 to 256"},
+        {"--data " + (_dir / "bad_pickups").string(), 3,
+         "pickups.json: \"kinds\"[2]: \"id\" must name a power-up (0 to 1)"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
     };
