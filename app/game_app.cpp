@@ -413,11 +413,10 @@ std::optional<int> Session::Start(const Options& given) {
         return 2;
     }
 
-    // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
-    // A replay starts from the save it recorded and leaves every save on disk alone.
-    const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
-    const bool inMemory =
-        !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
+    // Tools (headless, shot, sim) never touch the player's own save unless --save-dir names one:
+    // VALDRIN_SAVE_DIR, exported for the game, is the player's save too. A replay starts from the
+    // save it recorded and leaves every save on disk alone.
+    const bool inMemory = !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty());
     // Asked only when needed: the platform's answer creates the folder.
     const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
                                           : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
@@ -425,8 +424,11 @@ std::optional<int> Session::Start(const Options& given) {
     std::string why;
     Store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!Store) {
-        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
-                     why.c_str());
+        const std::string text = "cannot open the save in " + saveDir.string() + ": " + why;
+        std::fprintf(stderr, "valdrin: %s\n", text.c_str());
+        // A player who started the game from an icon sees no stderr: the window's notice says it.
+        if (o.RunMode == Mode::Window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Valdrin", ("Valdrin " + text + ".").c_str(), nullptr);
         return 1;
     }
     if (!o.ReplayPath.empty() && !RestoreSave(*Store, Replay->Header()["save"])) {

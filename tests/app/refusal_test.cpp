@@ -155,9 +155,15 @@ TEST_F(RefusalTest, ToolsKeepTheirSaveInMemoryUnlessToldWhere) {
         EXPECT_EQ(r.Code, 0) << args << ": " << r.Err;
         EXPECT_FALSE(fs::exists(_dir / "data")) << args << " wrote into the player's data folder";
     }
-    Outcome told = Shell(env + " export VALDRIN_SAVE_DIR=" + Save().string() + ";", "--headless --frames 5");
+    // The player's save folder, exported for the game, is still the player's: only --save-dir
+    // gives a tool a save on disk.
+    const std::string exported = env + " export VALDRIN_SAVE_DIR=" + Save().string() + ";";
+    Outcome game = Shell(exported, "--headless --frames 5");
+    EXPECT_EQ(game.Code, 0) << game.Err;
+    EXPECT_FALSE(fs::exists(Save() / "save.db")) << "a tool wrote into VALDRIN_SAVE_DIR";
+    Outcome told = Shell(exported, "--headless --frames 5 --save-dir " + Save().string());
     EXPECT_EQ(told.Code, 0) << told.Err;
-    EXPECT_TRUE(fs::exists(Save() / "save.db")) << "VALDRIN_SAVE_DIR names a save, as --save-dir does";
+    EXPECT_TRUE(fs::exists(Save() / "save.db"));
 }
 
 TEST_F(RefusalTest, TheRecoveryNoticeIsShownInTheGame) {
