@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +112,12 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     Write("bad_pools/pools.json", R"({"WeaponPool": {"Arrow": -1}})");
     fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
+    // Files that never end: a pipe nobody writes to, an endless device, one too large.
+    fs::create_directories(_dir / "fifo");
+    ASSERT_EQ(mkfifo((_dir / "fifo/config.json").c_str(), 0644), 0);
+    fs::create_directories(_dir / "endless");
+    fs::create_symlink("/dev/zero", _dir / "endless/config.json");
+    Write("oversized/config.json", ShippedConfig() + std::string(9 << 20, ' '));
     Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
     fs::create_directories(_dir / "input_folder");
     struct Case {
@@ -122,6 +129,9 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "huge").string(), 3, "number too large at line"},
         {"--data " + (_dir / "twice").string(), 3, "key \"maxHp\" appears twice in EnemyConfigs[0]"},
         {"--data " + (_dir / "folder").string(), 3, "config.json: is a folder, not a file"},
+        {"--data " + (_dir / "fifo").string(), 3, "config.json: is not a regular file"},
+        {"--data " + (_dir / "endless").string(), 3, "config.json: is not a regular file"},
+        {"--data " + (_dir / "oversized").string(), 3, "config.json: is larger than 8 MB"},
         {"--data " + (_dir / "huge_layout").string(), 3,
          "layouts.json: not valid JSON (number too large at line 3"},
         {"--data " + (_dir / "twice_layout").string(), 3,
