@@ -6,7 +6,7 @@
 #include "app/input_replay.hpp"
 #include "app/session_record.hpp"
 #include "app/sim.hpp"
-#include "engine/audio/audio_device.hpp"
+#include "app/window_host.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/screen.hpp"
@@ -20,7 +20,6 @@
 #include "engine/services/analytics.hpp"
 #include "engine/services/house_ads.hpp"
 #include "engine/services/network.hpp"
-#include "engine/services/sdl_haptics.hpp"
 #include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
@@ -29,7 +28,6 @@
 #include "game/content/reward_config.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/inform_manager.hpp"
-#include "game/feedback/sound_library.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
@@ -247,43 +245,6 @@ private:
     bool _mouseDown = false;
     bool _focusLost = false;
     bool _away = false;
-};
-
-// The window, the audio device and the rumble exist before the first scene is built and go after
-// the last object is gone.
-class WindowHost {
-public:
-    bool Open(const Options& o) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "valdrin: cannot start the video system: %s\n", SDL_GetError());
-            return false;
-        }
-        _sdl = true;
-        Target = Engine::RenderTarget::OpenWindow({"Valdrin", o.Width, o.Height});
-        if (!Target) {
-            std::fprintf(stderr, "valdrin: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
-        // No sound card or no rumble is no reason not to play: both fall back to silence.
-        Engine::AudioDevice::Open(false);
-        _haptics = Engine::SdlHaptics::Open();
-        if (_haptics) Engine::Haptics::Use(_haptics.get());
-        Valdrin::Manager::SoundLibrary::MakeInBackground();
-        return true;
-    }
-    ~WindowHost() {
-        Engine::Haptics::Use(nullptr);
-        _haptics.reset();
-        Target.reset();
-        Engine::AudioDevice::Close();
-        if (_sdl) SDL_Quit();
-    }
-
-    std::unique_ptr<Engine::RenderTarget> Target;
-
-private:
-    std::unique_ptr<Engine::SdlHaptics> _haptics;
-    bool _sdl = false;
 };
 
 } // namespace

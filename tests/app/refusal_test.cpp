@@ -205,3 +205,20 @@ TEST_F(RefusalTest, ASimThatCouldNotSaveSaysSoAndFails) {
     EXPECT_EQ(r.Err.find(told, first + 1), std::string::npos) << "told once: " << r.Err;
     EXPECT_NE(r.Err.find("valdrin: some progress could not be saved: "), std::string::npos) << r.Err;
 }
+
+// Where no display can be reached the window is refused, naming the cause and the way without
+// one; a missing sound device is a single line, and the game plays on (until the timeout ends it).
+TEST_F(RefusalTest, NoDisplayIsRefusedAndNoSoundIsOneLine) {
+    Outcome r = Shell("unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER;", "--save-dir " + Save().string());
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    EXPECT_EQ(Lines(r.Err), 1) << r.Err;
+    EXPECT_NE(r.Err.find("no display"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("--headless"), std::string::npos) << r.Err;
+
+    Outcome played = Shell("export SDL_VIDEODRIVER=offscreen; timeout 2", "--save-dir " + Save().string());
+    EXPECT_EQ(played.Code, 124) << "the game ended by itself: " << played.Err;
+    EXPECT_LE(Lines(played.Err), 1) << played.Err;
+    if (!played.Err.empty()) {
+        EXPECT_NE(played.Err.find("no sound device"), std::string::npos) << played.Err;
+    }
+}
