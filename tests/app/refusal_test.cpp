@@ -102,7 +102,7 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     std::string dead = ShippedFile("offers.json");
     dead.replace(dead.find("\"CraftWeapon\", \"id\": 1"), 22, "\"CraftWeapon\", \"id\": 0");
     std::string negative = ShippedFile("offers.json");
-    negative.replace(negative.find("\"revive\": "), 11, "\"revive\": -");
+    negative.replace(negative.find("\"revive\": "), 10, "\"revive\": -");
     for (const char* folder : {"zero_offer", "folder_offers", "dead_offer", "negative_limit"}) {
         Write(std::string(folder) + "/config.json", ShippedConfig());
         Write(std::string(folder) + "/layouts.json", layouts);
