@@ -90,6 +90,29 @@ bool ParseFrameMs(const std::string& text, std::vector<float>& out) {
     }
 }
 
+// icon takes its size, its file and whether it is maskable; nothing of a game.
+ParseResult ParseIcon(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.Opts;
+    o.RunMode = Mode::Icon;
+    o.Width = 0;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const bool hasValue = i + 1 < args.size() && !args[i + 1].empty();
+        if (args[i] == "--maskable") {
+            o.Maskable = true;
+        } else if (args[i] == "--size" && hasValue) {
+            if (!ParseNumber(args[++i], o.Width) || o.Width < 16 || o.Width > 4096)
+                return Fail("icon --size needs a side in pixels from 16 to 4096");
+        } else if (args[i] == "--out" && hasValue) {
+            o.OutPath = args[++i];
+        } else {
+            return Fail("icon takes --size N, --out FILE.png and --maskable, not " + args[i]);
+        }
+    }
+    if (o.Width == 0 || o.OutPath.empty()) return Fail("icon needs --size N and --out FILE.png");
+    return r;
+}
+
 } // namespace
 
 std::string UsageText() {
@@ -102,6 +125,7 @@ std::string UsageText() {
            "       valdrin sim --level N [--levels K] [--bot [skilled]] [--seed S] [--trace FILE] [--save-dir DIR]\n"
            "                   [--aim-noise DEG] [--power-noise PCT] [--think S] [--weapon ID [--weapon-level L]]\n"
            "                   [--spend none|greedy]\n"
+           "       valdrin icon --size N --out FILE.png [--maskable]\n"
            "       valdrin balance --levels A-B --seeds N --out DIR [--spend none|greedy] [--jobs J]\n"
            "                   [--aim-noise DEG] [--power-noise PCT] [--think S]\n"
            "\n"
@@ -165,6 +189,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (!args.empty() && args[0] == "balance") {
         o.RunMode = Mode::Balance;
         i = 1;
+    } else if (!args.empty() && args[0] == "icon") {
+        return ParseIcon(args);
     }
     bool headless = false;
     // The modes where the game plays a fight of a chosen level, by a bot when asked.

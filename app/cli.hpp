@@ -7,7 +7,7 @@
 
 namespace Valdrin::App {
 
-enum class Mode { Window, Headless, Shot, Sim, Balance };
+enum class Mode { Window, Headless, Shot, Sim, Balance, Icon };
 
 // What a person does in a run besides aiming and throwing (sim and balance); each can be
 // switched off to see what it is worth.
@@ -74,6 +74,8 @@ struct Options {
     int WeaponLevel = -1;
     // The network counts as unreachable (to try the offline paths).
     bool Offline = false;
+    // icon: the launcher may cut it to a circle (the picture keeps inside it).
+    bool Maskable = false;
 };
 
 struct ParseResult {

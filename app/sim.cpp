@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
@@ -15,7 +16,6 @@
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/gameplay_hud.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_opener_ui.hpp"
 #include "game/screens/ui_manager.hpp"
@@ -182,7 +182,9 @@ void PlayFight(Engine::World& world, const Options& o, LevelRecord& record, Figh
 int RunSim(Engine::World& world, const Options& o) {
     LevelRecord record;
     FightCounts counts;
-    int owner = 0;
+    // Declared after the record and counts its handlers fill: every subscription ends with it, on
+    // any return.
+    Engine::Lifetime owner;
     Manager::EnemyManager::OnEnemySpawned.Subscribe(&owner, [&](Utilities::CommonEnemyType kind) {
         ++record.Enemies[Utilities::ToString(kind)];
     });
@@ -243,13 +245,6 @@ int RunSim(Engine::World& world, const Options& o) {
         }
     }
     Engine::Trace::SetReader({});
-    Manager::EnemyManager::OnEnemySpawned.Unsubscribe(&owner);
-    UI::GameplayUI::OnBossShowOff.Unsubscribe(&owner);
-    Manager::GameData::OnNumberKilledChange.Unsubscribe(&owner);
-    Manager::GameData::OnNumberHeadshotChange.Unsubscribe(&owner);
-    Manager::GameData::OnGoldChange.Unsubscribe(&owner);
-    UI::GameplayUI::OnBossDie.Unsubscribe(&owner);
-    Role::PlayerRole::OnPlayerDie.Unsubscribe(&owner);
     return 0;
 }
 

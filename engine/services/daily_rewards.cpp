@@ -72,9 +72,13 @@ bool DailyRewardsCalendar::Claim() {
     const int day = CurrentDay();
     const nlohmann::json record{{"next", (day + 1) % _settings.Days},
                                 {"last_claim", WallClock::Current().Now().ToIso()}};
-    // A write the store refused waits in its memory and is tried again: the claim stands.
-    _store().SetRecord(KEY, record.dump());
+    // The claim and what it gives are one exchange; a write the store refused waits in its memory
+    // and is tried again: the claim stands.
+    SaveStore& store = _store();
+    store.BeginExchange();
+    store.SetRecord(KEY, record.dump());
     if (_settings.Grant) _settings.Grant(day);
+    store.CommitExchange();
     _reported = AvailableRewards();
     OnAvailableChanged.Invoke(_reported);
     return true;

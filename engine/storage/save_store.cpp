@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -26,9 +27,11 @@ namespace {
 // 'Vald' in the file header tells our saves apart from any other SQLite file.
 const int32_t APPLICATION_ID = 0x56616C64;
 const int SCHEMA_VERSION = 1;
-// With sets never checkpointing, the log only grows between quiet moments; past this many pages
-// (16 MB) a commit checkpoints anyway, so a session without a pause cannot fill the disk.
-const int WAL_LIMIT_PAGES = 4000;
+// The log is kept small, so a nearly full disk that holds a few times the save loses nothing:
+// past this many pages (64 KB) a commit folds it back into the file, and a log folded back is cut
+// to JOURNAL_LIMIT_BYTES. The save itself is about 8 KB.
+const int WAL_LIMIT_PAGES = 16;
+const char* JOURNAL_LIMIT = "PRAGMA journal_size_limit = 65536";
 const char* LOCK_SUFFIX = ".lock";
 
 const char* CREATE_SCHEMA = "BEGIN IMMEDIATE;"
@@ -74,26 +77,6 @@ int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
     }
     sqlite3_finalize(statement);
     return rc;
-}
-
-// What a refused write means to the player, in a few words.
-std::string Describe(sqlite3* db, int rc) {
-    switch (rc & 0xFF) {
-    case SQLITE_FULL:
-        return "the disk is full";
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return "another program is holding the save file";
-    case SQLITE_READONLY:
-        return "the save file is read-only";
-    case SQLITE_IOERR:
-        // A file-size limit says the same to the player as a full disk.
-        if (sqlite3_system_errno(db) == ENOSPC || sqlite3_system_errno(db) == EFBIG)
-            return "the disk is full";
-        return std::string("the disk refused the write (") + sqlite3_errmsg(db) + ")";
-    default:
-        return sqlite3_errmsg(db);
-    }
 }
 
 bool Failed(int rc) {
@@ -173,6 +156,33 @@ void SaveStore::SetVerbose(bool on) {
     verbose.store(on, std::memory_order_relaxed);
 }
 
+// What a refused write means to the player, in a few words.
+void SaveStore::NoteRefusal(int rc) {
+    _problem = Describe(rc);
+    const int error = sqlite3_system_errno(_db);
+    _outOfSpace = (rc & 0xFF) == SQLITE_FULL ||
+                  ((rc & 0xFF) == SQLITE_IOERR && (error == ENOSPC || error == EFBIG));
+}
+
+std::string SaveStore::Describe(int rc) const {
+    switch (rc & 0xFF) {
+    case SQLITE_FULL:
+        return "the disk is full";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return "another program is holding the save file";
+    case SQLITE_READONLY:
+        return "the save file is read-only";
+    case SQLITE_IOERR:
+        // A file-size limit says the same to the player as a full disk.
+        if (sqlite3_system_errno(_db) == ENOSPC || sqlite3_system_errno(_db) == EFBIG)
+            return "the disk is full";
+        return std::string("the disk refused the write (") + sqlite3_errmsg(_db) + ")";
+    default:
+        return sqlite3_errmsg(_db);
+    }
+}
+
 fs::path SaveStore::DefaultDir() {
     if (const char* dir = std::getenv("VALDRIN_SAVE_DIR"); dir && *dir) return dir;
     if (char* pref = SDL_GetPrefPath("Valdrin", "Valdrin")) {
@@ -209,16 +219,24 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         why = "the folder cannot be written";
         return nullptr;
     }
-    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0) {
+    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0 || !store->LockSave()) {
         why = "another copy of Valdrin is using it";
         return nullptr;
     }
-    Verdict verdict = store->Connect(store->_filePath);
+    if (const char* at = std::getenv("VALDRIN_FAULT_AT")) store->SetFaultAt(std::max(0, std::atoi(at)));
+    // Something other than a file where the save belongs (a folder) is no save either.
+    const bool foreign = fs::exists(store->_filePath, ec) && !fs::is_regular_file(store->_filePath, ec);
+    Verdict verdict = foreign ? Verdict::Unsound : store->Connect(store->_filePath);
     if (verdict == Verdict::Unsound) {
         store->_movedAsidePath = MoveAside(store->_filePath);
         if (store->_movedAsidePath.empty()) return nullptr;
         store->_recoveryNotice = RECOVERY_NOTICE;
         Report("the save was not sound and has been moved aside to", store->_movedAsidePath.string());
+        // The lock went aside with the old file; the fresh one is locked before anything opens it.
+        if (!store->LockSave()) {
+            why = "another copy of Valdrin is using it";
+            return nullptr;
+        }
         verdict = store->Connect(store->_filePath);
     }
     if (verdict != Verdict::Sound) {
@@ -226,6 +244,15 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         return nullptr;
     }
     return store;
+}
+
+bool SaveStore::LockSave() {
+    // Held on the save itself as well as on the lock file, so a lock file someone deleted lets no
+    // second copy in. flock never meets SQLite's own byte-range locks; this descriptor stays open
+    // until SQLite has let go of the file, as closing any descriptor of it would drop theirs.
+    if (_saveFd >= 0) ::close(_saveFd);
+    _saveFd = ::open(_filePath.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+    return _saveFd >= 0 && ::flock(_saveFd, LOCK_EX | LOCK_NB) == 0;
 }
 
 std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
@@ -242,6 +269,7 @@ std::unique_ptr<SaveStore> SaveStore::OpenInMemory() {
 
 SaveStore::~SaveStore() {
     Disconnect();
+    if (_saveFd >= 0) ::close(_saveFd);
     if (_lockFd >= 0) ::close(_lockFd);
 }
 
@@ -303,6 +331,7 @@ SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
     }
     if (!Initialise(true)) return fail("cannot set the save up", sqlite3_extended_errcode(_db));
     if (!Prepare()) return fail("the save's table is not ours", SQLITE_NOTADB);
+    sqlite3_busy_timeout(_db, WRITE_BUSY_MS);
     return Verdict::Sound;
 }
 
@@ -314,7 +343,8 @@ bool SaveStore::Initialise(bool onDisk) {
         std::string mode;
         if (Failed(QueryText(_db, "PRAGMA journal_mode = WAL", mode))) return false;
         if (mode != "wal") Report("the save runs without a write-ahead log, journal mode", mode);
-        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK)
+        if (sqlite3_exec(_db, "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr) != SQLITE_OK ||
+            sqlite3_exec(_db, JOURNAL_LIMIT, nullptr, nullptr, nullptr) != SQLITE_OK)
             return false;
         // Replaces the automatic checkpoint, which would land in whichever set crossed its limit.
         sqlite3_wal_hook(_db, &SaveStore::OnWalCommit, this);
@@ -431,6 +461,48 @@ std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) cons
     return static_cast<ValueType>(type);
 }
 
+SaveStore::Stored SaveStore::Peek(std::string_view key) const {
+    Stored found;
+    if (const Pending* p = Waiting(key)) {
+        if (p->Deleted) return found;
+        found.Type = static_cast<int>(p->Type);
+        found.What = p->Type == ValueType::Int || p->Type == ValueType::Bool ? Stored::Kind::Integer
+                                                                              : Stored::Kind::Other;
+        found.Integer = p->Integer;
+        found.Description = "a value of type " + std::to_string(found.Type);
+        return found;
+    }
+    ResetOnExit reset{_select};
+    if (BindText(_select, 1, key) != SQLITE_OK || sqlite3_step(_select) != SQLITE_ROW) return found;
+    found.Type = sqlite3_column_int(_select, 0);
+    switch (sqlite3_column_type(_select, 1)) {
+    case SQLITE_INTEGER:
+        found.What = Stored::Kind::Integer;
+        found.Integer = sqlite3_column_int64(_select, 1);
+        break;
+    case SQLITE_FLOAT:
+        found.What = Stored::Kind::Real;
+        found.Real = sqlite3_column_double(_select, 1);
+        break;
+    case SQLITE_TEXT: {
+        found.What = Stored::Kind::Other;
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
+        const std::string shown(text ? text : "", std::min<size_t>(32, static_cast<size_t>(sqlite3_column_bytes(_select, 1))));
+        found.Description = "text \"" + shown + "\"";
+        break;
+    }
+    case SQLITE_BLOB:
+        found.What = Stored::Kind::Other;
+        found.Description = "a blob";
+        break;
+    default:
+        found.What = Stored::Kind::Other;
+        found.Description = "null";
+        break;
+    }
+    return found;
+}
+
 bool SaveStore::Exists(std::string_view key) const {
     if (const Pending* p = Waiting(key)) return !p->Deleted;
     ResetOnExit reset{_select};
@@ -531,16 +603,20 @@ bool SaveStore::WriteDelete(std::string_view key) {
     return Finish(_delete, rc, "cannot delete a value", key);
 }
 
-// Each write runs alone in autocommit mode, so SQLITE_DONE means the change is committed and a
-// failure has been rolled back whole.
+// A write outside a transaction runs alone in autocommit mode, so SQLITE_DONE means the change is
+// committed and a failure has been rolled back whole; inside one, the commit decides.
 bool SaveStore::Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key) {
     const bool committed = rc == SQLITE_DONE;
     if (!committed) {
-        _problem = Describe(_db, rc);
+        NoteRefusal(rc);
         Report(what, std::string(key) + ": " + sqlite3_errmsg(_db));
     }
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
+    if (committed && _inTransaction) {
+        _changed.emplace_back(key);
+        return true;
+    }
     // Reset first, so a listener may read or write the store itself.
     if (committed && _writeListener) _writeListener(std::string(key));
     return committed;

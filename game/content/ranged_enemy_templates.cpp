@@ -8,8 +8,8 @@
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/bomber.hpp"
 #include "game/enemies/caster.hpp"
+#include "game/enemies/flicker.hpp"
 #include "game/enemies/wizard.hpp"
-#include "game/feedback/flicker.hpp"
 #include "game/progression/config_tables.hpp"
 
 namespace Valdrin::Content {

@@ -7,9 +7,9 @@
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/interfaces.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/content/content_ids.hpp"
 #include "game/enemies/swordman_controller.hpp"
 #include "game/enemies/swordman_role.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/progression/config_tables.hpp"
 
 namespace Valdrin::Control {

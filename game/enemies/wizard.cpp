@@ -7,11 +7,11 @@
 #include "engine/render/animation.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/enemies/cast_trace.hpp"
+#include "game/enemies/flicker.hpp"
 #include "game/enemies/thrower_role.hpp"
-#include "game/feedback/flicker.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
@@ -55,7 +55,7 @@ void WizardRole::DelayAttack() {
     if (!IsAlive()) return;
     Engine::SceneObject* from = Muzzle ? Muzzle.Get() : WeaponTrans.Get();
     if (!from) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::FireballCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::FireballCreated);
     if (Engine::SceneObject* fireball = Manager::Factory::Instance().CreateFireball(
             _useSpecificWeapon ? _weaponId : 0, from->GetTransform(), _force, this))
         TraceCast(*this, *fireball);
@@ -90,7 +90,7 @@ float WizardController::SolveSpeed(float dx, float dy, int angle, float gravity)
 }
 
 float WizardController::PowerFor(float speed) const {
-    const float power = std::isnan(speed) || speed == 0 ? 200.0f : PowerPerSpeed * std::fabs(speed);
+    const float power = !std::isfinite(speed) || speed == 0 ? 200.0f : PowerPerSpeed * std::fabs(speed);
     return power * GameHelper::GetRandomFloat(0.75f, 1.2f);
 }
 
@@ -159,7 +159,7 @@ void WizardController::FindAngleAndPower() {
 
 void WizardController::WarnOfCast() {
     Role::WizardRole* wizard = _wizard.Get();
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::FireballCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::FireballCreated);
     if (Engine::Trace::On()) Engine::Trace::Emit("cast_warning", {{"kind", "Wizard"}, {"seconds", _castWarning}});
     Engine::ShapeRenderer* glow = wizard->CastGlow.Get();
     if (!glow) return;

@@ -76,7 +76,7 @@ public:
     // Horizontal launch speed for an elevation of `angle` degrees over dx, dy; not a number when
     // there is none.
     static float SolveSpeed(float dx, float dy, int angle, float gravity);
-    // 0 or not a number gives 200; then the cast is spread by 0.75 to 1.2.
+    // 0, infinite or not a number gives 200; then the cast is spread by 0.75 to 1.2.
     float PowerFor(float speed) const;
 
     int LastAngle() const { return _lastAngle; }

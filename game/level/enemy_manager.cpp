@@ -5,12 +5,13 @@
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/fight_events.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -34,6 +35,9 @@ void EnemyManager::OnCreate() {
         if (Engine::Trace::On()) Engine::Trace::Emit("level_lose", {{"level", GameData::Instance().CurrentLevel()}});
     });
     Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { _isPlayerDie = false; });
+    Role::FightEvents::OnEnemyDeath.Subscribe(this, [this](Role::EnemyRole* role) { OnEnemyDeath(role); });
+    Role::FightEvents::OnOtherBlownApart.Subscribe(this, [this] { ForceCreateNew(); });
+    Role::FightEvents::OnLevelReady.Subscribe(this, [this] { StartSpawning(); });
 }
 
 void EnemyManager::InitIfNeeded() {

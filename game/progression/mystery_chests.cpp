@@ -1,8 +1,10 @@
 #include "game/progression/mystery_chests.hpp"
 
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/foundation/stored_value.hpp"
 #include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_common_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
@@ -19,10 +21,19 @@ void to_json(nlohmann::json& j, const MysteryChestRecord& r) {
 }
 
 void from_json(const nlohmann::json& j, MysteryChestRecord& r) {
-    j.at("level").get_to(r.level);
-    j.at("numberItem").get_to(r.numberItem);
-    j.at("rewards").get_to(r.rewards);
-    j.at("granted").get_to(r.granted);
+    using Utilities::StoredValue::ReadField;
+    using Utilities::GameConst;
+    ReadField(j, "mystery chest", "level", r.level, 0, GameConst::MAX_LEVEL);
+    ReadField(j, "mystery chest", "numberItem", r.numberItem, 1, GameConst::MAX_REWARD_COUNT);
+    ReadField(j, "mystery chest", "granted", r.granted, 0, GameConst::MAX_REWARD_COUNT);
+    r.rewards.clear();
+    const auto rewards = j.is_object() ? j.find("rewards") : j.end();
+    if (rewards == j.end() || !rewards->is_array()) return;
+    for (const auto& id : *rewards) {
+        // A draw with an entry that is no id is drawn again (Load drops it for its size).
+        if (!id.is_number_integer() || id.get<long long>() < 0 || id.get<long long>() > 1000) return;
+        r.rewards.push_back(id.get<int>());
+    }
 }
 
 } // namespace Valdrin::Data
@@ -47,8 +58,19 @@ bool MysteryChests::EarnsChest(int wonLevel) {
 }
 
 std::vector<MysteryChestRecord> MysteryChests::Load() {
-    if (!GameSaver::IsExist(GameKey::KEY_MYSTERY_CHESTS)) return {};
-    auto chests = GameSaver::GetObject<std::vector<MysteryChestRecord>>(GameKey::KEY_MYSTERY_CHESTS);
+    const auto text = GameSaver::Store().GetRecord(GameKey::KEY_MYSTERY_CHESTS);
+    if (!text) return {};
+    const auto list = GameSaver::ParseRecord(GameKey::KEY_MYSTERY_CHESTS, *text);
+    if (!list.is_array()) return {};
+    // Each chest on its own: one damaged entry costs only itself.
+    std::vector<MysteryChestRecord> chests;
+    for (const auto& entry : list) {
+        if (!entry.is_object()) {
+            Logger::ExtendLog::LogWarning("stored mystery chest " + entry.dump() + " is not a chest, dropped");
+            continue;
+        }
+        chests.push_back(entry.get<MysteryChestRecord>());
+    }
     // Read within what a chest can be: a damaged count or draw is drawn again, never past the
     // rewards it holds.
     for (MysteryChestRecord& c : chests) {

@@ -1,3 +1,4 @@
+#include "game/foundation/game_saver.hpp"
 #include "game/screens/reward_opener_ui.hpp"
 
 #include "engine/core/scene_object.hpp"
@@ -156,7 +157,8 @@ void RewardOpenerUI::ShowReward(int k) {
     GetWorld().GetScheduler().After(
         std::max(0.0f, interval - TILE_LEAD),
         [tile, k, claimed] {
-            // Marked first: a game closed in between owes one craft less, never one more.
+            // The tile's mark and its craft (given as the tile shows) are one exchange.
+            Utilities::GameSaver::Exchange exchange;
             if (!claimed) MysteryChests::MarkGranted(k);
             tile->Object().SetActive(true);
         },

@@ -5,14 +5,15 @@
 #include "engine/services/network.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/gold_rules.hpp"
 #include "game/progression/offer_sheet.hpp"
 #include "game/progression/video_allowance.hpp"
 #include "game/progression/weapon_common_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
 
 #include <algorithm>
@@ -63,12 +64,11 @@ void ShopItemUI::OnFirstFrame() {
 void ShopItemUI::SpendGold() {
     Click();
     if (_useReward && RefusedAsUseless(_listReward)) return;
-    Manager::GameData& data = Manager::GameData::Instance();
-    if (data.MinusGold(_goldToBuy)) {
-        TraceShop(_id, "gold");
-        Claim();
+    if (Manager::GoldRules::Pay(_goldToBuy, [this] {
+            TraceShop(_id, "gold");
+            Claim();
+        }))
         return;
-    }
     if (btnAction) _goldPunch.Restart(GetWorld(), *btnAction, Engine::UseOf(*this), nullptr);
 }
 
@@ -107,6 +107,7 @@ void ShopItemUI::ShowVideosLeft() {
 }
 
 void ShopItemUI::OnWatchAdsComplete() {
+    Utilities::GameSaver::Exchange exchange; // every good of the item and the video's count, or none
     Manager::VideoAllowance::Spend(Data::VideoPlacement::Shop, CoolDownItem());
     ShowVideosLeft();
     TraceShop(_id, "video");

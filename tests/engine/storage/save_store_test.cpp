@@ -422,6 +422,27 @@ TEST(SaveStoreDamage, UnsoundFilesAreSetAsideAndAFreshStoreWorks) {
     }
 }
 
+TEST(SaveStoreDamage, AFolderWhereTheSaveBelongsIsSetAsideWithWhatItHolds) {
+    TempDir temp;
+    const fs::path folder = temp.Path / SaveStore::FILE_NAME;
+    fs::create_directories(folder);
+    WriteFile(folder / "kept.txt", "something of the player's");
+    fs::path moved;
+    {
+        auto store = SaveStore::Open(temp.Path);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->RecoveryNotice(), SaveStore::RECOVERY_NOTICE);
+        moved = store->MovedAsidePath();
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(ReadFile(moved / "kept.txt"), "something of the player's");
+        EXPECT_TRUE(store->SetInt("gold", 5));
+    }
+    auto again = SaveStore::Open(temp.Path);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->RecoveryNotice().empty());
+    EXPECT_EQ(again->GetInt("gold"), 5);
+}
+
 TEST_F(SaveStoreFile, CorruptedPageFailsTheIntegrityCheckAndIsSetAside) {
     MakeSaveWithEntries(_dir, 300);
     std::string bytes = ReadFile(File());
@@ -514,8 +535,9 @@ TEST_F(SaveStoreFile, AFailedWriteIsReportedKeptInMemoryAndRetried) {
         if (store->GetString("name") != big || !store->HasUnsaved() || store->SaveProblem().empty())
             _exit(13);
         if (heard != 0 || told != 1) _exit(14);
-        // The store stays usable after the failure, and the refusal is told once.
-        if (!store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 1 || told != 1) _exit(15);
+        // The store stays usable after the failure, and the refusal is told once; what is written
+        // meanwhile waits with the refused write, so they land together, in order.
+        if (store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 0 || told != 1) _exit(15);
         if (store->Flush() || !store->HasUnsaved()) _exit(16);
         // Room again: the waiting write goes in at the next quiet moment.
         if (setrlimit(RLIMIT_FSIZE, &old) != 0) _exit(17);

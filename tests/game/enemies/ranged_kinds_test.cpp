@@ -6,20 +6,21 @@
 #include "game/combat/factory.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/content/content_ids.hpp"
 #include "game/content/enemy_templates.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/bomb.hpp"
 #include "game/enemies/bomber.hpp"
 #include "game/enemies/caster.hpp"
+#include "game/enemies/flicker.hpp"
 #include "game/enemies/wizard.hpp"
 #include "game/feedback/camera_adjustment.hpp"
-#include "game/feedback/flicker.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +28,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -62,13 +64,7 @@ protected:
         return _world->Instantiate(t, at)->GetComponent<R>();
     }
     std::vector<nlohmann::json> Events(const std::string& ev) {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == ev) out.push_back(j);
-        }
-        return out;
+        return ReadTrace(_tracePath, ev);
     }
 
     std::filesystem::path _tracePath;
@@ -338,6 +334,19 @@ TEST(WizardAngleRangeTest, IsClampedIntoAUsableRange) {
         EXPECT_EQ(low, c.Low) << c.Min << ".." << c.Max;
         EXPECT_EQ(high, c.High) << c.Min << ".." << c.Max;
     }
+}
+
+// No solution, or one that overflows, casts at the fallback 200 spread by 0.75 to 1.2.
+TEST(WizardPowerTest, ANonFiniteOrZeroSpeedCastsAtTheFallback) {
+    Control::WizardController c; // default 20 per m/s
+    const float inf = std::numeric_limits<float>::infinity();
+    const float cases[] = {0, std::numeric_limits<float>::quiet_NaN(), inf, -inf};
+    for (float speed : cases) {
+        const float power = c.PowerFor(speed);
+        EXPECT_GE(power, 200 * 0.75f) << speed;
+        EXPECT_LE(power, 200 * 1.2f) << speed;
+    }
+    EXPECT_NEAR(c.PowerFor(-5), 100, 100 * 0.25f) << "a solved speed scales, sign aside";
 }
 
 class WizardCastingTest : public RangedKindsTest {

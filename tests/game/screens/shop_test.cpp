@@ -16,6 +16,7 @@
 #include "game/screens/shop_ui.hpp"
 #include "game/screens/ui_manager.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/exchange_kill.hpp"
 #include "tests/support/scripted_services_fixture.hpp"
 
 #include "game/progression/video_allowance.hpp"
@@ -350,4 +351,13 @@ TEST_F(ShopTest, VideosAreCountedPerPlacementAndDay) {
     EXPECT_EQ(VideoAllowance::Left(VideoPlacement::Revive), limit);
     EXPECT_EQ(VideoAllowance::ButtonText(VideoPlacement::Revive), "Watch video (" + std::to_string(limit) + " left)");
     Engine::WallClock::Use(nullptr);
+}
+
+TEST_F(ShopTest, APurchaseIsOneExchange) {
+    shop->OpenTab(1);
+    Frames(2);
+    ShopItemUI* crate = Item("Armoury crate");
+    ASSERT_NE(crate, nullptr);
+    SetGold(900);
+    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 12) << "the gold and eleven crafts";
 }

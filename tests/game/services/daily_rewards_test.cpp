@@ -15,6 +15,7 @@
 #include "game/services/init_daily_rewards.hpp"
 #include "game/services/integration_daily_rewards.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/exchange_kill.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -214,4 +215,13 @@ TEST_F(DailyRewardsTest, TheHomeMarkerShowsAWaitingRewardAndAClaimHidesItTillThe
     Utilities::GameSaver::Use(_store.get());
     LoadHome();
     EXPECT_FALSE(Marker()->ActiveSelf()) << "nothing waits after today's claim";
+}
+
+TEST_F(DailyRewardsTest, AClaimAndWhatItGivesAreOneExchange) {
+    DailyRewardsCalendar calendar = MakeCalendar();
+    calendar.Initialize({7, true, [](int) {
+                             Manager::GameData::Instance().AddGold(100);
+                             Data::PowerUpData::Instance().AddPowerUpAt(0, 1);
+                         }});
+    EXPECT_EQ(Testing::ExpectAllOrNothing([&] { calendar.Claim(); }), 3) << "the calendar, gold and a power-up";
 }
