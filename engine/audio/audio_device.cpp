@@ -18,7 +18,8 @@ struct Slot {
     uint64_t Serial = 0; // 0: never used or stopped
     uint64_t Order = 0;  // start order, for stealing
     bool Loop = false;
-    double EndsAt = 0; // silent device only, unscaled seconds
+    double StartsAt = 0; // silent device only, unscaled seconds
+    double EndsAt = 0;
 };
 
 bool s_open = false;
@@ -29,11 +30,16 @@ std::array<Slot, AudioDevice::CHANNELS> s_slots;
 
 double Now() { return World::HasCurrent() ? World::Current().GetClock().UnscaledTime() : 0.0; }
 
+// A sound seen to have ended frees its channel at once. On the silent device the clock is the
+// current world's, which starts at 0 again in a new world: a sound whose start lies ahead of
+// the clock was timed by an earlier world and has ended too.
 bool SlotPlaying(int channel) {
-    const Slot& s = s_slots[static_cast<size_t>(channel)];
+    Slot& s = s_slots[static_cast<size_t>(channel)];
     if (s.Serial == 0) return false;
-    if (s_open) return Mix_Playing(channel) != 0;
-    return s.Loop || Now() < s.EndsAt;
+    const double now = s_open ? 0 : Now();
+    const bool playing = s_open ? Mix_Playing(channel) != 0 : s.Loop || (now >= s.StartsAt && now < s.EndsAt);
+    if (!playing) s.Serial = 0;
+    return playing;
 }
 
 int MixVolume(float volume) {
@@ -122,7 +128,8 @@ AudioDevice::Voice AudioDevice::Start(const AudioClip& clip, float volume, bool 
     s.Serial = ++s_nextSerial;
     s.Order = s.Serial;
     s.Loop = loop;
-    s.EndsAt = Now() + clip.Length();
+    s.StartsAt = Now();
+    s.EndsAt = s.StartsAt + clip.Length();
     return {channel, s.Serial};
 }
 

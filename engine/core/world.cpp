@@ -18,7 +18,17 @@ World::~World() {
     for (auto& o : _objects)
         if (!o->GetTransform().Parent()) Destroy(o.get());
     FlushDestroyed();
-    s_current = _previous;
+    // Worlds need not end newest first (a test's fixture world may outlive one made later):
+    // one that is not current leaves the chain where it stands.
+    if (s_current == this) {
+        s_current = _previous;
+        return;
+    }
+    for (World* w = s_current; w; w = w->_previous)
+        if (w->_previous == this) {
+            w->_previous = _previous;
+            return;
+        }
 }
 
 World& World::Current() {

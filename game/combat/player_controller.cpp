@@ -39,7 +39,7 @@ void PlayerController::OnFrame() {
     Role::PlayerRole* player = _player.Get();
     // Input waits for the ordered spear to leave, not only for the short lock after the order:
     // a drag taken up before the release moment would cost the first spear.
-    if (_isPlayCastAnim || !player || !player->IsAlive() || player->AttackPending()) return;
+    if (_isPlayCastAnim || !player || !player->IsAlive() || player->AttackPending() || player->FightWon()) return;
     // A tap on the interface (pause, power-ups) never also throws.
     if (Engine::UiCanvas::PointerTaken(GetWorld())) return;
     auto& pointer = Engine::Pointer::Shared();
@@ -96,6 +96,8 @@ void PlayerController::DrawTrailLine() {
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) gravityY = physics->Gravity().y;
     ComputeTrajectory(t.Position(), d, _currentForce, _originForce, gravityY, _tempListPosition);
     if (player->Line) {
+        player->Line->SetPower((_currentForce - _originForce) /
+                               (GameConst::MAXIMUM_LINE_THRESHOLD * _forcePerUnit));
         player->Line->SetListPosition(_tempListPosition);
         player->Line->SetLineActive(true);
     }

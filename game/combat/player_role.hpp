@@ -27,6 +27,8 @@ public:
 
     static inline Engine::Event<> OnPlayerDie;
     static inline Engine::Event<> OnPlayerRespawn;
+    // The player's weapon left the hand.
+    static inline Engine::Event<> OnPlayerThrow;
 
     void LoadConfiguration() override {}
     void Attack(float force) override;
@@ -48,9 +50,12 @@ public:
     float PendingForce() const { return _force; }
     // Between an attack and its release moment; a new attack waits until it is over.
     bool AttackPending() const { return _attackPending; }
+    // From the boss's death until the next level (or a restart) no new throw is taken.
+    bool FightWon() const { return _fightWon; }
 
 protected:
     void OnCreate() override;
+    void OnEnabled() override;
     void OnFirstFrame() override;
     void OnDestroyed() override;
     void OnDisabled() override;
@@ -64,6 +69,7 @@ private:
     Engine::Ref<PlayerEquipment> _equipment;
     float _force = 0;
     bool _attackPending = false;
+    bool _fightWon = false;
 };
 
 // Finds the current player object by its tag and caches it. Every reader must test for absence:

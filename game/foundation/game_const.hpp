@@ -43,6 +43,9 @@ struct GameConst {
     // zero) is read back within these bounds.
     static constexpr int MAX_LEVEL = 9999;
     static constexpr int MAX_GOLD = 999999999;
+    // What a stored count (crafts of a weapon, power-ups, adverts watched, claims of an
+    // achievement) is read within: far beyond play, far from overflowing.
+    static constexpr int MAX_STORED_COUNT = 999999999;
 
     static constexpr float RATE_INIT_HIT_RATE_BY_LEVEL = 0.4f;
     static constexpr float MAXIMUM_HIT_RATE_INIT = 30;

@@ -4,6 +4,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/foundation/stored_value.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -30,26 +31,20 @@ constexpr int COUNT_MAX = std::numeric_limits<int>::max();
 // A stored number outside what the game can play (a damaged or edited save) is held to the
 // nearest value it can.
 int ReadBounded(const char* key, int defaultValue, int low, int high) {
-    const int stored = GameSaver::GetInt(key, defaultValue);
-    const int bounded = std::clamp(stored, low, high);
-    if (bounded != stored)
-        Logger::ExtendLog::Log(std::string("stored ") + key + " " + std::to_string(stored) + " read as " +
-                               std::to_string(bounded));
-    return bounded;
+    return Utilities::StoredValue::ReadInt(key, defaultValue, low, high);
 }
 
 // An id that names no item reads as "none" (or the starting item), never as an index past a table.
 int ReadId(const char* key, int none, int count) {
-    const int stored = GameSaver::GetInt(key, none);
+    const int stored = Utilities::StoredValue::ReadInt(key, none, std::numeric_limits<int>::min(),
+                                                       std::numeric_limits<int>::max());
     if (stored == none || (stored >= 0 && stored < count)) return stored;
     Logger::ExtendLog::Log(std::string("stored ") + key + " " + std::to_string(stored) +
                            " names nothing, read as " + std::to_string(none));
     return none;
 }
 
-int AddSaturating(int value, int delta, int low, int high) {
-    return static_cast<int>(std::clamp<long long>(static_cast<long long>(value) + delta, low, high));
-}
+using Utilities::StoredValue::AddSaturating;
 
 } // namespace
 
@@ -136,7 +131,7 @@ void GameData::AddGold(int value) {
 }
 
 bool GameData::MinusGold(int value) {
-    if (_gold < value) return false;
+    if (value < 0 || _gold < value) return false;
     _gold -= value;
     OnGoldChange.Invoke(-value);
     GameSaver::SetInt(GameKey::KEY_GOLD, _gold);
@@ -144,7 +139,7 @@ bool GameData::MinusGold(int value) {
 }
 
 void GameData::AddScore(int value) {
-    _currentScore += value;
+    _currentScore = AddSaturating(_currentScore, value, 0, COUNT_MAX);
     OnScoreChange.Invoke(value);
 }
 

@@ -1,5 +1,7 @@
 #include "game/foundation/game_saver.hpp"
 
+#include "game/foundation/stored_value.hpp"
+
 #include <memory>
 
 namespace Valdrin::Utilities {
@@ -18,6 +20,10 @@ Engine::SaveStore& GameSaver::Store() {
     if (!fallback) fallback = Engine::SaveStore::OpenInMemory();
     return *fallback;
 }
+
+GameSaver::Exchange::Exchange() : _store(Store()) { _store.BeginExchange(); }
+
+GameSaver::Exchange::~Exchange() { _store.CommitExchange(); }
 
 int GameSaver::GetInt(std::string_view key, int defaultValue) {
     return Store().GetInt(key).value_or(defaultValue);
@@ -50,6 +56,10 @@ bool GameSaver::GetBool(std::string_view key, bool defaultValue) {
 
 void GameSaver::SetBool(std::string_view key, bool value) {
     Store().SetBool(key, value);
+}
+
+nlohmann::json GameSaver::ParseRecord(std::string_view key, const std::string& text) {
+    return StoredValue::ParseRecord(key, text);
 }
 
 void GameSaver::Flush() {

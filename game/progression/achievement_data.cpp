@@ -2,11 +2,17 @@
 
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
+#include "game/foundation/game_const.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/foundation/stored_value.hpp"
 #include "game/progression/config_tables.hpp"
+
+#include <algorithm>
+#include <limits>
 
 namespace Valdrin::Data {
 
+using Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
 
@@ -17,9 +23,10 @@ void to_json(nlohmann::json& j, const AchievementData::SavableAchievementData& d
 }
 
 void from_json(const nlohmann::json& j, AchievementData::SavableAchievementData& d) {
-    d.achievementTimes = std::max(0, j.at("achievementTimes").get<int>());
-    d.currentProgress = std::max(0, j.at("currentProgress").get<int>());
-    d.reachMaxAchievement = j.at("reachMaxAchievement").get<bool>();
+    using Utilities::StoredValue::ReadField;
+    ReadField(j, "achievement", "achievementTimes", d.achievementTimes, 0, GameConst::MAX_STORED_COUNT);
+    ReadField(j, "achievement", "currentProgress", d.currentProgress, 0, std::numeric_limits<int>::max());
+    ReadField(j, "achievement", "reachMaxAchievement", d.reachMaxAchievement);
 }
 
 AchievementData::AchievementData(int type) : _key(GameKey::Format(GameKey::KEY_PREFIX_ACHIEVEMENT, type)) {
@@ -36,9 +43,12 @@ AchievementData::AchievementData(int type) : _key(GameKey::Format(GameKey::KEY_P
 }
 
 void AchievementData::ComputeMission() {
-    const int t = _savable.achievementTimes;
-    currentGoal = _starter + t * _amountNext;
-    currentGoldReward = _starterGoldReward + t * _amountNextReward;
+    // In 64 bits and held: however many claims are stored, no goal or payment wraps round.
+    const long long t = _savable.achievementTimes;
+    currentGoal = static_cast<int>(
+        std::clamp<long long>(_starter + t * _amountNext, 0, std::numeric_limits<int>::max()));
+    currentGoldReward =
+        static_cast<int>(std::clamp<long long>(_starterGoldReward + t * _amountNextReward, 0, GameConst::MAX_GOLD));
 }
 
 void AchievementData::CheckReachAnAchievement() {
@@ -46,7 +56,8 @@ void AchievementData::CheckReachAnAchievement() {
 }
 
 void AchievementData::AddToProgress(int value) {
-    _savable.currentProgress += value;
+    _savable.currentProgress =
+        Utilities::StoredValue::AddSaturating(_savable.currentProgress, value, 0, std::numeric_limits<int>::max());
     CheckReachAnAchievement();
     Save();
 }
@@ -58,12 +69,14 @@ void AchievementData::Save() {
 bool AchievementData::ClaimCurrentAchievement() {
     if (_savable.reachMaxAchievement || _savable.currentProgress < currentGoal) return false;
     const int paid = currentGoldReward;
-    ++_savable.achievementTimes;
+    _savable.achievementTimes =
+        Utilities::StoredValue::AddSaturating(_savable.achievementTimes, 1, 0, GameConst::MAX_STORED_COUNT);
     if (_maxAchievement > 0 && _savable.achievementTimes >= _maxAchievement)
         _savable.reachMaxAchievement = true;
     ComputeMission();
     CheckReachAnAchievement();
-    // The record goes first: a stop between the two writes loses one payment, never pays twice.
+    // The claim and its payment are one exchange: both are stored or neither.
+    GameSaver::Exchange exchange;
     Save();
     Manager::GameData::Instance().AddGold(paid);
     return true;

@@ -1,7 +1,7 @@
 #include "game/progression/config_loader.hpp"
 
 #include "engine/core/strict_json.hpp"
-#include "game/content/content_ids.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
 
 #include <nlohmann/json.hpp>
@@ -52,67 +52,77 @@ template <class Row> constexpr IdRule RequiredIds() {
 }
 
 // The range a designer may put in a column; anything outside is a typo the game cannot play
-// (negative health or prices, a chance above 100 per cent) and is refused at load.
+// (negative health or prices, a chance above 100 per cent, a damage or count so large that sums
+// of it would overflow) and is refused at load.
 struct Range {
     std::string_view Field;
     double Min;
     double Max = DBL_MAX;
+    // The plausible top of an open range, told as such.
+    double Cap = DBL_MAX;
 };
 
 constexpr double PERCENT = 100;
+// Far beyond any tuning, far from what an int holds: a hit, a health, a price, a count.
+constexpr double DAMAGE = 1e6;
+constexpr double GOLD = GameConst::MAX_GOLD;
+constexpr double COUNT = 1e6;
 constexpr Range LEVEL_RANGES[] = {
-    {"craft", 0},        {"goldUpgrade", 0},     {"baseDamage", 0},  {"chanceToCreateIntrinsic", 0, PERCENT},
-    {"damagePoison", 0}, {"numberGoldSteal", 0}, {"numberSplit", 0}, {"percent", 0, PERCENT},
-    {"scale", FLT_MIN}};
+    {"craft", 0, DBL_MAX, COUNT},        {"goldUpgrade", 0, DBL_MAX, GOLD},         {"baseDamage", 0, DBL_MAX, DAMAGE},
+    {"chanceToCreateIntrinsic", 0, PERCENT}, {"damagePoison", 0, DBL_MAX, DAMAGE}, {"numberGoldSteal", 0, DBL_MAX, COUNT},
+    {"numberSplit", 0, DBL_MAX, 64},     {"percent", 0, PERCENT},          {"scale", FLT_MIN, DBL_MAX, 100}};
 
 template <class Row> std::span<const Range> PlausibleRanges() {
     if constexpr (std::is_base_of_v<WeaponLevelSheet<Row>, Row>) {
         return LEVEL_RANGES;
     } else if constexpr (std::is_same_v<Row, AchievementSheet>) {
-        static constexpr Range r[] = {{"startNumberOfMissionToAchieve", 0},
-                                      {"amountOfNextAchievement", 0},
-                                      {"maxOfNumberMission", 0},
-                                      {"goldReward", 0},
-                                      {"amountOfNextReward", 0}};
+        static constexpr Range r[] = {{"startNumberOfMissionToAchieve", 0, DBL_MAX, COUNT},
+                                      {"amountOfNextAchievement", 0, DBL_MAX, COUNT},
+                                      {"maxOfNumberMission", 0, DBL_MAX, COUNT},
+                                      {"goldReward", 0, DBL_MAX, GOLD},
+                                      {"amountOfNextReward", 0, DBL_MAX, GOLD}};
         return r;
     } else if constexpr (std::is_same_v<Row, PowerUpSheet>) {
-        static constexpr Range r[] = {{"firstFree", 0}, {"timeCoolDown", 0}, {"goldToBuy", 0}};
+        static constexpr Range r[] = {{"firstFree", 0, DBL_MAX, COUNT}, {"timeCoolDown", 0, DBL_MAX, 3600}, {"goldToBuy", 0, DBL_MAX, GOLD}};
         return r;
     } else if constexpr (std::is_same_v<Row, PlayerWeaponInfoSheet>) {
-        static constexpr Range r[] = {{"goldToUnlock", 0}, {"numberOfAdsToUnlock", 0}};
+        static constexpr Range r[] = {{"goldToUnlock", 0, DBL_MAX, GOLD}, {"numberOfAdsToUnlock", 0, DBL_MAX, COUNT}};
         return r;
     } else if constexpr (std::is_same_v<Row, ChestConfigSheet>) {
         static constexpr Range r[] = {{"weaponID", 0, GameConst::NUMBER_PLAYER_WEAPON - 1},
                                       {"percentage", 0, PERCENT},
-                                      {"min", 0},
-                                      {"max", 0}};
+                                      {"min", 0, DBL_MAX, COUNT},
+                                      {"max", 0, DBL_MAX, COUNT}};
         return r;
     } else if constexpr (std::is_same_v<Row, HelmetInfoSheet>) {
-        static constexpr Range r[] = {{"hitCount", 1},
-                                      {"goldToUnlock", 0},
-                                      {"numberEnemyKilledToOpen", 0},
-                                      {"numberEnemyHeadshotToOpen", 0}};
+        static constexpr Range r[] = {{"hitCount", 1, DBL_MAX, COUNT},
+                                      {"goldToUnlock", 0, DBL_MAX, GOLD},
+                                      {"numberEnemyKilledToOpen", 0, DBL_MAX, COUNT},
+                                      {"numberEnemyHeadshotToOpen", 0, DBL_MAX, COUNT}};
         return r;
     } else if constexpr (std::is_same_v<Row, ShieldInfoSheet>) {
-        static constexpr Range r[] = {{"hitCount", 1}, {"goldToUnlock", 0}, {"numberOfAdsToUnlock", 0}};
+        static constexpr Range r[] = {
+            {"hitCount", 1, DBL_MAX, COUNT}, {"goldToUnlock", 0, DBL_MAX, GOLD}, {"numberOfAdsToUnlock", 0, DBL_MAX, COUNT}};
         return r;
     } else if constexpr (std::is_same_v<Row, EnemyConfigSheet>) {
-        static constexpr Range r[] = {{"maxHp", 1},
+        static constexpr Range r[] = {{"maxHp", 1, DBL_MAX, DAMAGE},
                                       {"chanceToHelmet", 0, PERCENT},
                                       {"chanceToShield", 0, PERCENT},
                                       {"baseHitRate", 0, PERCENT},
-                                      {"chanceToFlicker", 0, PERCENT}};
+                                      {"chanceToFlicker", 0, PERCENT},
+                                      {"firstLevel", 1, GameConst::MAX_LEVEL + 1}};
         return r;
     } else if constexpr (std::is_same_v<Row, EnemyWeaponConfigSheet>) {
-        static constexpr Range r[] = {{"damage", 0}};
+        static constexpr Range r[] = {{"damage", 0, DBL_MAX, DAMAGE}};
         return r;
     } else {
         return {};
     }
 }
 
-std::string DescribeRange(const Range& range) {
+std::string DescribeRange(const Range& range, double value) {
     const auto number = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    if (value > range.Cap) return "must be at most " + number(range.Cap);
     if (range.Max != DBL_MAX) return "must be from " + number(range.Min) + " to " + number(range.Max);
     if (range.Min == FLT_MIN) return "must be above 0";
     return "must be " + number(range.Min) + " or more";
@@ -219,9 +229,9 @@ private:
                 },
                 field.Target);
             for (const Range& range : PlausibleRanges<Row>())
-                if (range.Field == field.Name && (value < range.Min || value > range.Max))
+                if (range.Field == field.Name && (value < range.Min || value > range.Max || value > range.Cap))
                     return Fail(where + ": field \"" + std::string(field.Name) + "\" " +
-                                DescribeRange(range));
+                                DescribeRange(range, value));
         }
         if constexpr (std::is_same_v<Row, ChestConfigSheet>)
             if (row.min > row.max) return Fail(where + ": field \"min\" must not be above \"max\"");

@@ -3,6 +3,7 @@
 #include "engine/core/trace.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
+#include "game/foundation/game_saver.hpp"
 #include "game/foundation/text_format.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/weapon_common_data.hpp"
@@ -11,6 +12,7 @@
 namespace Valdrin::Manager {
 
 using Utilities::AchievementType;
+using Utilities::GameSaver;
 
 namespace {
 
@@ -40,6 +42,8 @@ PurchaseResult EquipmentRules::UnlockWeaponByGold(int id) {
     auto* weapon = Records().GetWeaponData(id);
     if (!weapon) return PurchaseResult::NoRecord;
     if (weapon->isUnlock) return PurchaseResult::AlreadyOwned;
+    // The gold, the goods and the counts are one exchange.
+    GameSaver::Exchange exchange;
     if (!Progress().MinusGold(weapon->goldToUnlock)) return PurchaseResult::NotEnoughGold;
     Records().SetUnlockWeapon(id);
     Count(AchievementType::UnlockWeapon);
@@ -52,6 +56,8 @@ PurchaseResult EquipmentRules::UnlockHelmetByGold(int id) {
     if (!helmet) return PurchaseResult::NoRecord;
     if (helmet->isUnlock) return PurchaseResult::AlreadyOwned;
     if (!helmet->CheckCondition()) return PurchaseResult::ConditionNotMet;
+    // The gold, the goods and the counts are one exchange.
+    GameSaver::Exchange exchange;
     if (!Progress().MinusGold(helmet->goldToUnlock)) return PurchaseResult::NotEnoughGold;
     Records().UnlockHelmetAt(id);
     Count(AchievementType::UnlockHelmet);
@@ -63,6 +69,8 @@ PurchaseResult EquipmentRules::UnlockShieldByGold(int id) {
     auto* shield = Records().GetShieldData(id);
     if (!shield) return PurchaseResult::NoRecord;
     if (shield->isUnlock) return PurchaseResult::AlreadyOwned;
+    // The gold, the goods and the counts are one exchange.
+    GameSaver::Exchange exchange;
     if (!Progress().MinusGold(shield->goldToUnlock)) return PurchaseResult::NotEnoughGold;
     Records().UnlockShieldAt(id);
     Count(AchievementType::UnlockShield);
@@ -73,6 +81,7 @@ PurchaseResult EquipmentRules::UnlockShieldByGold(int id) {
 void EquipmentRules::WeaponVideoWatched(int id) {
     auto* weapon = Records().GetWeaponData(id);
     if (!weapon || weapon->isUnlock) return;
+    GameSaver::Exchange exchange; // the count and the unlock it may bring
     Records().WeaponAdsViewed(id);
     if (weapon->isUnlock) TraceUnlock("weapon", id, "video");
 }
@@ -80,6 +89,7 @@ void EquipmentRules::WeaponVideoWatched(int id) {
 void EquipmentRules::ShieldVideoWatched(int id) {
     auto* shield = Records().GetShieldData(id);
     if (!shield || shield->isUnlock) return;
+    GameSaver::Exchange exchange;
     Records().ShieldAdsViewed(id);
     if (shield->isUnlock) TraceUnlock("shield", id, "video");
 }
@@ -90,6 +100,8 @@ PurchaseResult EquipmentRules::UpgradeWeapon(int id) {
     if (weapon->reachMaxUpgrade) return PurchaseResult::AtMaximum;
     const Data::WeaponCommonData level = Utilities::GameHelper::GetCommonData(id, weapon->currentLevel);
     if (weapon->currentCraft < level.craftRequired) return PurchaseResult::NotEnoughCraft;
+    // The gold, the goods and the counts are one exchange.
+    GameSaver::Exchange exchange;
     if (!Progress().MinusGold(level.goldUpgrade)) return PurchaseResult::NotEnoughGold;
     Records().MinusCraftAt(id, level.craftRequired);
     weapon->IncreaseLevel();

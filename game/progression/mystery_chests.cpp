@@ -1,9 +1,13 @@
 #include "game/progression/mystery_chests.hpp"
 
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/foundation/stored_value.hpp"
 #include "game/progression/reward_config_data.hpp"
+#include "game/progression/weapon_common_data.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -17,10 +21,19 @@ void to_json(nlohmann::json& j, const MysteryChestRecord& r) {
 }
 
 void from_json(const nlohmann::json& j, MysteryChestRecord& r) {
-    j.at("level").get_to(r.level);
-    j.at("numberItem").get_to(r.numberItem);
-    j.at("rewards").get_to(r.rewards);
-    j.at("granted").get_to(r.granted);
+    using Utilities::StoredValue::ReadField;
+    using Utilities::GameConst;
+    ReadField(j, "mystery chest", "level", r.level, 0, GameConst::MAX_LEVEL);
+    ReadField(j, "mystery chest", "numberItem", r.numberItem, 1, GameConst::MAX_REWARD_COUNT);
+    ReadField(j, "mystery chest", "granted", r.granted, 0, GameConst::MAX_REWARD_COUNT);
+    r.rewards.clear();
+    const auto rewards = j.is_object() ? j.find("rewards") : j.end();
+    if (rewards == j.end() || !rewards->is_array()) return;
+    for (const auto& id : *rewards) {
+        // A draw with an entry that is no id is drawn again (Load drops it for its size).
+        if (!id.is_number_integer() || id.get<long long>() < 0 || id.get<long long>() > 1000) return;
+        r.rewards.push_back(id.get<int>());
+    }
 }
 
 } // namespace Valdrin::Data
@@ -45,8 +58,19 @@ bool MysteryChests::EarnsChest(int wonLevel) {
 }
 
 std::vector<MysteryChestRecord> MysteryChests::Load() {
-    if (!GameSaver::IsExist(GameKey::KEY_MYSTERY_CHESTS)) return {};
-    auto chests = GameSaver::GetObject<std::vector<MysteryChestRecord>>(GameKey::KEY_MYSTERY_CHESTS);
+    const auto text = GameSaver::Store().GetRecord(GameKey::KEY_MYSTERY_CHESTS);
+    if (!text) return {};
+    const auto list = GameSaver::ParseRecord(GameKey::KEY_MYSTERY_CHESTS, *text);
+    if (!list.is_array()) return {};
+    // Each chest on its own: one damaged entry costs only itself.
+    std::vector<MysteryChestRecord> chests;
+    for (const auto& entry : list) {
+        if (!entry.is_object()) {
+            Logger::ExtendLog::LogWarning("stored mystery chest " + entry.dump() + " is not a chest, dropped");
+            continue;
+        }
+        chests.push_back(entry.get<MysteryChestRecord>());
+    }
     // Read within what a chest can be: a damaged count or draw is drawn again, never past the
     // rewards it holds.
     for (MysteryChestRecord& c : chests) {
@@ -75,11 +99,16 @@ std::optional<MysteryChestRecord>
 MysteryChests::FrontDrawn(const Data::Scriptable::RewardConfigData& config) {
     auto chest = Front();
     if (!chest) return std::nullopt;
-    const bool known = std::all_of(chest->rewards.begin(), chest->rewards.end(),
-                                   [&config](int id) { return config.At(id) != nullptr; });
+    const bool known = std::all_of(chest->rewards.begin(), chest->rewards.end(), [&config](int id) {
+        return id == Data::Scriptable::RewardConfigData::GOLD_REWARD || config.At(id) != nullptr;
+    });
     if (!chest->Drawn() || !known) {
         int defaultReturn = 0;
-        chest->rewards = config.Draw(chest->numberItem, defaultReturn);
+        // Never crafts a weapon has no use for: the plain spear's, or more than a weapon still needs.
+        chest->rewards = config.Draw(chest->numberItem, defaultReturn, [](int id) {
+            const Data::WeaponData* weapon = Manager::WeaponDataHandler::Instance().GetWeaponData(id);
+            return weapon ? Data::CraftsToTop(id, weapon->currentLevel) - weapon->currentCraft : 0;
+        });
         chest->granted = std::min(chest->granted, static_cast<int>(chest->rewards.size()));
         UpdateFront(*chest);
     }

@@ -3,7 +3,9 @@
 #include "engine/core/trace.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_key.hpp"
+#include "game/foundation/game_const.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/foundation/stored_value.hpp"
 #include "game/progression/config_tables.hpp"
 
 namespace Valdrin::Data {
@@ -27,7 +29,8 @@ void PowerUpData::OnCreate() {
         const auto& rows = PowerUpSheet::GetDictionary();
         const auto row = rows.find(i);
         const int gift = row != rows.end() ? row->second.firstFree : 0;
-        _powerUpListValue.push_back(GameSaver::GetInt(key, gift));
+        _powerUpListValue.push_back(
+            Utilities::StoredValue::ReadInt(key, gift, 0, Utilities::GameConst::MAX_STORED_COUNT));
         _powerUpListKey.push_back(std::move(key));
     }
 }
@@ -52,7 +55,8 @@ int PowerUpData::GetPowerUpAt(int index) const {
 
 bool PowerUpData::AddPowerUpAt(int index, int value) {
     if (!Valid(index) || value < 1) return false;
-    _powerUpListValue[static_cast<size_t>(index)] += value;
+    int& count = _powerUpListValue[static_cast<size_t>(index)];
+    count = Utilities::StoredValue::AddSaturating(count, value, 0, Utilities::GameConst::MAX_STORED_COUNT);
     Store(index);
     TracePowerUp(index, "add", _powerUpListValue[static_cast<size_t>(index)]);
     OnPowerUpChange.Invoke(index, value);

@@ -4,6 +4,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/foundation/stored_value.hpp"
 #include "game/progression/config_tables.hpp"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,7 @@ namespace Valdrin::Data {
 using Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
+using Utilities::StoredValue::ReadField;
 
 namespace {
 
@@ -37,21 +39,6 @@ int NotNegative(int value) {
     return std::max(value, 0);
 }
 
-// A field that is missing or of the wrong kind reads as its default, so one bad field never
-// costs the rest of the record.
-template <class T> void ReadField(const nlohmann::json& j, const char* name, T& out) {
-    const auto it = j.find(name);
-    if (it == j.end()) return;
-    if constexpr (std::is_same_v<T, bool>) {
-        if (it->is_boolean()) out = it->template get<bool>();
-    } else {
-        if (it->is_number_integer()) {
-            const auto v = it->template get<std::int64_t>();
-            out = static_cast<int>(std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX));
-        }
-    }
-}
-
 // Unlocks the item once, for good, and saves it.
 template <class Item> void UnlockOnce(Item& item, bool& stored) {
     if (item.isUnlock) return;
@@ -62,7 +49,7 @@ template <class Item> void UnlockOnce(Item& item, bool& stored) {
 // One more advert watched: the last one needed unlocks the item (which saves it), any other is
 // saved as a count.
 template <class Item> void CountAdvert(Item& item, int& stored) {
-    item.currentAdsViewed = ++stored;
+    item.currentAdsViewed = stored = Utilities::StoredValue::AddSaturating(stored, 1, 0, GameConst::MAX_STORED_COUNT);
     if (item.currentAdsViewed >= item.numberAdsToUnlock && !item.isUnlock)
         item.Unlock();
     else
@@ -77,20 +64,20 @@ void to_json(nlohmann::json& j, const WeaponData::SavableWeaponData& d) {
          {"currentCraft", d.currentCraft},
          {"currentAdsViewed", d.currentAdsViewed}};
 }
+// Each field is read on its own: one that is missing or of the wrong kind reads as its default,
+// so one bad field never costs the rest of the record.
 void from_json(const nlohmann::json& j, WeaponData::SavableWeaponData& d) {
-    if (!j.is_object()) return;
-    ReadField(j, "isUnlock", d.isUnlock);
-    ReadField(j, "currentLevel", d.currentLevel);
-    ReadField(j, "currentCraft", d.currentCraft);
-    ReadField(j, "currentAdsViewed", d.currentAdsViewed);
+    ReadField(j, "weapon", "isUnlock", d.isUnlock);
+    ReadField(j, "weapon", "currentLevel", d.currentLevel, 0, GameConst::MAX_UPGRADE_WEAPON_LEVEL);
+    ReadField(j, "weapon", "currentCraft", d.currentCraft, 0, GameConst::MAX_STORED_COUNT);
+    ReadField(j, "weapon", "currentAdsViewed", d.currentAdsViewed, 0, GameConst::MAX_STORED_COUNT);
 }
 void to_json(nlohmann::json& j, const ShieldData::SavableShieldData& d) {
     j = {{"isUnlock", d.isUnlock}, {"currentAdsViewed", d.currentAdsViewed}};
 }
 void from_json(const nlohmann::json& j, ShieldData::SavableShieldData& d) {
-    if (!j.is_object()) return;
-    ReadField(j, "isUnlock", d.isUnlock);
-    ReadField(j, "currentAdsViewed", d.currentAdsViewed);
+    ReadField(j, "shield", "isUnlock", d.isUnlock);
+    ReadField(j, "shield", "currentAdsViewed", d.currentAdsViewed, 0, GameConst::MAX_STORED_COUNT);
 }
 
 WeaponData::WeaponData(int id) : _id(id), _key(KeyOf(GameKey::KEY_PREFIX_WEAPON, id)) {

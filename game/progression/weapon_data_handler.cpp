@@ -1,6 +1,8 @@
 #include "game/progression/weapon_data_handler.hpp"
 
 #include "game/foundation/extend_log.hpp"
+#include "game/foundation/game_const.hpp"
+#include "game/foundation/stored_value.hpp"
 
 #include <algorithm>
 #include <string>
@@ -122,7 +124,8 @@ void WeaponDataHandler::ShieldAdsViewed(int id) {
 void WeaponDataHandler::AddCraftAt(int id, int value) {
     auto* weapon = GetWeaponData(id);
     if (!weapon) return;
-    weapon->SetNumberOfCraft(weapon->currentCraft + value);
+    weapon->SetNumberOfCraft(Utilities::StoredValue::AddSaturating(weapon->currentCraft, value, 0,
+                                                                   Utilities::GameConst::MAX_STORED_COUNT));
     OnUpdateCraftSuccess.Invoke(id);
 }
 

@@ -10,6 +10,7 @@
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/popup.hpp"
 #include "game/screens/reward_opener_ui.hpp"
+#include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "game/screens/shop_ui.hpp"
 #include "game/screens/stuff_info.hpp"
@@ -70,6 +71,8 @@ bool OpenByName(Engine::World& world, std::string_view name) {
         OpenReward(*hud, id, name != "PanelReward");
         return true;
     }
+    if (auto* hud = world.FindComponent<GameplayHud>(); hud && hud->reviveUI && hud->reviveUI->OpenByName(name))
+        return true;
     auto& transition = ScreenTransition::Instance();
     Popup* popup = transition.FindPopup(name);
     if (!popup) return false;

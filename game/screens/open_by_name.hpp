@@ -12,8 +12,9 @@ namespace Valdrin::UI {
 // home screen's sheet; "Inventory:1" and "Inventory:2" on its helmet and shield tabs), or any
 // popup by its object's name ("PopUpUpgrade", "PopUpWeaponInfo", ...), where ":ID" picks the item
 // shown; in the fight "PanelReward" (the panel after a won level, ":N" the level won, counted
-// from 1) and "PopUpOpenChest" (that panel's chest opened). False when the scene has nothing of
-// that name.
+// from 1), "PopUpOpenChest" (that panel's chest opened), and the revive screen: "PanelRevive",
+// "PanelRestart" and the offer's notices ("PopUpNotEnoughGold", "PopUpAdsNotAvailable"). False
+// when the scene has nothing of that name.
 bool OpenByName(Engine::World& world, std::string_view name);
 
 } // namespace Valdrin::UI

@@ -1,3 +1,4 @@
+#include "game/foundation/game_saver.hpp"
 #include "game/screens/power_up_ui_item.hpp"
 
 #include "engine/core/scene_object.hpp"
@@ -8,16 +9,17 @@
 #include "engine/ui/filled_image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/game_data.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/gold_rules.hpp"
 #include "game/progression/power_up_data.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -73,7 +75,9 @@ void PowerUpUIItem::OnNewGame() {
     if (_amount <= 0) ShowOffer(true);
 }
 
-bool PowerUpUIItem::OffersVideo() const { return watchAds && watchAds->ActiveSelf(); }
+bool PowerUpUIItem::OffersVideo() const {
+    return watchAds && watchAds->ActiveSelf() && Manager::VideoAllowance::Allows(Data::VideoPlacement::PowerUp);
+}
 
 void PowerUpUIItem::ShowOffer(bool video) {
     Show(watchAds, video);
@@ -83,6 +87,8 @@ void PowerUpUIItem::ShowOffer(bool video) {
 void PowerUpUIItem::TakeAction() {
     if (!_readyToFire) return;
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+    // What a press pays (a stored use or gold) and the count it makes are one exchange.
+    Utilities::GameSaver::Exchange exchange;
     if (_amount > 0) {
         // A refused take (the count moved under the button) buys nothing.
         if (!PowerUpData::Instance().MinusPowerUpAt(_id, 1)) return;
@@ -94,13 +100,11 @@ void PowerUpUIItem::TakeAction() {
         WatchAds();
         return;
     }
-    auto& data = Manager::GameData::Instance();
-    if (data.Gold() >= _goldToBuy) {
-        ShowOffer(false);
-        Fire("gold");
-        data.MinusGold(_goldToBuy);
+    if (Manager::GoldRules::Pay(_goldToBuy, [this] {
+            ShowOffer(false);
+            Fire("gold");
+        }))
         return;
-    }
     if (OffersVideo()) {
         // The video offer stood but none can play: tell why, as the video path would.
         WatchAds();
@@ -128,6 +132,7 @@ void PowerUpUIItem::WatchAds() {
 }
 
 void PowerUpUIItem::OnViewedAds() {
+    Manager::VideoAllowance::Spend(Data::VideoPlacement::PowerUp);
     ShowOffer(false);
     if (!_playerAlive) {
         // Earned, but nobody to heal: the use is kept for later.

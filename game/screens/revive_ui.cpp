@@ -6,16 +6,17 @@
 #include "engine/services/network.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
-#include "game/combat/player_equipment.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
+#include "game/progression/gold_rules.hpp"
+#include "game/screens/level_flow.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 namespace Valdrin::UI {
 
@@ -27,6 +28,20 @@ bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveInH
 
 void Show(const Engine::Ref<Engine::SceneObject>& o, bool shown) {
     if (o && o->ActiveSelf() != shown) o->SetActive(shown);
+}
+
+// The offer's notices by popup name, with what each says.
+struct Notice {
+    const char* Name;
+    const char* Text;
+};
+constexpr Notice NOTICES[] = {{GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold!"},
+                              {GameConst::POP_UP_ADS_NOT_READY, "No video is ready. Try later."}};
+
+const Notice* FindNotice(std::string_view name) {
+    for (const Notice& n : NOTICES)
+        if (name == n.Name) return &n;
+    return nullptr;
 }
 
 } // namespace
@@ -58,12 +73,16 @@ void ReviveUI::OpenOffer() {
         --_timesCanRevive;
         Show(panelRestart, false);
         Show(panelRevive, true);
+        if (watchAdsButton)
+            if (auto* caption = watchAdsButton->Object().GetComponentInChildren<Engine::Label>())
+                caption->Text = "Revive: " + Manager::VideoAllowance::ButtonText(Data::VideoPlacement::Revive);
         CountDown();
         if (Engine::Trace::On()) Engine::Trace::Emit("revive_offer", {{"result", "opened"}, {"seconds", _tempRevive}});
     } else {
         Show(panelRevive, false);
         ShowRestart();
         StopCountDown();
+        if (Engine::Trace::On()) Engine::Trace::Emit("revive_offer", {{"result", "none_left"}});
     }
 }
 
@@ -104,12 +123,8 @@ void ReviveUI::SpendGold() {
     Click();
     _tempRevive = _counter;
     StopCountDown();
-    if (Manager::GameData::Instance().Gold() < GameConst::GOLD_TO_REVIVE) {
-        ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD, "Not enough gold!");
-        return;
-    }
-    Revive("gold");
-    Manager::GameData::Instance().MinusGold(GameConst::GOLD_TO_REVIVE);
+    if (!Manager::GoldRules::Pay(GameConst::GOLD_TO_REVIVE, [this] { Revive("gold"); }))
+        ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD);
 }
 
 void ReviveUI::WatchAds() {
@@ -123,7 +138,12 @@ void ReviveUI::WatchAds() {
     }
     auto& ads = ThirdSDK::AdsManager::Instance();
     if (!ads.IsRewardedVidReady()) {
-        ShowNotice(GameConst::POP_UP_ADS_NOT_READY, "No video is ready. Try later.");
+        ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
+        return;
+    }
+    if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Revive)) {
+        ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
+        if (noticeText) noticeText->Text = Manager::VideoAllowance::REFUSED_TEXT;
         return;
     }
     GameplayUI::AllowShowInters = false;
@@ -131,7 +151,9 @@ void ReviveUI::WatchAds() {
     ads.ShowRewardedVid(
         [self] {
             // Only into the offer that asked: not after a restart or into another scene.
-            if (self && Shown(self->panelRevive)) self->Revive("video");
+            if (!self || !Shown(self->panelRevive)) return;
+            Manager::VideoAllowance::Spend(Data::VideoPlacement::Revive);
+            self->Revive("video");
         },
         [self] {
             if (self && Shown(self->panelRevive)) self->AdsClose();
@@ -142,7 +164,7 @@ void ReviveUI::Revive(const char* by) {
     Show(panelRevive, false);
     Show(panelRestart, false);
     StopCountDown();
-    SpawnPlayer();
+    LevelFlow::Instance().Revive();
     if (Engine::Trace::On()) Engine::Trace::Emit("revive", {{"by", by}});
 }
 
@@ -168,9 +190,9 @@ void ReviveUI::ShowRestart() {
     Show(panelRestart, true);
 }
 
-void ReviveUI::ShowNotice(const char* popupName, const char* text) {
+void ReviveUI::ShowNotice(const char* popupName) {
     _notice = popupName;
-    if (noticeText) noticeText->Text = text;
+    if (const Notice* notice = FindNotice(popupName); notice && noticeText) noticeText->Text = notice->Text;
     Show(panelNotice, true);
     if (Engine::Trace::On()) Engine::Trace::Emit("popup", {{"name", popupName}});
 }
@@ -187,6 +209,23 @@ void ReviveUI::BackPopUp() {
     GameplayUI::AllowPauseLogic = true;
 }
 
+bool ReviveUI::OpenByName(std::string_view name) {
+    if (name == "PanelRestart") {
+        ShowRestart();
+        return true;
+    }
+    const Notice* notice = FindNotice(name);
+    if (name != "PanelRevive" && !notice) return false;
+    Show(panelRestart, false);
+    Show(panelRevive, true);
+    CountDown();
+    if (notice) {
+        StopCountDown(); // held while a notice is up, as after a press
+        ShowNotice(notice->Name);
+    }
+    return true;
+}
+
 bool ReviveUI::InBusiness() const {
     return Shown(panelRestart) || Shown(panelRevive) || Shown(panelNotice) ||
            GetWorld().GetScheduler().IsPending(_offerCall);
@@ -200,11 +239,6 @@ void ReviveUI::ResetRevive() {
     _timesCanRevive = GameConst::NUMBER_OF_TIME_REVIVE;
     StopCountDown();
     GetWorld().GetScheduler().Cancel(_offerCall);
-}
-
-void ReviveUI::SpawnPlayer() {
-    if (!_spawner) _spawner = GetWorld().FindComponent<Role::Spawner>();
-    if (_spawner) _spawner->SpawnPlayer();
 }
 
 void ReviveUI::Click() { Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click); }

@@ -7,16 +7,13 @@
 #include "engine/timing/tween.hpp"
 
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class Button;
 class Label;
 class SceneObject;
 } // namespace Engine
-
-namespace Valdrin::Role {
-class Spawner;
-}
 
 namespace Valdrin::UI {
 
@@ -34,7 +31,6 @@ public:
     static constexpr float PULSE_SECONDS = 0.35f;
     static constexpr float PULSE_SCALE = 1.3f;
 
-    Engine::Ref<Role::Spawner> _spawner; // the scene's spawner when empty
     int _secondReviveOn = 5;
     Engine::Ref<Engine::Label> countDownText;
     Engine::Ref<Engine::SceneObject> panelRestart;
@@ -56,7 +52,9 @@ public:
     void AdsClose();
     bool InBusiness() const;
     void ResetRevive();
-    void SpawnPlayer();
+    // For pictures and tests: "PanelRevive" (the offer counting down), "PanelRestart", or one of
+    // the offer's notices over it by its popup name. False for any other name.
+    bool OpenByName(std::string_view name);
 
     int TimesCanRevive() const { return _timesCanRevive; }
     int Counter() const { return _counter; }
@@ -74,7 +72,7 @@ private:
     void StopCountDown();
     void Revive(const char* by);
     void ShowRestart();
-    void ShowNotice(const char* popupName, const char* text);
+    void ShowNotice(const char* popupName);
     void Click();
 
     int _tempRevive = 5;

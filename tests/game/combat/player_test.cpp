@@ -3,6 +3,7 @@
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_weapon.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
@@ -104,4 +105,21 @@ TEST_F(PlayerTest, ASavedWeaponWithoutATemplateFallsBackToTheStartingWeaponAndSa
     player->Attack(1000);
     Frames(30);
     EXPECT_EQ(Weapons().SpawnedCount(), before + 1) << "and it throws";
+}
+
+// From the boss's death the fight is over: no throw is taken, whoever orders it, until the next
+// level (or a restart) readies the fighter again.
+TEST_F(PlayerTest, NoThrowIsTakenFromTheBossDeathUntilTheNextLevel) {
+    PlayerRole* player = ThePlayer();
+    const int before = Weapons().SpawnedCount();
+    Valdrin::UI::GameplayUI::OnBossDie.Invoke();
+    player->Attack(900);
+    EXPECT_FALSE(player->AttackPending());
+    Frames(60);
+    EXPECT_EQ(Weapons().SpawnedCount(), before) << "no spear left the hand";
+    player->PrepareOnNext();
+    player->Attack(900);
+    EXPECT_TRUE(player->AttackPending());
+    Frames(60);
+    EXPECT_EQ(Weapons().SpawnedCount(), before + 1) << "the next level's first throw leaves";
 }

@@ -11,13 +11,13 @@
 #include "game/foundation/game_const.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace Valdrin::Testing {
 namespace {
@@ -74,13 +74,7 @@ protected:
     }
     std::vector<nlohmann::json> Slashes() {
         Engine::Trace::Close();
-        std::vector<nlohmann::json> out;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line, nullptr, false);
-            if (j.is_object() && j.value("ev", "") == "slash") out.push_back(j);
-        }
-        return out;
+        return ReadTrace(_tracePath, "slash");
     }
 
     std::filesystem::path _tracePath;

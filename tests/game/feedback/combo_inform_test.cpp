@@ -7,19 +7,19 @@
 #include "engine/render/world_text.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/content/feedback_templates.hpp"
-#include "game/feedback/flicker.hpp"
+#include "game/enemies/flicker.hpp"
 #include "game/feedback/headshot_combo.hpp"
 #include "game/feedback/inform.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 using Engine::Vec2;
@@ -173,11 +173,8 @@ TEST_F(InformTest, TheKindPicksTheTemplateAndEmptyTextNamesIt) {
         EXPECT_EQ(inform->contentText, c.reads) << c.type;
         EXPECT_TRUE(inform->ScreenSpace);
     }
-    std::ifstream in(_tracePath);
     int traced = 0;
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["ev"] != "inform") continue;
+    for (const auto& j : Valdrin::Testing::ReadTrace(_tracePath, "inform")) {
         if (traced == 2) {
             EXPECT_EQ(j["type"], "Alert");
             EXPECT_EQ(j["text"], "Alert");
@@ -208,13 +205,9 @@ TEST_F(InformTest, ToastsGoBackToTheirPoolAndComeBackFresh) {
 
 TEST_F(InformTest, APostedToastShowsAtTheManagersNextFrame) {
     auto shown = [&] {
-        std::ifstream in(_tracePath);
         std::string text;
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == "inform")
-                text += j["type"].get<std::string>() + ": " + j["text"].get<std::string>() + "|";
-        }
+        for (const auto& j : Valdrin::Testing::ReadTrace(_tracePath, "inform"))
+            text += j["type"].get<std::string>() + ": " + j["text"].get<std::string>() + "|";
         return text;
     };
     InformManager::Post(InformType::Alert, "Progress cannot be saved: the disk is full.");

@@ -7,12 +7,12 @@
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 using Valdrin::Manager::SoundManager;
@@ -57,13 +57,7 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += DT) world.Frame(DT);
     }
     std::vector<nlohmann::json> Sounds() const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == "sound") out.push_back(j);
-        }
-        return out;
+        return Valdrin::Testing::ReadTrace(tracePath, "sound");
     }
     std::vector<std::string> SoundNames() const {
         std::vector<std::string> names;

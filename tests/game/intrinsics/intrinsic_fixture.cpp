@@ -8,11 +8,11 @@
 #include "game/combat/player_role.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 
 namespace Valdrin::Testing {
 
@@ -41,14 +41,7 @@ void IntrinsicTest::TearDown() {
 }
 
 std::vector<nlohmann::json> IntrinsicTest::Events(const std::string& ev) {
-    // The trace is flushed line by line, so it reads complete while still open.
-    std::vector<nlohmann::json> out;
-    std::ifstream in(_tracePath);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["ev"] == ev) out.push_back(j);
-    }
-    return out;
+    return ReadTrace(_tracePath, ev);
 }
 
 std::vector<nlohmann::json> IntrinsicTest::Effects(const std::string& type) {

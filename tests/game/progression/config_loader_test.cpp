@@ -131,6 +131,13 @@ INSTANTIATE_TEST_SUITE_P(
                    "config.json: table EnemyWeaponConfigs, row 0 (id 0): field \"damage\" must be 0 or more"},
         BrokenCase{"ZeroScale", [](Json& a) { a["BecomeBiggerWeapons"][0]["scale"] = 0; },
                    "config.json: table BecomeBiggerWeapons, row 0 (id 0): field \"scale\" must be above 0"},
+        // Beyond what a fight or a purchase could ever ask: sums of them would overflow.
+        BrokenCase{"HugeDamage", [](Json& a) { a["DefaultWeapons"][0]["baseDamage"] = 2147483647LL; },
+                   "config.json: table DefaultWeapons, row 0 (id 0): field \"baseDamage\" must be at most 1000000"},
+        BrokenCase{"HugeHealth", [](Json& a) { a["EnemyConfigs"][1]["maxHp"] = 5000000; },
+                   "config.json: table EnemyConfigs, row 1 (id 1): field \"maxHp\" must be at most 1000000"},
+        BrokenCase{"HugeReward", [](Json& a) { a["Achievements"][0]["goldReward"] = 2000000000; },
+                   "config.json: table Achievements, row 0 (id 0): field \"goldReward\" must be at most 999999999"},
         BrokenCase{"MinAboveMax",
                    [](Json& a) {
                        a["ChestConfigs"][2]["min"] = 3;
@@ -182,7 +189,7 @@ TEST(ConfigLoaderTest, IgnoresUnknownFieldsAndTakesWholeNumbersForFloats) {
     Json asset = Json::parse(Valdrin::Testing::ShippedConfigText());
     asset["PowerUps"][0]["timeCoolDown"] = 12;
     asset["PowerUps"][0]["designerNote"] = "tune after playtest";
-    asset["ShieldInfos"][0]["goldToUnlock"] = 2147483647LL;
+    asset["ShieldInfos"][0]["goldToUnlock"] = 999999999LL;
     asset["ChestConfigs"][1]["id"] = -2147483648LL;
     asset["Credits"] = "not a table";
 
@@ -190,7 +197,7 @@ TEST(ConfigLoaderTest, IgnoresUnknownFieldsAndTakesWholeNumbersForFloats) {
 
     ASSERT_TRUE(result.Ok()) << result.Error;
     EXPECT_EQ(result.Set->PowerUps[0].timeCoolDown, 12.0f);
-    EXPECT_EQ(result.Set->ShieldInfos[0].goldToUnlock, 2147483647);
+    EXPECT_EQ(result.Set->ShieldInfos[0].goldToUnlock, 999999999);
     EXPECT_EQ(result.Set->ChestConfigs[1].id, -2147483647 - 1);
 }
 

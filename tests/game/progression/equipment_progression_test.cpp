@@ -5,6 +5,7 @@
 #include "game/foundation/text_format.hpp"
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "tests/support/exchange_kill.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"UpgradeAtTheTop", true, 5, 9, 5000, PurchaseResult::AtMaximum, 5000, 9, 5}),
     [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(EquipmentTest, PaymentIsSavedBeforeWhatItBuys) {
+TEST_F(EquipmentTest, EachPurchaseStoresItsPaymentWithWhatItBuys) {
     SaveWeapon(1, true, 2, 3);
     SetGold(10000);
     GameSaver::SetInt("no_killed_enemy", 10);
@@ -171,11 +172,11 @@ TEST_F(EquipmentTest, PaymentIsSavedBeforeWhatItBuys) {
     ASSERT_EQ(EquipmentRules::UnlockShieldByGold(0), PurchaseResult::Done);
     ASSERT_EQ(EquipmentRules::UpgradeWeapon(1), PurchaseResult::Done);
 
-    // The achievement steps each purchase counts are stored after it; the order asked here is
-    // the payment's against the purchase.
+    // Each purchase is one commit of its keys (the upgrade's two changes of the weapon one write);
+    // the achievement steps it counts go with it.
     std::erase_if(writes, [](const std::string& key) { return key.starts_with("achievement_"); });
-    const std::vector<std::string> expected{"gold",     "weapon_2", "gold",     "helmet_0", "gold",
-                                            "shield_0", "gold",     "weapon_1", "weapon_1"};
+    const std::vector<std::string> expected{"gold", "weapon_2", "gold",     "helmet_0",
+                                            "gold", "shield_0", "gold", "weapon_1"};
     EXPECT_EQ(writes, expected);
 }
 
@@ -257,3 +258,13 @@ TEST(TextFormatTest, FillsWhatHasAValueAndLeavesTheRest) {
 }
 
 } // namespace
+
+// Killed after any write of an upgrade or a purchase, the save holds all of it or none of it.
+TEST_F(EquipmentTest, AnUpgradeAndAPurchaseAreEachOneExchange) {
+    SetGold(100000);
+    SaveWeapon(1, true, 0, 50);
+    EXPECT_EQ(Valdrin::Testing::ExpectAllOrNothing([] { EquipmentRules::UpgradeWeapon(1); }), 3)
+        << "the gold, the weapon and the upgrade count";
+    EXPECT_EQ(Valdrin::Testing::ExpectAllOrNothing([] { EquipmentRules::UnlockShieldByGold(1); }), 4)
+        << "the gold, the shield and two unlock counts";
+}

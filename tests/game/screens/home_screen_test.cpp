@@ -11,9 +11,9 @@
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
-#include "game/foundation/game_init.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/progression/game_init.hpp"
 #include "game/screens/inventory_slide.hpp"
 #include "game/screens/popup.hpp"
 #include "game/screens/popup_stack.hpp"
@@ -21,13 +21,13 @@
 #include "game/screens/ui_manager.hpp"
 #include "game/services/init_firebase.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -116,13 +116,9 @@ TEST_F(HomeScreenTest, PlayLogsTheLevelStartCountsTheGameAndFadesToTheFight) {
     EXPECT_EQ(Find("HomeCanvas"), nullptr);
 
     int fades = 0;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["ev"] == "scene_fade") {
-            ++fades;
-            EXPECT_EQ(j["to"], "Gameplay");
-        }
+    for (const auto& j : Valdrin::Testing::ReadTrace(file, "scene_fade")) {
+        ++fades;
+        EXPECT_EQ(j["to"], "Gameplay");
     }
     std::filesystem::remove(file);
     EXPECT_EQ(fades, 1);

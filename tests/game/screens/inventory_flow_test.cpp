@@ -21,13 +21,13 @@
 #include "game/screens/ui_manager.hpp"
 #include "game/screens/upgrade_weapon_ui.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -91,13 +91,7 @@ protected:
         Frames(20);
     }
     std::vector<nlohmann::json> Trace(const std::string& ev) {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == ev) out.push_back(j);
-        }
-        return out;
+        return Valdrin::Testing::ReadTrace(_tracePath, ev);
     }
     bool Shown(const std::string& path) {
         Engine::SceneObject* o = Find(path);

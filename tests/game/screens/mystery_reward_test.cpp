@@ -18,6 +18,7 @@
 #include "game/screens/ui_manager.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
+#include "tests/support/exchange_kill.hpp"
 #include "tests/support/world_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -307,3 +308,26 @@ TEST_F(MysteryRewardTest, HomeFromTheChestOpensTheInventory) {
 }
 
 } // namespace
+
+// The boss's fall stores the won level with the chest it earns, and a tile its mark with its craft:
+// a kill after any of their writes leaves all or none.
+TEST_F(MysteryRewardTest, AWonLevelWithItsChestAndATileWithItsCraftAreEachOneExchange) {
+    Start(4);
+    Role::EnemyRole* boss = nullptr;
+    for (int frame = 0; frame < 60 * 120 && !boss; ++frame) {
+        Frames(1);
+        for (auto* e : Testing::LiveEnemies(*_world))
+            if (e->IsBoss)
+                boss = e;
+            else
+                e->TakeDamage(nullptr, 100000, 1);
+    }
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(Testing::ExpectAllOrNothing([boss] { boss->TakeDamage(nullptr, 100000, 1); }), 3)
+        << "the level, the chest and the boss count";
+
+    boss->TakeDamage(nullptr, 100000, 1);
+    Seconds(1.8f);
+    ASSERT_TRUE(MysteryChests::FrontDrawn(*opener->config)) << "drawn first, as a stored step of its own";
+    EXPECT_EQ(Testing::ExpectAllOrNothing([this] { OpenTheChest(); }), 2) << "the chest and the craft";
+}

@@ -5,12 +5,12 @@
 #include "game/screens/popup_stack.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "game/screens/terminate_popup.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -187,12 +187,9 @@ TEST_F(PopupFacilityTest, OpenAndCloseAreTraced) {
     Engine::Trace::Close();
 
     std::vector<std::string> seen;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
+    for (const auto& j : Valdrin::Testing::ReadTrace(file))
         if (j["ev"] == "popup_open" || j["ev"] == "popup_close")
             seen.push_back(j["ev"].get<std::string>() + " " + j["name"].get<std::string>());
-    }
     std::filesystem::remove(file);
     EXPECT_EQ(seen, (std::vector<std::string>{"popup_open PopUpA", "popup_open PopUpB", "popup_close PopUpB",
                                               "popup_close PopUpA"}));

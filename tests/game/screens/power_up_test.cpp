@@ -3,18 +3,19 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
+#include "game/combat/power_up_item.hpp"
+#include "game/combat/power_up_transfer.hpp"
 #include "game/content/layouts.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/power_up_data.hpp"
-#include "game/progression/power_up_item.hpp"
-#include "game/progression/power_up_transfer.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/power_up_collection.hpp"
 #include "game/screens/power_up_ui_item.hpp"
+#include "tests/support/exchange_kill.hpp"
 #include "tests/support/scripted_services_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -221,4 +222,13 @@ TEST_F(PowerUpTest, APickupsWorkEndsWithItsTripOutOfThePool) {
     ASSERT_EQ(pickups().size(), 1u);
     EXPECT_FALSE(pickups()[0]->Triggered());
     EXPECT_NEAR(pickups()[0]->GetTransform().LocalScale().x, 1, 1e-4f);
+}
+
+TEST_F(PowerUpTest, AUseBoughtWithGoldIsOneExchange) {
+    UseAll(HEALING);
+    network.Reachable = false;
+    SetGold(500);
+    Wound(10);
+    PowerUpUIItem* heal = Button(HEALING);
+    EXPECT_EQ(Testing::ExpectAllOrNothing([heal] { heal->TakeAction(); }), 2) << "the gold and the use count";
 }

@@ -1,13 +1,15 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/screens/gameplay_hud.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
+#include "game/screens/open_by_name.hpp"
 #include "game/screens/revive_ui.hpp"
 #include "tests/support/scripted_services_fixture.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +84,7 @@ TEST_F(ReviveTest, TheOfferCountsDownInRealTimeThenTheRestartPanelTakesOver) {
 }
 
 TEST_F(ReviveTest, GoldRevivesOncePerLevelAndTooLittleHoldsTheCountUntilTheNoticeCloses) {
+    Testing::TraceCapture trace;
     SetGold(99);
     Die();
     Seconds(0.55f + 2);
@@ -109,6 +112,9 @@ TEST_F(ReviveTest, GoldRevivesOncePerLevelAndTooLittleHoldsTheCountUntilTheNotic
     Seconds(0.6f);
     EXPECT_FALSE(Offering()) << "one revive per level";
     EXPECT_TRUE(Restarting());
+    const auto offers = trace.Events("revive_offer");
+    ASSERT_FALSE(offers.empty());
+    EXPECT_EQ(offers.back()["result"], "none_left") << "the restart panel with no offer is traced too";
 
     Press(revive->panelRestart, "Restart");
     Seconds(1);
@@ -191,4 +197,33 @@ TEST_F(ReviveTest, TheHalfSecondAfterADeathIsBusyAndARestartCancelsTheOffer) {
     EXPECT_EQ(Manager::GameData::Instance().Gold(), 500) << "no offer, nothing bought";
     EXPECT_EQ(Players(), 1);
     EXPECT_TRUE(PlayerAlive());
+}
+
+// What `shot --open` reaches on the revive screen: the offer, the restart panel and each notice
+// over the held offer, with its own text.
+TEST_F(ReviveTest, TheOfferItsNoticesAndTheRestartPanelOpenByName) {
+    struct Case {
+        const char* Name;
+        bool Offer, Restart;
+        const char* Notice;
+        const char* Text;
+    };
+    const Case cases[] = {{"PanelRevive", true, false, "", ""},
+                          {"PanelRestart", false, true, "", ""},
+                          {GameConst::POP_UP_NOT_ENOUGHT_GOLD, true, false, GameConst::POP_UP_NOT_ENOUGHT_GOLD,
+                           "Not enough gold!"},
+                          {GameConst::POP_UP_ADS_NOT_READY, true, false, GameConst::POP_UP_ADS_NOT_READY,
+                           "No video is ready. Try later."}};
+    for (const Case& c : cases) {
+        revive->ResetRevive();
+        ASSERT_TRUE(UI::OpenByName(*_world, c.Name)) << c.Name;
+        Seconds(0.2f);
+        EXPECT_EQ(Offering(), c.Offer) << c.Name;
+        EXPECT_EQ(Restarting(), c.Restart) << c.Name;
+        EXPECT_EQ(revive->OpenNotice(), c.Notice) << c.Name;
+        if (*c.Text) {
+            EXPECT_EQ(revive->noticeText->Text, c.Text) << c.Name;
+        }
+    }
+    EXPECT_FALSE(UI::OpenByName(*_world, "PopUpNoSuchNotice"));
 }

@@ -10,12 +10,12 @@
 #include "game/services/init_facebook.hpp"
 #include "game/services/init_firebase.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 using Engine::AnalyticsStatus;
@@ -121,12 +121,7 @@ TEST_F(FirebaseLoggerTest, EverySentEventIsTraced) {
     FirebaseLogger::Log("watch_rewarded_video");
     Engine::Trace::Close();
 
-    std::vector<nlohmann::json> traced;
-    std::ifstream in(file);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["ev"] == "analytics") traced.push_back(j);
-    }
+    const std::vector<nlohmann::json> traced = Valdrin::Testing::ReadTrace(file, "analytics");
     std::filesystem::remove(file);
     ASSERT_EQ(traced.size(), 2u);
     EXPECT_EQ(traced[0]["name"], "level_status");

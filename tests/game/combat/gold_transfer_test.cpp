@@ -4,21 +4,21 @@
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_role.hpp"
+#include "game/combat/gold_item.hpp"
+#include "game/combat/gold_transfer.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/pickup_templates.hpp"
 #include "game/feedback/camera_adjustment.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
-#include "game/progression/gold_item.hpp"
-#include "game/progression/gold_transfer.hpp"
 #include "game/screens/gold_counter.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <filesystem>
-#include <fstream>
 #include <unistd.h>
 
 using Engine::Vec2;
@@ -72,13 +72,7 @@ protected:
         return coins.empty() ? 0 : coins.front()->_value;
     }
     std::vector<nlohmann::json> TraceEvents(const std::string& ev) const {
-        std::vector<nlohmann::json> out;
-        std::ifstream in(_tracePath);
-        for (std::string line; std::getline(in, line);) {
-            auto j = nlohmann::json::parse(line);
-            if (j["ev"] == ev) out.push_back(j);
-        }
-        return out;
+        return Valdrin::Testing::ReadTrace(_tracePath, ev);
     }
     int SoundsNamed(const std::string& name) const {
         int n = 0;
@@ -128,6 +122,24 @@ TEST_F(GoldTransferTest, EachCoinPaysItsValueOnReachingTheCounter) {
     ASSERT_EQ(gold.size(), 32u);
     EXPECT_EQ(gold.back()["total"], Gold());
     EXPECT_EQ(gold.front()["total"].get<int>(), before + gold.front()["delta"].get<int>());
+}
+
+// The fight is left while a burst is still out (some coins falling, some flying): each coin
+// pays as its scene unloads, with its `gold` event, and none pays twice.
+TEST_F(GoldTransferTest, CoinsStillOutWhenTheFightIsLeftArePaid) {
+    const int before = Gold();
+    const float bottom = -Valdrin::Utilities::CameraAdjustment::TrueHeight() / 2;
+    Transfer().SpawnGold({0, bottom + 1.5f}, 16);
+    const int value = CoinValue();
+    Seconds(1.2f);
+    ASSERT_EQ(Gold(), before) << "none has reached the counter yet";
+    ASSERT_EQ(LiveCoins().size(), 16u);
+    _world->LoadScene(GameConst::GAMEPLAY_SCENE);
+    Frames(1);
+    EXPECT_EQ(Gold(), before + 16 * value);
+    EXPECT_EQ(TraceEvents("gold").size(), 16u);
+    Seconds(3);
+    EXPECT_EQ(Gold(), before + 16 * value) << "paid once";
 }
 
 TEST_F(GoldTransferTest, ACoinThatNeverTouchesAWallNeverPays) {

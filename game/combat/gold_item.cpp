@@ -1,7 +1,6 @@
-#include "game/progression/gold_item.hpp"
+#include "game/combat/gold_item.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -9,6 +8,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
+#include "game/progression/gold_rules.hpp"
 
 #include <memory>
 
@@ -24,6 +24,7 @@ void GoldItem::OnCreate() {
 
 void GoldItem::OnEnabled() {
     _beginMove = false;
+    _owed = true;
     Engine::RigidBody* body = _body.Get();
     if (!body) return;
     // A reused coin comes back from a flight with its body switched off and its last velocity.
@@ -36,6 +37,12 @@ void GoldItem::OnEnabled() {
 }
 
 void GoldItem::OnDisabled() { _flight.Kill(); }
+
+void GoldItem::OnDestroyed() {
+    // Only a coin on its way: one that never reached a wall was never bound for the counter. At
+    // the end of the whole run the data may have gone first; a scene load keeps it.
+    if (_owed && _beginMove && Manager::GameData::HasInstance()) Pay();
+}
 
 void GoldItem::OnCollisionEnter(const Engine::Contact& contact) {
     if (_beginMove || !contact.Other) return;
@@ -73,10 +80,13 @@ void GoldItem::Fly() {
 }
 
 void GoldItem::Arrive() {
-    auto& data = Manager::GameData::Instance();
-    data.AddGold(_value);
-    if (Engine::Trace::On()) Engine::Trace::Emit("gold", {{"delta", _value}, {"total", data.Gold()}});
+    Pay();
     Manager::Factory::Instance().DestroyItem(&Object(), GameConst::EFFECT_POOL);
+}
+
+void GoldItem::Pay() {
+    _owed = false;
+    Manager::GoldRules::Grant(_value);
 }
 
 } // namespace Valdrin::Item

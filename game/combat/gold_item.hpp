@@ -29,15 +29,18 @@ protected:
     void OnCreate() override;
     void OnEnabled() override;
     void OnDisabled() override;
+    void OnDestroyed() override;
     void OnCollisionEnter(const Engine::Contact& contact) override;
 
 private:
     void Fly();
     void Arrive();
+    void Pay();
 
     Engine::Vec2 _targetPosition;
     Engine::Ref<Engine::RigidBody> _body;
     bool _beginMove = false;
+    bool _owed = false; // taken from its pool and not paid yet
     Engine::TweenHandle _flight;
 };
 

@@ -1,8 +1,9 @@
-#include "game/foundation/game_init.hpp"
+#include "game/progression/game_init.hpp"
 
 #include "engine/core/application.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/foundation/stored_value.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/deserializer.hpp"
 
@@ -29,7 +30,7 @@ void GameInit::OnFirstFrame() {
     LoadTables();
     // The engine has no log of its own to silence, and its pointer follows a single finger.
     Engine::Application::TargetFrameRate = frameRate;
-    _numberPlayed = std::max(GameSaver::GetInt(GameKey::KEY_PLAYED_TIMES, 0), 0);
+    _numberPlayed = Utilities::StoredValue::ReadInt(GameKey::KEY_PLAYED_TIMES, 0, 0, std::numeric_limits<int>::max());
 }
 
 void GameInit::IncreasePlayedTimes() {
