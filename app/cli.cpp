@@ -9,6 +9,9 @@ namespace Valdrin::App {
 
 namespace {
 
+// The tries a lost level gets with a bare --retry.
+constexpr int DEFAULT_TRIES = 10;
+
 ParseResult Fail(std::string message) {
     ParseResult r;
     r.ExitCode = 2;
@@ -40,9 +43,26 @@ bool ParseLevels(const std::string& text, int& first, int& last) {
     return first >= 1 && last >= first && last <= 10000;
 }
 
+// Seeds as a range "A-B" or a count "N" (1 to N). Empty when right; else what is wrong.
+std::string ParseSeeds(const std::string& text, int& first, int& last) {
+    const size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        if (!ParseNumber(text, last) || last < 1 || last > 100000) return "--seeds needs a count from 1 to 100000 or a range A-B";
+        first = 1;
+        return "";
+    }
+    if (!ParseNumber(text.substr(0, dash), first) || !ParseNumber(text.substr(dash + 1), last) || first < 0 ||
+        last > 1000000000)
+        return "--seeds needs a count from 1 to 100000 or a range A-B of seeds from 0";
+    if (first > last) return "--seeds range " + text + " runs backwards: A must be at most B";
+    if (last - first >= 100000) return "--seeds range holds more than 100000 seeds";
+    return "";
+}
+
 bool BalanceTakes(const std::string& option) {
     for (const char* o : {"--help", "-h", "--version", "--levels", "--seeds", "--out", "--spend", "--jobs",
-                          "--aim-noise", "--power-noise", "--think", "--data"})
+                          "--aim-noise", "--power-noise", "--think", "--data", "--retry", "--no-claims",
+                          "--no-powerups", "--no-revive", "--plan", "--collect"})
         if (option == o) return true;
     return false;
 }
@@ -187,8 +207,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         std::string v;
         if (o.RunMode == Mode::Balance && !BalanceTakes(a))
             return Fail("balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, "
-                        "--power-noise, --think and "
-                        "--data, not " +
+                        "--power-noise, --think, --retry, --no-claims, --no-powerups, --no-revive, "
+                        "--plan, --collect and --data, not " +
                         a);
         if (a == "--help" || a == "-h") {
             r.ExitCode = 0;
@@ -248,9 +268,24 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         } else if (a == "--levels" && o.RunMode == Mode::Balance) {
             if (!value(v) || !ParseLevels(v, o.FirstLevel, o.LastLevel))
                 return Fail("--levels needs A-B, levels from 1 with A at most B, e.g. 1-50");
-        } else if (a == "--seeds" && o.RunMode == Mode::Balance) {
-            if (!value(v) || !ParseNumber(v, o.Seeds) || o.Seeds < 1 || o.Seeds > 100000)
-                return Fail("--seeds needs a count from 1 to 100000");
+        } else if (a == "--seeds" && (o.RunMode == Mode::Balance || o.RunMode == Mode::Sim)) {
+            if (!value(v)) return Fail("--seeds needs a count from 1 to 100000 or a range A-B");
+            if (std::string wrong = ParseSeeds(v, o.FirstSeed, o.LastSeed); !wrong.empty()) return Fail(wrong);
+        } else if (a == "--retry" && (o.RunMode == Mode::Balance || o.RunMode == Mode::Sim)) {
+            o.Retry = DEFAULT_TRIES;
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 &&
+                (!ParseNumber(args[++i], o.Retry) || o.Retry < 1 || o.Retry > 1000))
+                return Fail("--retry takes the tries a level gets, from 1 to 1000");
+        } else if (a == "--no-claims" && (o.RunMode == Mode::Balance || o.RunMode == Mode::Sim)) {
+            o.PlayerHabits.Claims = false;
+        } else if (a == "--no-powerups" && (o.RunMode == Mode::Balance || o.RunMode == Mode::Sim)) {
+            o.PlayerHabits.PowerUps = false;
+        } else if (a == "--no-revive" && (o.RunMode == Mode::Balance || o.RunMode == Mode::Sim)) {
+            o.PlayerHabits.Revives = false;
+        } else if (a == "--plan" && o.RunMode == Mode::Balance) {
+            o.Plan = true;
+        } else if (a == "--collect" && o.RunMode == Mode::Balance) {
+            if (!value(o.CollectDir)) return Fail("--collect needs the folder of the sims' outputs");
         } else if (a == "--spend" && (o.RunMode == Mode::Balance || o.RunMode == Mode::Sim)) {
             if (!value(o.Spend) || (o.Spend != "none" && o.Spend != "greedy"))
                 return Fail("--spend needs none or greedy");
@@ -287,9 +322,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if ((o.AimNoise || o.PowerNoise || o.Think) && !o.SkilledBot && o.RunMode != Mode::Balance)
         return Fail("--aim-noise, --power-noise and --think need --bot skilled");
     if (o.WeaponLevel >= 0 && o.Weapon < 0) return Fail("--weapon-level needs --weapon ID");
-    if (o.RunMode == Mode::Balance && (o.FirstLevel < 1 || o.Seeds < 1 || o.OutPath.empty()))
-        return Fail("balance needs --levels A-B, --seeds N and --out DIR");
+    if (o.RunMode == Mode::Balance && !o.CollectDir.empty()) {
+        if (o.Plan || o.FirstLevel > 0 || o.LastSeed > 0)
+            return Fail("balance --collect DIR takes only --out (default: DIR itself)");
+        if (o.OutPath.empty()) o.OutPath = o.CollectDir;
+    } else if (o.RunMode == Mode::Balance && (o.FirstLevel < 1 || o.LastSeed < 1 || (o.OutPath.empty() && !o.Plan))) {
+        return Fail("balance needs --levels A-B, --seeds N (or A-B) and --out DIR (--plan: no --out)");
+    }
     if (o.RunMode == Mode::Balance && o.Spend.empty()) o.Spend = "none";
+    if (o.RunMode == Mode::Sim && o.Retry > 0 && o.Spend.empty())
+        return Fail("--retry needs --spend: between tries the player goes home");
+    if (o.RunMode == Mode::Sim && o.LastSeed > 0 && (o.Seed || !o.TracePath.empty() || !o.SaveDir.empty()))
+        return Fail("sim --seeds plays each seed on a fresh save of its own: no --seed, --trace or --save-dir");
     if (o.RunMode == Mode::Shot) {
         if (o.OutPath.empty()) return Fail("shot needs --out FILE.png");
         if (o.Frames < 0) o.Frames = 1;

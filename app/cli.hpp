@@ -9,6 +9,14 @@ namespace Valdrin::App {
 
 enum class Mode { Window, Headless, Shot, Sim, Balance, Icon };
 
+// What a person does in a run besides aiming and throwing (sim and balance); each can be
+// switched off to see what it is worth.
+struct Habits {
+    bool Claims = true;   // at home: every achievement waiting, and today's daily reward
+    bool PowerUps = true; // in the fight: the bar's heals and bubbles owned, when hurt
+    bool Revives = true;  // after a death: the offer, for gold when there is enough, else a video
+};
+
 struct Options {
     Mode RunMode = Mode::Window;
     std::string Scene;       // empty: the first scene
@@ -46,11 +54,21 @@ struct Options {
     // for the files is OutPath.
     int FirstLevel = 0;
     int LastLevel = 0;
-    int Seeds = 0;
+    // balance: the seeds, a range (--seeds A-B) or a count N for 1 to N.
+    int FirstSeed = 0;
+    int LastSeed = 0;
+    // balance: print the sims' command lines instead of running them; or build the files from
+    // the outputs of such sims in this folder.
+    bool Plan = false;
+    std::string CollectDir;
     // balance and sim: "none" or "greedy". In sim, given at all: each level of the run is played
     // once and the player goes home between levels (see RunSim); empty in sim: it is not.
     std::string Spend;
     int Jobs = 0;
+    // sim and balance with --spend: the tries a lost level gets before the player moves on (0: no
+    // retries, a lost level is left behind).
+    int Retry = 0;
+    Habits PlayerHabits;
     // The weapon equipped for this run only (-1: the saved choice) and its level (-1: as stored).
     int Weapon = -1;
     int WeaponLevel = -1;

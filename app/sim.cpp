@@ -1,10 +1,13 @@
 #include "app/sim.hpp"
 
 #include "app/process_usage.hpp"
+#include "app/sim_player.hpp"
 
+#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
@@ -13,7 +16,6 @@
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/gameplay_hud.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_opener_ui.hpp"
 #include "game/screens/ui_manager.hpp"
@@ -44,6 +46,8 @@ struct LevelRecord {
     int Headshots = 0;
     int Gold = 0;
     std::string Outcome;
+    int Try = 1;
+    bool Dead = false; // the player died and has not come back (yet)
 };
 
 // Runs frames until `scene` is the one shown; false when it never comes.
@@ -55,12 +59,14 @@ bool FramesUntil(Engine::World& world, const char* scene) {
 
 // After a level: back to the home screen, spend there when asked, and press Play for the next
 // level. The fight scene is built anew, so the player starts it whole and wearing what it bought.
-bool GoHomeAndPlay(Engine::World& world, bool greedy, int& purchases) {
+bool GoHomeAndPlay(Engine::World& world, const Options& o, int& purchases, FightCounts& counts) {
     auto* hud = world.FindComponent<UI::GameplayHud>();
     if (!hud) return false;
     hud->GoHome();
     if (!FramesUntil(world, Utilities::GameConst::MAIN_MENU_SCENE)) return false;
-    if (greedy) purchases += SpendGreedily();
+    // What waits is claimed first, so its gold can be spent at once.
+    ClaimWaiting(o.PlayerHabits, counts);
+    if (o.Spend == "greedy") purchases += SpendGreedily();
     auto* home = world.FindComponent<UI::UIManager>();
     if (!home) return false;
     home->OnPlay();
@@ -117,9 +123,67 @@ int SpendGreedily() {
     return bought;
 }
 
+namespace {
+
+// One fight from its first frame to its end (won, lost, or out of time), the player acting as a
+// person would; prints its line.
+void PlayFight(Engine::World& world, const Options& o, LevelRecord& record, FightCounts& counts,
+               int purchases) {
+    FightHabits habits(o.PlayerHabits, counts);
+    const auto wallStart = std::chrono::steady_clock::now();
+    const double cpuStart = ProcessCpuSeconds();
+    const double simStart = world.GetClock().GameTime();
+    long long frames = 0;
+    while (record.Outcome.empty() && world.GetClock().GameTime() - simStart < LEVEL_TIME_LIMIT) {
+        world.Frame(FRAME);
+        ++frames;
+        if (!record.Dead && record.Outcome.empty()) habits.Act(world, false);
+        if (!record.Dead) continue;
+        // Without the habit a death ends the fight at once, as it always did.
+        const auto after = habits.Act(world, true);
+        if (after == FightHabits::AfterDeath::Over) record.Outcome = "lose";
+        if (after == FightHabits::AfterDeath::Revived) record.Dead = false;
+    }
+    if (record.Outcome.empty()) record.Outcome = "timeout";
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
+    nlohmann::ordered_json line;
+    if (o.Seed) line["seed"] = *o.Seed;
+    line["level"] = record.Level;
+    line["try"] = record.Try;
+    line["enemies"] = record.Enemies;
+    line["boss"] = record.Boss;
+    line["kills"] = record.Kills;
+    line["headshots"] = record.Headshots;
+    line["gold"] = record.Gold;
+    line["outcome"] = record.Outcome;
+    line["sim_seconds"] = world.GetClock().GameTime() - simStart;
+    line["frames"] = frames;
+    line["wall_ms"] = wallMs;
+    // The processor time beside the wall time: on a busy machine the wall clock also counts
+    // the time other programs had the core.
+    line["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000;
+    // The memory held as the level ends, read here because a reader outside cannot read it
+    // once the last level has ended the process.
+    if (const double rss = ResidentBytes(); rss >= 0) line["rss_mb"] = rss / (1024 * 1024);
+    // Weapons and gear out of the weapon pool as the level ends: it stays bounded when
+    // whatever leaves the fight comes back.
+    Engine::PoolManager* pools = Engine::PoolManager::Current();
+    Engine::Pool* weapons = pools ? pools->Find(Utilities::GameConst::WEAPON_POOL) : nullptr;
+    line["weapons_out"] = weapons ? weapons->SpawnedCount() : 0;
+    line["upgrades"] = purchases;
+    counts.Write(line);
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
 int RunSim(Engine::World& world, const Options& o) {
     LevelRecord record;
-    // Declared after the record its handlers fill: every subscription ends with it, on any return.
+    FightCounts counts;
+    // Declared after the record and counts its handlers fill: every subscription ends with it, on
+    // any return.
     Engine::Lifetime owner;
     Manager::EnemyManager::OnEnemySpawned.Subscribe(&owner, [&](Utilities::CommonEnemyType kind) {
         ++record.Enemies[Utilities::ToString(kind)];
@@ -133,75 +197,54 @@ int RunSim(Engine::World& world, const Options& o) {
     Manager::GameData::OnNumberHeadshotChange.Subscribe(&owner, [&](int n) { record.Headshots += n; });
     Manager::GameData::OnGoldChange.Subscribe(&owner, [&](int delta) { record.Gold += delta; });
     UI::GameplayUI::OnBossDie.Subscribe(&owner, [&] { record.Outcome = "win"; });
-    Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Outcome = "lose"; });
+    Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Dead = true; });
+    // The trace's own events, read as they happen: the figures a balance run needs come with
+    // the sim's line, with or without a trace file.
+    Engine::Trace::SetReader([&counts](const Engine::Trace::Fields& e) { counts.Read(e); });
 
     const bool chain = !o.Spend.empty();
     int purchases = 0;
     int level = o.Level.value_or(0);
     for (int played = 0; played < o.Levels; ++played) {
-        record = LevelRecord{};
-        record.Level = level;
-        const auto wallStart = std::chrono::steady_clock::now();
-        const double cpuStart = ProcessCpuSeconds();
-        const double simStart = world.GetClock().GameTime();
-        long long frames = 0;
-        while (record.Outcome.empty() && world.GetClock().GameTime() - simStart < LEVEL_TIME_LIMIT) {
-            world.Frame(FRAME);
-            ++frames;
-        }
-        if (record.Outcome.empty()) record.Outcome = "timeout";
-        const double wallMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
-        nlohmann::ordered_json line;
-        line["level"] = record.Level;
-        line["enemies"] = record.Enemies;
-        line["boss"] = record.Boss;
-        line["kills"] = record.Kills;
-        line["headshots"] = record.Headshots;
-        line["gold"] = record.Gold;
-        line["outcome"] = record.Outcome;
-        line["sim_seconds"] = world.GetClock().GameTime() - simStart;
-        line["frames"] = frames;
-        line["wall_ms"] = wallMs;
-        // The processor time beside the wall time: on a busy machine the wall clock also counts
-        // the time other programs had the core.
-        line["cpu_ms"] = (ProcessCpuSeconds() - cpuStart) * 1000;
-        // The memory held as the level ends, read here because a reader outside cannot read it
-        // once the last level has ended the process.
-        if (const double rss = ResidentBytes(); rss >= 0) line["rss_mb"] = rss / (1024 * 1024);
-        // Weapons and gear out of the weapon pool as the level ends: it stays bounded when
-        // whatever leaves the fight comes back.
-        Engine::PoolManager* pools = Engine::PoolManager::Current();
-        Engine::Pool* weapons = pools ? pools->Find(Utilities::GameConst::WEAPON_POOL) : nullptr;
-        line["weapons_out"] = weapons ? weapons->SpawnedCount() : 0;
-        line["upgrades"] = purchases;
-        std::printf("%s\n", line.dump().c_str());
-        std::fflush(stdout);
-        if (record.Outcome == "win" || chain) ++level;
-        // Press what a player would: the chest when one is owed (after the last level too, so a
-        // save kept between sims has every craft), then "Next level"; "Restart" after a loss.
-        // With --spend every level of the run is played once, a lost one left behind as if
-        // retried, and the way on is home and Play.
-        const bool more = played + 1 < o.Levels;
-        if (more || record.Outcome == "win") {
-            for (int f = 0; f < 90; ++f)
-                world.Frame(FRAME);
-            auto* hud = world.FindComponent<UI::GameplayHud>();
-            UI::MysteryRewardUI* reward = hud ? hud->mysteryReward.Get() : nullptr;
-            if (record.Outcome == "win" && reward) TakeReward(world, *reward);
-            if (more && chain) {
-                Manager::GameData::Instance().SetLevel(level);
-                if (!GoHomeAndPlay(world, o.Spend == "greedy", purchases)) {
-                    std::fprintf(stderr, "valdrin: the sim could not go home and play level %d\n", level);
-                    return 1;
+        for (int attempt = 1;; ++attempt) {
+            record = LevelRecord{};
+            record.Level = level;
+            record.Try = attempt;
+            PlayFight(world, o, record, counts, purchases);
+            counts = FightCounts{};
+            const bool won = record.Outcome == "win";
+            // With --retry a lost level is played again, home and Play between the tries, up to
+            // the cap; then the player moves on as if it had given up on it.
+            const bool again = !won && o.Retry > 0 && attempt < o.Retry;
+            if (won || chain) level += again ? 0 : 1;
+            // Press what a player would: the chest when one is owed (after the last level too,
+            // so a save kept between sims has every craft), then "Next level"; "Restart" after a
+            // loss. With --spend every level of the run is played once (or until won with
+            // --retry), and the way on is home and Play.
+            const bool more = again || played + 1 < o.Levels;
+            if (more || won) {
+                for (int f = 0; f < 90; ++f)
+                    world.Frame(FRAME);
+                auto* hud = world.FindComponent<UI::GameplayHud>();
+                UI::MysteryRewardUI* reward = hud ? hud->mysteryReward.Get() : nullptr;
+                if (won && reward) TakeReward(world, *reward);
+                if (more && chain) {
+                    Manager::GameData::Instance().SetLevel(level);
+                    if (!GoHomeAndPlay(world, o, purchases, counts)) {
+                        std::fprintf(stderr, "valdrin: the sim could not go home and play level %d\n", level);
+                        Engine::Trace::SetReader({});
+                        return 1;
+                    }
+                } else if (won && reward) {
+                    if (more) reward->OnClickNextLevel();
+                } else if (more && hud) {
+                    hud->Restart();
                 }
-            } else if (record.Outcome == "win" && reward) {
-                if (more) reward->OnClickNextLevel();
-            } else if (more && hud) {
-                hud->Restart();
             }
+            if (!again) break;
         }
     }
+    Engine::Trace::SetReader({});
     return 0;
 }
 

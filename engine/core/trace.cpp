@@ -7,6 +7,7 @@ namespace Engine {
 namespace {
 std::FILE* s_file = nullptr;
 uint64_t s_frame = 0;
+Trace::Reader s_reader;
 } // namespace
 
 bool Trace::Open(const std::filesystem::path& file) {
@@ -20,16 +21,20 @@ void Trace::Close() {
     s_file = nullptr;
 }
 
-bool Trace::On() { return s_file != nullptr; }
+bool Trace::On() { return s_file != nullptr || s_reader; }
+
+void Trace::SetReader(Reader reader) { s_reader = std::move(reader); }
 
 void Trace::SetFrame(uint64_t frame) { s_frame = frame; }
 
 void Trace::Emit(std::string_view ev, const Fields& fields) {
-    if (!s_file) return;
+    if (!On()) return;
     Fields line = Fields::object();
     line["ev"] = ev;
     line["frame"] = s_frame;
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    if (s_reader) s_reader(line);
+    if (!s_file) return;
     std::string text = line.dump();
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), s_file);

@@ -171,12 +171,15 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         why = "the folder cannot be written";
         return nullptr;
     }
-    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0 || !store->LockSave()) {
+    // Something other than a file where the save belongs (a folder) is no save either; it is
+    // locked once the fresh file has taken its place.
+    const bool foreign = fs::exists(store->_filePath, ec) && !fs::is_regular_file(store->_filePath, ec);
+    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0 || (!foreign && !store->LockSave())) {
         why = "another copy of Valdrin is using it";
         return nullptr;
     }
     if (const char* at = std::getenv("VALDRIN_FAULT_AT")) store->SetFaultAt(std::max(0, std::atoi(at)));
-    Verdict verdict = store->Connect(store->_filePath);
+    Verdict verdict = foreign ? Verdict::Unsound : store->Connect(store->_filePath);
     if (verdict == Verdict::Unsound) {
         const std::vector<Salvaged> kept = Salvage(store->_filePath);
         store->_movedAsidePath = MoveAside(store->_filePath);

@@ -1,5 +1,6 @@
 #include "engine/ui/label.hpp"
 
+#include "engine/core/screen.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/ui/markup.hpp"
@@ -21,7 +22,6 @@ void Label::Rebuild(Canvas& canvas, int px, float wrapWidth) {
     _builtTint = Tint;
     _builtPx = px;
     _builtBold = Bold;
-    _builtWrap = wrapWidth;
     _lines.clear();
     auto width = [&](std::string_view s) { return s.empty() ? 0.0f : canvas.MeasureText(s, px, Bold).x; };
 
@@ -64,12 +64,39 @@ void Label::Rebuild(Canvas& canvas, int px, float wrapWidth) {
     }
 }
 
+int Label::FloorPx() {
+    return MinTextPoints > 0 ? TextCache::ClampSize(static_cast<int>(std::lround(MinTextPoints * Screen::PixelsPerPoint)))
+                             : 0;
+}
+
+bool Label::Fits(Canvas& canvas, const UiRect& r) const {
+    const float room = r.W - 2 * FIT_MARGIN * static_cast<float>(_builtPx);
+    for (const Line& line : _lines)
+        if (line.Width > room) return false;
+    if (_lines.size() < 2) return true;
+    return static_cast<float>(canvas.LineHeight(_builtPx, Bold)) * static_cast<float>(_lines.size()) <= r.H;
+}
+
+void Label::Fit(Canvas& canvas, int px, const UiRect& r) {
+    _builtAsked = px;
+    _builtW = r.W;
+    _builtH = r.H;
+    const int least = std::max(FloorPx(), TextCache::ClampSize(static_cast<int>(std::lround(static_cast<float>(px) * FIT_LEAST))));
+    // Wrapping breaks at the rectangle less the margins, so a fitting line never touches an end.
+    auto wrapAt = [&](int size) { return Wrap ? std::max(1.0f, r.W - 2 * FIT_MARGIN * static_cast<float>(size)) : 0.0f; };
+    Rebuild(canvas, px, wrapAt(px));
+    while (_builtPx > least && !Fits(canvas, r)) {
+        const int smaller = std::max(least, std::min(_builtPx - 1, static_cast<int>(static_cast<float>(_builtPx) * 0.92f)));
+        Rebuild(canvas, smaller, wrapAt(smaller));
+    }
+}
+
 void Label::Paint(Canvas& canvas, const UiRect& r, float scale) {
-    const int px = TextCache::ClampSize(static_cast<int>(std::lround(SizePx * scale)));
-    const float wrap = Wrap ? r.W : 0.0f;
-    if (px != _builtPx || wrap != _builtWrap || Bold != _builtBold || !(Tint == _builtTint) ||
-        Text != _builtText)
-        Rebuild(canvas, px, wrap);
+    const int asked = std::max(FloorPx(), TextCache::ClampSize(static_cast<int>(std::lround(SizePx * scale))));
+    if (asked != _builtAsked || r.W != _builtW || r.H != _builtH || Bold != _builtBold ||
+        !(Tint == _builtTint) || Text != _builtText)
+        Fit(canvas, asked, r);
+    const int px = _builtPx;
 
     const float lineHeight = static_cast<float>(canvas.LineHeight(px, Bold));
     const float total = lineHeight * static_cast<float>(_lines.size());

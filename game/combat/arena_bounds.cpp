@@ -8,8 +8,8 @@
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/character_part.hpp"
 #include "game/combat/factory.hpp"
-#include "game/feedback/camera_adjustment.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/foundation/play_field.hpp"
 
 #include <vector>
 
@@ -22,7 +22,7 @@ void Wall::OnFirstFrame() {
     auto* box = GetComponent<Engine::BoxCollider>();
     Engine::Vec2 size = box ? box->Size() : Engine::Vec2{1, 1};
     Engine::Vec2 p = GetTransform().Position();
-    const float w = Utilities::CameraAdjustment::TrueWidth(), h = Utilities::CameraAdjustment::TrueHeight();
+    const float w = Utilities::PlayField::VisibleWidth, h = Utilities::PlayField::VisibleHeight;
     switch (direction) {
     case WallDirection::Top: p.y = h / 2 + size.y / 2; break;
     case WallDirection::Left: p.x = -w / 2 - size.x / 2; break;
@@ -68,8 +68,8 @@ void Take(Engine::SceneObject& o, Loose kind) {
 } // namespace
 
 bool DeadZone::LeftTheArena(Engine::Vec2 p) {
-    const float w = Utilities::CameraAdjustment::TrueWidth() / 2 + LOST_MARGIN;
-    const float h = Utilities::CameraAdjustment::TrueHeight() / 2 + LOST_MARGIN;
+    const float w = Utilities::PlayField::VisibleWidth / 2 + LOST_MARGIN;
+    const float h = Utilities::PlayField::VisibleHeight / 2 + LOST_MARGIN;
     return p.x < -w || p.x > w || p.y < -h || p.y > h;
 }
 

@@ -5,10 +5,9 @@
 #include "engine/core/world.hpp"
 #include "engine/render/animation.hpp"
 #include "game/combat/factory.hpp"
-#include "game/feedback/sound_manager.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
-#include "game/level/enemy_manager.hpp"
 
 #include <algorithm>
 #include <limits>
@@ -33,7 +32,7 @@ void BaseRole::SetMaxHp(int max) { Hp = MaxHp = max; }
 void BaseRole::Recovery(int hpAmount) {
     OnHpChange.Invoke(hpAmount);
     Hp = std::min(MaxHp, Hp + hpAmount);
-    Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::Healing);
+    Role::FightEvents::OnSound.Invoke(GameplayAudioType::Healing);
     Manager::Factory::Instance().CreateEfx(Utilities::EffectType::Recovery, ThisTrans().Position());
 }
 
@@ -70,7 +69,7 @@ Engine::Routine BaseRole::DeathDelay() {
     GetWorld().Destroy(&Object());
 }
 
-void BaseRole::ReportExplosionDeath() { Manager::EnemyManager::Instance().ForceCreateNew(); }
+void BaseRole::ReportExplosionDeath() { FightEvents::OnOtherBlownApart.Invoke(); }
 
 void BaseRole::Explosion(bool fullBody) {
     if (IsInvulnerable) return;

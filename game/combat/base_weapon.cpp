@@ -9,8 +9,8 @@
 #include "game/combat/arena_bounds.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
@@ -112,19 +112,35 @@ void BaseWeapon::SetHitAndNormalize() {
     if (Engine::Trace::On()) Engine::Trace::Emit("deflect", {{"weapon", id}});
 }
 
+void BaseWeapon::Clash(const BaseWeapon& by) {
+    // A newcomer must not read a block as a miss: the heavier clang, a burst where the two met
+    // and a word over it.
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHitShield);
+    const Engine::Vec2 at = (GetTransform().Position() + by.GetTransform().Position()) * 0.5f;
+    Manager::Factory::Instance().CreateClash(at);
+    if (Engine::Trace::On())
+        Engine::Trace::Emit("clash", {{"weapon", id}, {"by", by.id}, {"x", at.x}, {"y", at.y}});
+}
+
 bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact) {
     if (Trail) Trail->SetActive(false);
-    auto& sound = Manager::SoundManager::Instance();
     if (other.CompareTag(GameConst::PROTECTION_TAG)) {
         if (OwnerIsPlayer()) return false;
-        sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+        Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         SetHitAndNormalize();
         return false;
     }
     if (other.CompareTag(GameConst::WEAPON_TAG)) {
         BaseWeapon* otherWeapon = other.GetComponentInParent<BaseWeapon>();
-        if (!otherWeapon || !otherWeapon->IsFireball()) sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
-        if (otherWeapon && otherWeapon->owner.Get() == owner.Get()) return false;
+        if (otherWeapon && otherWeapon->owner.Get() == owner.Get()) {
+            if (!otherWeapon->IsFireball()) Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
+            return false;
+        }
+        const bool silent = otherWeapon && otherWeapon->IsFireball();
+        if (!silent && otherWeapon && OwnerIsPlayer() && !otherWeapon->OwnerIsPlayer())
+            Clash(*otherWeapon);
+        else if (!silent)
+            Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         SetHitAndNormalize();
         return false;
     }
@@ -164,7 +180,8 @@ bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact
             Engine::Trace::Emit("hit", {{"target", role ? role->Object().Name() : other.Name()},
                                         {"part", other.Tag()},
                                         {"rate", rate},
-                                        {"damage", Role::BaseRole::DamageOf(damage, rate)}});
+                                        {"damage", Role::BaseRole::DamageOf(damage, rate)},
+                                        {"by", OwnerIsPlayer() ? "player" : "enemy"}});
         }
         target->TakeDamage(this, damage, rate);
         if (head && !IsDestroyed())

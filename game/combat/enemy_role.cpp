@@ -6,16 +6,14 @@
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/enemy_equipment.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/gear.hpp"
-#include "game/feedback/camera_adjustment.hpp"
-#include "game/feedback/sound_manager.hpp"
+#include "game/combat/gold_transfer.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
-#include "game/level/enemy_manager.hpp"
-#include "game/progression/gold_transfer.hpp"
 #include "game/progression/achievement_handler.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 
 namespace Valdrin::Role {
 
@@ -55,21 +53,20 @@ void EnemyRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rat
     LoseHp(DamageOf(baseDamage, rate));
     if (IsBoss) UI::GameplayUI::OnHpBossChange.Invoke(Hp, MaxHp);
     if (head && byPlayer) {
-        if (Utilities::CameraAdjustment::HasInstance()) Utilities::CameraAdjustment::Instance().Shake();
+        Role::FightEvents::OnShake.Invoke();
         Manager::GameData::Instance().AddNumberHeadshot(1);
         Manager::AchievementHandler::Instance().PlusAchievement(AchievementType::Headshot, 1);
     }
     auto& factory = Manager::Factory::Instance();
-    auto& sound = Manager::SoundManager::Instance();
     if (Hp > 0) {
         if (Anim && !Anim->Enabled()) Anim->SetEnabled(true);
         if (!byPlayer) factory.CreateTag(ThisTrans().Position(), false);
         if (Anim) Anim->SetTrigger(GameConst::HIT_TRIGGER);
-        sound.PlayGameplaySfx(HitSound(rate));
+        Role::FightEvents::OnSound.Invoke(HitSound(rate));
         return;
     }
 
-    sound.PlayGameplaySfx(GameplayAudioType::EnemyDead);
+    Role::FightEvents::OnSound.Invoke(GameplayAudioType::EnemyDead);
     _killedByPlayer = byPlayer;
     _killedByHead = head;
     // A headshot kill by the player goes through Explosion, which raises the boss events itself.
@@ -103,7 +100,7 @@ void EnemyRole::ReportDeath() {
                                             {"by_player", _killedByPlayer},
                                             {"headshot", _killedByPlayer && _killedByHead},
                                             {"boss", IsBoss}});
-    Manager::EnemyManager::Instance().OnEnemyDeath(this);
+    FightEvents::OnEnemyDeath.Invoke(this);
 }
 
 void EnemyRole::ReportExplosionDeath() {

@@ -8,8 +8,8 @@
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/character_part.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 
 namespace Valdrin::Item {
@@ -63,7 +63,7 @@ void Gear::TakeForce(Engine::SceneObject* taker, Engine::Vec2 direction, Engine:
 void Gear::Hit(Engine::Vec2 direct) {
     --_hitCount;
     Manager::Factory::Instance().CreateEfx(Utilities::EffectType::HitSpark, GetTransform().Position());
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHitShield);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHitShield);
     if (_lonely || _hitCount > 0) return;
     OnBreak();
     if (_body) {

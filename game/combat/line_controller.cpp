@@ -2,13 +2,24 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
+#include "engine/render/shape_renderer.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Valdrin::Control {
 
 void LineController::SetLineActive(bool active) {
     if (Object().ActiveSelf() != active) Object().SetActive(active);
+}
+
+void LineController::SetPower(float share) {
+    share = std::clamp(share, 0.0f, 1.0f);
+    if (share == _power) return;
+    _power = share;
+    const Engine::Color c = Engine::Color::Lerp(WeakColor, FullColor, share);
+    for (auto& dot : pointTransArray)
+        if (auto* s = dot ? dot->GetComponent<Engine::ShapeRenderer>() : nullptr) s->Fill = c;
 }
 
 void LineController::SetListPosition(const std::vector<Engine::Vec3>& posList) {

@@ -96,6 +96,8 @@ void PlayerController::DrawTrailLine() {
     if (Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current()) gravityY = physics->Gravity().y;
     ComputeTrajectory(t.Position(), d, _currentForce, _originForce, gravityY, _tempListPosition);
     if (player->Line) {
+        player->Line->SetPower((_currentForce - _originForce) /
+                               (GameConst::MAXIMUM_LINE_THRESHOLD * _forcePerUnit));
         player->Line->SetListPosition(_tempListPosition);
         player->Line->SetLineActive(true);
     }

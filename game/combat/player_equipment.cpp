@@ -8,11 +8,11 @@
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/gear.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 
 namespace Valdrin::Role {
@@ -170,7 +170,7 @@ bool PlayerEquipment::ShieldAvailable() const {
 }
 
 void Spawner::OnFirstFrame() {
-    if (StartsLevel) Manager::EnemyManager::Instance().StartSpawning();
+    if (StartsLevel) FightEvents::OnLevelReady.Invoke();
 }
 
 Engine::SceneObject* Spawner::SpawnPlayer() {

@@ -4,15 +4,13 @@
 #include "engine/core/world.hpp"
 #include "engine/render/animation.hpp"
 #include "engine/services/haptics.hpp"
+#include "game/combat/fight_events.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_equipment.hpp"
-#include "game/feedback/sound_manager.hpp"
-#include "game/feedback/vibrate_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
-#include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
 
@@ -72,8 +70,8 @@ void PlayerRole::OnDisabled() {
 void PlayerRole::DelayAttack() {
     _attackPending = false;
     if (!IsAlive()) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::SpearCreated);
-    if (_equipment) _equipment->CreateWeapon(_force);
+    Role::FightEvents::OnSound.Invoke(GameplayAudioType::SpearCreated);
+    if (_equipment && _equipment->CreateWeapon(_force)) OnPlayerThrow.Invoke();
     HideTempWeapon();
 }
 
@@ -129,14 +127,14 @@ void PlayerRole::CreateProtection(float timeExist) {
     Engine::SceneObject* bubble = _protection.Get();
     if (!bubble || bubble->ActiveSelf()) return;
     if (timeExist <= 0) timeExist = _defaultTimeProtectionExist;
-    Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::ShieldUp);
+    Role::FightEvents::OnSound.Invoke(GameplayAudioType::ShieldUp);
     bubble->SetActive(true);
     GetWorld().GetScheduler().After(timeExist, [bubble] { bubble->SetActive(false); }, bubble);
 }
 
 void PlayerRole::ReportDeath() {
     OnPlayerDie.Invoke();
-    ThirdSDK::FirebaseLogger::LogLevel(Manager::GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Lose);
+    FightEvents::OnPlayerLost.Invoke();
 }
 
 void PlayerRole::ReportExplosionDeath() { ReportDeath(); }
@@ -144,13 +142,12 @@ void PlayerRole::ReportExplosionDeath() { ReportDeath(); }
 void PlayerRole::TakeDamage(Weapon::BaseWeapon*, int baseDamage, float rate) {
     if (IsInvulnerable || !IsAlive()) return;
     LoseHp(DamageOf(baseDamage, rate));
-    Manager::VibrateManager::Instance().Vibrate(Engine::HapticKind::MediumImpact);
-    auto& sound = Manager::SoundManager::Instance();
+    Role::FightEvents::OnVibrate.Invoke(Engine::HapticKind::MediumImpact);
     if (Hp > 0) {
-        sound.PlayGameplaySfx(HitSound(rate));
+        Role::FightEvents::OnSound.Invoke(HitSound(rate));
         return;
     }
-    sound.PlayGameplaySfx(GameplayAudioType::PlayerDead);
+    Role::FightEvents::OnSound.Invoke(GameplayAudioType::PlayerDead);
     if (_equipment) {
         _equipment->DisableHelmet();
         _equipment->DisableShield();
@@ -159,7 +156,7 @@ void PlayerRole::TakeDamage(Weapon::BaseWeapon*, int baseDamage, float rate) {
     OnPlayerDie.Invoke();
     auto& data = Manager::GameData::Instance();
     if (data.CurrentScore() >= data.HighScore()) data.SetHighScore(data.CurrentScore());
-    ThirdSDK::FirebaseLogger::LogLevel(data.CurrentLevel(), Utilities::LogLevelStatus::Lose);
+    FightEvents::OnPlayerLost.Invoke();
 }
 
 Engine::Routine PlayerRole::DeathDelay() {

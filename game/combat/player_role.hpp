@@ -27,6 +27,8 @@ public:
 
     static inline Engine::Event<> OnPlayerDie;
     static inline Engine::Event<> OnPlayerRespawn;
+    // The player's weapon left the hand.
+    static inline Engine::Event<> OnPlayerThrow;
 
     void LoadConfiguration() override {}
     void Attack(float force) override;

@@ -10,6 +10,7 @@
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
+#include "game/content/aim_layout.hpp"
 #include "game/content/animations.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/fighter_rig.hpp"
@@ -115,12 +116,12 @@ void BuildPlayer(SceneObject& root, bool unattended, const Control::SkilledBotSe
         auto* s = dot->AddComponent<Engine::ShapeRenderer>();
         s->Kind = ShapeKind::Circle;
         s->Radius = 0.3f - 0.012f * static_cast<float>(i);
-        s->Fill = Color{255, 250, 235, 230};
         s->Outline = OUTLINE.WithAlpha(160);
         s->OutlineWidth = 0.05f;
         s->SortingOrder = 50;
         dots->pointTransArray.emplace_back(dot);
     }
+    ColourAimLine(*dots);
     line->SetActive(false);
 
     Engine::BarRenderer* bar = nullptr;

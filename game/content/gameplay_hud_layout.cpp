@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/tap_area.hpp"
 #include "engine/ui/ui_canvas.hpp"
+#include "game/content/aim_layout.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
@@ -193,6 +194,7 @@ void BuildGameplayHud(Engine::World& w) {
     pause->OnClick.Subscribe(pause, [hud] { hud->Pause(true); });
 
     BuildPowerUpBar(w, root);
+    BuildThrowHint(w, root);
 
     // Buttons in a column under each panel's title.
     SceneObject* body = nullptr;

@@ -1,6 +1,7 @@
 #include "game/content/layouts.hpp"
 
 #include "game/content/achievements_layout.hpp"
+#include "game/content/aim_layout.hpp"
 #include "game/content/daily_rewards_layout.hpp"
 #include "game/content/feedback_templates.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
@@ -10,6 +11,7 @@
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
 #include "game/content/reward_layout.hpp"
+#include "game/content/screen_sizing.hpp"
 #include "game/content/settings_layout.hpp"
 #include "game/content/shop_layout.hpp"
 
@@ -31,7 +33,8 @@ std::span<const Engine::ScreenSpec> LayoutSpecs() {
     static const std::vector<Engine::ScreenSpec> specs{
         HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(),    AchievementsScreenSpec(),
         SettingsScreenSpec(), ShopScreenSpec(),  DailyRewardsScreenSpec(), HouseAdSpec(),
-        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec(),       InformScreenSpec()};
+        ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec(),       InformScreenSpec(),
+        AimSpec(),            ScreenSizingSpec()};
     return specs;
 }
 

@@ -7,11 +7,11 @@
 #include "engine/render/trail_renderer.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/spear_weapon.hpp"
-#include "game/content/content_ids.hpp"
 #include "game/content/layers.hpp"
 #include "game/enemies/arrow.hpp"
 #include "game/enemies/bomb.hpp"
 #include "game/enemies/fireball.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
 
 #include <iterator>

@@ -1,12 +1,12 @@
 #include "game/enemies/archer_role.hpp"
 
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
 #include "engine/render/animation.hpp"
 #include "engine/render/shape_renderer.hpp"
+#include "game/combat/dropped_piece.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/enemies/cast_trace.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
@@ -42,7 +42,7 @@ void ArcherRole::RotateUpperBody(float delta) {
 
 void ArcherRole::Attack(float force) {
     if (!IsAlive()) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::ArrowCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::ArrowCreated);
     if (Engine::SceneObject* held = WeaponTrans.Get())
         if (Engine::SceneObject* arrow = Manager::Factory::Instance().CreateArrow(
                 _useSpecificWeapon ? _weaponId : 0, held->GetTransform(), force, this))
@@ -55,16 +55,9 @@ void ArcherRole::DisableAnim() {
 }
 
 namespace {
-// Lets a held piece fall with the hand that held it, and clears it away later.
+// Lets a held piece fall with the hand that held it; it goes with the body.
 void Drop(Engine::SceneObject& piece, const CharacterPart* hand) {
-    piece.GetTransform().SetParent(nullptr);
-    if (auto* body = piece.GetComponent<Engine::RigidBody>()) {
-        body->SetType(Engine::BodyType::Dynamic);
-        if (hand) body->SetVelocity(hand->GetBodyVelocity());
-    }
-    Engine::World& world = piece.GetWorld();
-    Engine::SceneObject* p = &piece;
-    world.GetScheduler().After(Utilities::GameConst::TIME_AUTO_POOL, [p, &world] { world.Destroy(p); }, p);
+    DroppedPiece::Drop(piece, hand ? hand->GetBodyVelocity() : Engine::Vec2{}, Utilities::GameConst::TIME_AUTO_POOL);
 }
 } // namespace
 

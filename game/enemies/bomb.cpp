@@ -7,8 +7,7 @@
 #include "game/combat/base_role.hpp"
 #include "game/combat/character_part.hpp"
 #include "game/combat/factory.hpp"
-#include "game/feedback/camera_adjustment.hpp"
-#include "game/feedback/sound_manager.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/foundation/game_const.hpp"
 
 #include <algorithm>
@@ -51,8 +50,8 @@ void BombWeapon::Explode(bool harmful) {
     const Engine::Vec2 centre = GetTransform().Position();
     if (Engine::Trace::On())
         Engine::Trace::Emit("explode", {{"what", Object().Name()}, {"x", centre.x}, {"y", centre.y}});
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::HitFireball);
-    Utilities::CameraAdjustment::Instance().Shake();
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::HitFireball);
+    Role::FightEvents::OnShake.Invoke();
     auto& factory = Manager::Factory::Instance();
     factory.CreateEfx(Utilities::EffectType::Explosion, centre);
     if (harmful && owner && owner->IsAlive()) Blast(centre);
@@ -79,7 +78,11 @@ void BombWeapon::Blast(Engine::Vec2 centre) {
         if (Engine::Trace::On())
             Engine::Trace::Emit(
                 "hit",
-                {{"target", role->Object().Name()}, {"part", "Blast"}, {"rate", 1}, {"damage", damage}});
+                {{"target", role->Object().Name()},
+                 {"part", "Blast"},
+                 {"rate", 1},
+                 {"damage", damage},
+                 {"by", "enemy"}});
         role->TakeDamage(this, damage, 1);
     }
     // Bodies the blast has killed or found dead fly apart.

@@ -2,8 +2,8 @@
 
 #include "engine/core/world.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/enemies/cast_trace.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_helper.hpp"
 
 #include <cmath>
@@ -12,7 +12,7 @@ namespace Valdrin::Role {
 
 void BomberRole::Attack(float force) {
     if (!IsAlive()) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::FireballCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::FireballCreated);
     ++FireCount;
     if (Engine::SceneObject* held = WeaponTrans.Get())
         if (Engine::SceneObject* bomb = Manager::Factory::Instance().CreateBomb(

@@ -6,8 +6,8 @@
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/equipment_data.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/enemies/cast_trace.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
@@ -78,7 +78,7 @@ void CasterRole::OnFirstFrame() {
 
 void CasterRole::Attack(float force) {
     if (!IsAlive()) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::SpearCreated);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::SpearCreated);
     ++FireCount;
     if (CasterEquipment* equipment = _equipment.Get())
         if (Engine::SceneObject* spear = equipment->CreateWeapon(_idWeapon, force)) TraceCast(*this, *spear);

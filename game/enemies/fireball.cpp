@@ -6,9 +6,8 @@
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/interfaces.hpp"
-#include "game/feedback/camera_adjustment.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 
 namespace Valdrin::Weapon {
@@ -20,8 +19,8 @@ void FireballWeapon::TakingIntrinsic(Role::BaseRole& takenRole) { takenRole.Expl
 
 // The sound and the camera kick of an impact.
 void FireballWeapon::Burst() {
-    Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::HitFireball);
-    Utilities::CameraAdjustment::Instance().Shake();
+    Role::FightEvents::OnSound.Invoke(GameplayAudioType::HitFireball);
+    Role::FightEvents::OnShake.Invoke();
 }
 
 void FireballWeapon::ExplodeAndReturn() {
@@ -68,7 +67,7 @@ void FireballWeapon::OnTriggerEnter(const Engine::Contact& contact) {
         auto* intrinsicTaker = other.GetComponentInParent<Interface::ICanTakeIntrinsic>();
         auto* target = other.GetComponentInParent<Interface::ICanTakeDamage>();
         if (target && !other.CompareTag(GameConst::HELMET_TAG) && !other.CompareTag(GameConst::SHIELD_TAG)) {
-            Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::HitFireball);
+            Role::FightEvents::OnSound.Invoke(GameplayAudioType::HitFireball);
             if (Engine::Trace::On())
                 Engine::Trace::Emit("hit",
                                     {{"target", struckRole ? struckRole->Object().Name() : other.Name()},

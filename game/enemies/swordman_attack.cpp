@@ -1,14 +1,15 @@
 #include "game/enemies/swordman_attack.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/interfaces.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/content/content_ids.hpp"
 #include "game/enemies/swordman_controller.hpp"
 #include "game/enemies/swordman_role.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/progression/config_tables.hpp"
 
 namespace Valdrin::Control {
@@ -39,7 +40,17 @@ void SwordmanAttack::OnTriggerEnter(const Engine::Contact& contact) {
         Role::PlayerRole* player = Role::Player::Role();
         const bool shielded =
             player && dynamic_cast<Role::PlayerRole*>(target) == player && player->IsShieldUp();
-        if (!shielded) target->TakeDamage(nullptr, _damage, 1);
+        if (!shielded) {
+            if (Engine::Trace::On()) {
+                const auto* struck = other.GetComponentInParent<Role::BaseRole>();
+                Engine::Trace::Emit("hit", {{"target", struck ? struck->Object().Name() : other.Name()},
+                                            {"part", "Blade"},
+                                            {"rate", 1},
+                                            {"damage", _damage},
+                                            {"by", "enemy"}});
+            }
+            target->TakeDamage(nullptr, _damage, 1);
+        }
     }
     if (auto* forceTaker = other.GetComponent<Interface::ICanTakeForce>())
         forceTaker->TakeForce(&Object(), _body ? _body->Velocity() : Engine::Vec2{}, PUSH_FORCE);

@@ -2,9 +2,9 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
+#include "game/combat/dropped_piece.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/enemies/swordman_controller.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
 
@@ -26,7 +26,7 @@ void SwordmanRole::SetControl(Control::SwordmanController* controller) {
 void SwordmanRole::Attack(float /*force*/) {
     Control::SwordmanController* controller = _controller.Get();
     if (!controller) return;
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::SwordSwoosh);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::SwordSwoosh);
     controller->SetAttack(true);
 }
 
@@ -39,14 +39,7 @@ void SwordmanRole::ReleaseWeapon() {
     if (!sword) return;
     if (Control::SwordmanController* controller = _controller.Get()) controller->SetAttack(false);
     const Engine::Vec2 velocity = PartHolderWeapon ? PartHolderWeapon->GetBodyVelocity() : Engine::Vec2{};
-    sword->GetTransform().SetParent(nullptr);
-    if (auto* body = sword->GetComponent<Engine::RigidBody>()) {
-        body->SetType(Engine::BodyType::Dynamic);
-        body->SetVelocity(velocity);
-    }
-    auto& world = GetWorld();
-    world.GetScheduler().After(
-        DROPPED_SWORD_TIME, [sword, &world] { world.Destroy(sword); }, sword);
+    DroppedPiece::Drop(*sword, velocity, DROPPED_SWORD_TIME);
     WeaponTrans.Reset();
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
-#include "engine/physics/rigid_body.hpp"
+#include "game/combat/dropped_piece.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
@@ -46,14 +46,8 @@ void ThrowerRole::ReleaseWeapon() {
 void DropHeldWeapon(BaseRole& role) {
     Engine::SceneObject* held = role.WeaponTrans.Get();
     if (!held) return;
-    held->GetTransform().SetParent(nullptr);
-    if (auto* body = held->GetComponent<Engine::RigidBody>()) {
-        body->SetType(Engine::BodyType::Dynamic);
-        if (CharacterPart* hand = role.PartHolderWeapon.Get()) body->SetVelocity(hand->GetBodyVelocity());
-    }
-    Engine::World& world = held->GetWorld();
-    world.GetScheduler().After(
-        Utilities::GameConst::TIME_AUTO_POOL, [held, &world] { world.Destroy(held); }, held);
+    const CharacterPart* hand = role.PartHolderWeapon.Get();
+    DroppedPiece::Drop(*held, hand ? hand->GetBodyVelocity() : Engine::Vec2{}, Utilities::GameConst::TIME_AUTO_POOL);
     role.WeaponTrans.Reset();
 }
 

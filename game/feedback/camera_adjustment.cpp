@@ -1,6 +1,7 @@
 #include "game/feedback/camera_adjustment.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "game/combat/fight_events.hpp"
 
 namespace Valdrin::Utilities {
 
@@ -19,14 +20,16 @@ void CameraAdjustment::OnCreate() {
     PersistentSingleton::OnCreate();
     if (!IsInstance()) return;
     _cam = GetComponent<Engine::Camera>();
+    PlayField::FittedCamera = _cam;
+    Role::FightEvents::OnShake.Subscribe(this, [this] { Shake(); });
 }
 
 void CameraAdjustment::AdjustCam() {
     if (!_cam) return;
     _fittedWidth = _cam->PixelWidth();
     _fittedHeight = _cam->PixelHeight();
-    Fit(_fittedWidth, _fittedHeight, _trueWidth, _trueHeight);
-    _cam->OrthographicSize = _trueHeight / 2;
+    Fit(_fittedWidth, _fittedHeight, PlayField::VisibleWidth, PlayField::VisibleHeight);
+    _cam->OrthographicSize = PlayField::VisibleHeight / 2;
 }
 
 void CameraAdjustment::OnFirstFrame() {

@@ -2,6 +2,7 @@
 
 #include "engine/render/camera.hpp"
 #include "engine/timing/tween.hpp"
+#include "game/foundation/play_field.hpp"
 #include "game/foundation/singleton.hpp"
 
 namespace Valdrin::Utilities {
@@ -10,8 +11,8 @@ namespace Valdrin::Utilities {
 // publishes the visible world size, and plays the short camera shake.
 class CameraAdjustment : public PersistentSingleton<CameraAdjustment> {
 public:
-    static float TrueWidth() { return _trueWidth; }
-    static float TrueHeight() { return _trueHeight; }
+    static float TrueWidth() { return PlayField::VisibleWidth; }
+    static float TrueHeight() { return PlayField::VisibleHeight; }
     Engine::Camera* Cam() const { return _cam.Get(); }
 
     void AdjustCam();
@@ -29,8 +30,6 @@ protected:
 private:
     static inline float _height = 36;
     static inline float _width = 64;
-    static inline float _trueWidth = 64;
-    static inline float _trueHeight = 36;
 
     Engine::Ref<Engine::Camera> _cam;
     Engine::TweenHandle _shakeRotation;

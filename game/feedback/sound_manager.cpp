@@ -2,6 +2,7 @@
 
 #include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/feedback/sound_library.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/foundation/game_key.hpp"
@@ -31,6 +32,8 @@ void SoundManager::OnCreate() {
     PersistentSingleton::OnCreate();
     if (!IsInstance()) return;
     AuthorDefaults();
+    // The fight raises what happened; the sound of it plays here.
+    Role::FightEvents::OnSound.Subscribe(this, [this](Utilities::GameplayAudioType type) { PlayGameplaySfx(type); });
 }
 
 void SoundManager::AuthorDefaults() {

@@ -1,6 +1,7 @@
 #include "game/feedback/vibrate_manager.hpp"
 
 #include "engine/core/trace.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 
@@ -21,6 +22,13 @@ void Play(Engine::HapticKind kind, bool plain) {
 }
 
 } // namespace
+
+void VibrateManager::OnCreate() {
+    PersistentSingleton::OnCreate();
+    if (!IsInstance()) return;
+    // The fight raises that the player was hurt; the phone answers here.
+    Role::FightEvents::OnVibrate.Subscribe(this, [this](Engine::HapticKind kind) { Vibrate(kind); });
+}
 
 void VibrateManager::Load() {
     if (_loaded) return;

@@ -18,6 +18,7 @@ public:
     void Vibrate(Engine::HapticKind type, bool useDefault = false);
 
 protected:
+    void OnCreate() override;
     void OnFirstFrame() override { Load(); }
 
 private:

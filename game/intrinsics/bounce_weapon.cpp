@@ -6,7 +6,7 @@
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
-#include "game/feedback/sound_manager.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
 
@@ -48,11 +48,10 @@ void BounceWeapon::HandleTrigger(const Engine::Contact& contact) {
     }
 
     if (Trail) Trail->SetActive(false);
-    auto& sound = Manager::SoundManager::Instance();
     if (other.CompareTag(GameConst::PROTECTION_TAG)) {
         _canCreate = false;
         if (OwnerIsPlayer()) return;
-        sound.PlayGameplaySfx(Utilities::GameplayAudioType::WeaponHit);
+        Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         SetHitAndNormalize();
         return;
     }
@@ -88,7 +87,8 @@ void BounceWeapon::HandleTrigger(const Engine::Contact& contact) {
             Engine::Trace::Emit("hit", {{"target", struckRole ? struckRole->Object().Name() : other.Name()},
                                         {"part", other.Tag()},
                                         {"rate", rate},
-                                        {"damage", Role::BaseRole::DamageOf(damage, rate)}});
+                                        {"damage", Role::BaseRole::DamageOf(damage, rate)},
+                                        {"by", OwnerIsPlayer() ? "player" : "enemy"}});
         target->TakeDamage(this, damage, rate);
         if (IsDestroyed()) return;
         const Engine::Vec2 at = GetTransform().Position();

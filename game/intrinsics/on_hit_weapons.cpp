@@ -6,9 +6,8 @@
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
+#include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/feedback/camera_adjustment.hpp"
-#include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
@@ -19,12 +18,6 @@
 namespace Valdrin::Weapon {
 
 using Utilities::GameConst;
-
-namespace {
-void ShakeCamera() {
-    if (Utilities::CameraAdjustment::HasInstance()) Utilities::CameraAdjustment::Instance().Shake();
-}
-} // namespace
 
 // Poison
 
@@ -102,7 +95,7 @@ void CutHalfWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
     if (!_canCreate || !takenRole.IsAlive()) return;
     HideEffect();
     const int hp = takenRole.Hp;
-    ShakeCamera();
+    Role::FightEvents::OnShake.Invoke();
     takenRole.Explosion(false);
     if (!takenRole.IsAlive()) TraceEffect(takenRole.Object().Name(), hp);
 }
@@ -116,8 +109,8 @@ void BecomeFireballWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
     factory.CreateExplosion(0, at);
     // The factory's explosion call shows nothing: the burst is the fireball's own effect.
     factory.CreateEfx(Utilities::EffectType::Explosion, at);
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::HitFireball);
-    ShakeCamera();
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::HitFireball);
+    Role::FightEvents::OnShake.Invoke();
     const int hp = takenRole.Hp;
     takenRole.Explosion(true);
     TraceEffect(takenRole.Object().Name(), takenRole.IsAlive() ? 0 : hp);
@@ -138,7 +131,7 @@ void GoldStealWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
     auto& data = Manager::GameData::Instance();
     const int n = _numberOfGoldSteal;
     Engine::Transform* player = Role::Player::Trans();
-    Manager::SoundManager::Instance().PlayGameplaySfx(Utilities::GameplayAudioType::CoinsOut);
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::CoinsOut);
     if (usePlayerData) {
         if (player) factory.CreateGoldTag(player->Position(), n, true);
         data.AddGold(n);

@@ -5,12 +5,13 @@
 #include "engine/core/world.hpp"
 #include "engine/render/camera.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/fight_events.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -34,6 +35,9 @@ void EnemyManager::OnCreate() {
         if (Engine::Trace::On()) Engine::Trace::Emit("level_lose", {{"level", GameData::Instance().CurrentLevel()}});
     });
     Role::PlayerRole::OnPlayerRespawn.Subscribe(this, [this] { _isPlayerDie = false; });
+    Role::FightEvents::OnEnemyDeath.Subscribe(this, [this](Role::EnemyRole* role) { OnEnemyDeath(role); });
+    Role::FightEvents::OnOtherBlownApart.Subscribe(this, [this] { ForceCreateNew(); });
+    Role::FightEvents::OnLevelReady.Subscribe(this, [this] { StartSpawning(); });
 }
 
 void EnemyManager::InitIfNeeded() {
@@ -168,7 +172,18 @@ Role::EnemyRole* EnemyManager::CreateEnemy(CommonEnemyType type) {
 
 void EnemyManager::BossShowOff() {
     if (!EnemyPrefabs || EnemyPrefabs->ListBosses.empty()) return;
-    _indexBoss = GameHelper::GetRandomInteger(0, static_cast<int>(EnemyPrefabs->ListBosses.size()), false);
+    // Only the bosses the tables let come at this level; all of them should the tables let none.
+    const int level = Manager::GameData::Instance().CurrentLevel() + 1;
+    std::vector<int> allowed;
+    auto& rows = EnemyConfigSheet::GetDictionary();
+    for (int i = 0; i < static_cast<int>(EnemyPrefabs->ListBosses.size()); ++i) {
+        auto row = rows.find(i + 5);
+        if (row == rows.end() || row->second.firstLevel <= level) allowed.push_back(i);
+    }
+    if (allowed.empty())
+        for (int i = 0; i < static_cast<int>(EnemyPrefabs->ListBosses.size()); ++i)
+            allowed.push_back(i);
+    _indexBoss = allowed[static_cast<size_t>(GameHelper::GetRandomInteger(0, static_cast<int>(allowed.size()), false))];
     Role::EnemyRole* boss = Make(EnemyPrefabs->ListBosses[static_cast<size_t>(_indexBoss)]);
     if (!boss) return;
     _listEnemy.emplace_back(boss);

@@ -9,15 +9,15 @@
 #include "engine/ui/filled_image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/game_data.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/gold_rules.hpp"
 #include "game/progression/power_up_data.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/services/ads_manager.hpp"
 
 #include <cmath>
@@ -97,13 +97,11 @@ void PowerUpUIItem::TakeAction() {
         WatchAds();
         return;
     }
-    auto& data = Manager::GameData::Instance();
-    if (data.Gold() >= _goldToBuy) {
-        ShowOffer(false);
-        Fire("gold");
-        data.MinusGold(_goldToBuy);
+    if (Manager::GoldRules::Pay(_goldToBuy, [this] {
+            ShowOffer(false);
+            Fire("gold");
+        }))
         return;
-    }
     if (OffersVideo()) {
         // The video offer stood but none can play: tell why, as the video path would.
         WatchAds();

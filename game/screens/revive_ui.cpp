@@ -6,15 +6,15 @@
 #include "engine/services/network.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
-#include "game/combat/player_equipment.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
+#include "game/progression/gold_rules.hpp"
+#include "game/screens/level_flow.hpp"
 #include "game/services/ads_manager.hpp"
 
 namespace Valdrin::UI {
@@ -119,13 +119,8 @@ void ReviveUI::SpendGold() {
     Click();
     _tempRevive = _counter;
     StopCountDown();
-    if (Manager::GameData::Instance().Gold() < GameConst::GOLD_TO_REVIVE) {
+    if (!Manager::GoldRules::Pay(GameConst::GOLD_TO_REVIVE, [this] { Revive("gold"); }))
         ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD);
-        return;
-    }
-    Utilities::GameSaver::Exchange exchange;
-    Revive("gold");
-    Manager::GameData::Instance().MinusGold(GameConst::GOLD_TO_REVIVE);
 }
 
 void ReviveUI::WatchAds() {
@@ -158,7 +153,7 @@ void ReviveUI::Revive(const char* by) {
     Show(panelRevive, false);
     Show(panelRestart, false);
     StopCountDown();
-    SpawnPlayer();
+    LevelFlow::Instance().Revive();
     if (Engine::Trace::On()) Engine::Trace::Emit("revive", {{"by", by}});
 }
 
@@ -233,11 +228,6 @@ void ReviveUI::ResetRevive() {
     _timesCanRevive = GameConst::NUMBER_OF_TIME_REVIVE;
     StopCountDown();
     GetWorld().GetScheduler().Cancel(_offerCall);
-}
-
-void ReviveUI::SpawnPlayer() {
-    if (!_spawner) _spawner = GetWorld().FindComponent<Role::Spawner>();
-    if (_spawner) _spawner->SpawnPlayer();
 }
 
 void ReviveUI::Click() { Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click); }

@@ -130,7 +130,10 @@ void RewardOpenerUI::ShowReward(int k) {
     const int id = _opened[static_cast<size_t>(k)];
     const Data::Scriptable::RewardData* entry = config ? config->At(id) : nullptr;
     static const std::vector<Engine::PictureShape> NONE;
-    const auto& picture = entry && static_cast<size_t>(entry->visual) < weaponArtworks.size()
+    const bool gold = id == Data::Scriptable::RewardConfigData::GOLD_REWARD;
+    const std::vector<Engine::PictureShape> coins = gold && goldArtwork ? goldArtwork() : NONE;
+    const auto& picture = gold ? coins
+                          : entry && static_cast<size_t>(entry->visual) < weaponArtworks.size()
                               ? weaponArtworks[static_cast<size_t>(entry->visual)]
                               : NONE;
     if (previewerIcon) {
@@ -149,7 +152,7 @@ void RewardOpenerUI::ShowReward(int k) {
     RewardItemUI* tile = rewardItems[static_cast<size_t>(_counter)].Get();
     ++_counter;
     const bool claimed = k < _granted;
-    tile->SetUp(id, picture, claimed);
+    tile->SetUp(id, picture, claimed, gold && config ? config->craftGold : 0);
     GetWorld().GetScheduler().After(
         std::max(0.0f, interval - TILE_LEAD),
         [tile, k, claimed] {

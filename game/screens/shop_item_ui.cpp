@@ -1,4 +1,3 @@
-#include "game/foundation/game_saver.hpp"
 #include "game/screens/shop_item_ui.hpp"
 
 #include "engine/core/trace.hpp"
@@ -6,13 +5,17 @@
 #include "engine/services/network.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_data.hpp"
+#include "game/foundation/game_saver.hpp"
+#include "game/progression/gold_rules.hpp"
 #include "game/progression/offer_sheet.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
+#include "game/progression/weapon_common_data.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 #include "game/services/ads_manager.hpp"
 
+#include <algorithm>
 #include <string>
 
 namespace Valdrin::UI::Misc {
@@ -24,6 +27,23 @@ namespace {
 
 void Click() {
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+}
+
+// An item whose every reward is crafts no weapon can still use (each at its top level, or holding
+// what its upgrades still take) would sell nothing: it is refused before any payment.
+bool SellsNothing(const std::vector<Data::RewardData>& rewards) {
+    auto& records = Manager::WeaponDataHandler::Instance();
+    return !rewards.empty() && std::all_of(rewards.begin(), rewards.end(), [&records](const Data::RewardData& r) {
+        if (r.type != Utilities::RewardType::CraftWeapon) return false;
+        const Data::WeaponData* weapon = records.GetWeaponData(r._id);
+        return !weapon || Data::CraftsToTop(r._id, weapon->currentLevel) <= weapon->currentCraft;
+    });
+}
+
+bool RefusedAsUseless(const std::vector<Data::RewardData>& rewards) {
+    if (!SellsNothing(rewards)) return false;
+    InformManager::Instance().CreateInform(InformType::Information, "No spear can use these crafts now.");
+    return true;
 }
 
 void TraceShop(int item, const char* by) {
@@ -41,19 +61,18 @@ void ShopItemUI::OnFirstFrame() {
 
 void ShopItemUI::SpendGold() {
     Click();
-    Manager::GameData& data = Manager::GameData::Instance();
-    // The gold and the goods are one exchange.
-    Utilities::GameSaver::Exchange exchange;
-    if (data.MinusGold(_goldToBuy)) {
-        TraceShop(_id, "gold");
-        Claim();
+    if (_useReward && RefusedAsUseless(_listReward)) return;
+    if (Manager::GoldRules::Pay(_goldToBuy, [this] {
+            TraceShop(_id, "gold");
+            Claim();
+        }))
         return;
-    }
     if (btnAction) _goldPunch.Restart(GetWorld(), *btnAction, Engine::UseOf(*this), nullptr);
 }
 
 void ShopItemUI::WatchAds() {
     Click();
+    if (_useReward && RefusedAsUseless(_listReward)) return;
     if (!Engine::Network::Current().IsReachable()) {
         InformManager::Instance().CreateInform(InformType::Warning, "Internet is not available!");
         return;

@@ -10,7 +10,7 @@
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
-#include "game/foundation/game_init.hpp"
+#include "game/progression/game_init.hpp"
 #include "game/screens/inventory_slide.hpp"
 #include "game/screens/popup.hpp"
 #include "game/screens/screen_transition.hpp"

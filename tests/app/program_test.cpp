@@ -108,7 +108,18 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
         {{"balance", "--levels", "0-4", "--seeds", "2", "--out", "d"},
          "valdrin: --levels needs A-B, levels from 1 with A at most B, e.g. 1-50 (see --help)"},
         {{"balance", "--levels", "1-3", "--out", "d"},
-         "valdrin: balance needs --levels A-B, --seeds N and --out DIR (see --help)"},
+         "valdrin: balance needs --levels A-B, --seeds N (or A-B) and --out DIR (--plan: no --out) (see --help)"},
+        {{"balance", "--levels", "1-3", "--seeds", "5-2", "--out", "d"},
+         "valdrin: --seeds range 5-2 runs backwards: A must be at most B (see --help)"},
+        {{"sim", "--level", "2", "--seeds", "0"},
+         "valdrin: --seeds needs a count from 1 to 100000 or a range A-B (see --help)"},
+        {{"sim", "--level", "2", "--retry"}, "valdrin: --retry needs --spend: between tries the player goes home (see --help)"},
+        {{"sim", "--level", "2", "--spend", "none", "--retry", "0"},
+         "valdrin: --retry takes the tries a level gets, from 1 to 1000 (see --help)"},
+        {{"sim", "--level", "2", "--seeds", "1-3", "--seed", "4"},
+         "valdrin: sim --seeds plays each seed on a fresh save of its own: no --seed, --trace or --save-dir (see --help)"},
+        {{"balance", "--collect", "d", "--levels", "1-3"},
+         "valdrin: balance --collect DIR takes only --out (default: DIR itself) (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--spend", "all"},
          "valdrin: --spend needs none or greedy (see --help)"},
         {{"sim", "--level", "2", "--spend", "some"}, "valdrin: --spend needs none or greedy (see --help)"},
@@ -117,8 +128,8 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
          "valdrin: --aim-noise needs degrees from 0 to 90 (see --help)"},
         {{"balance", "--levels", "1-3", "--seeds", "2", "--out", "d", "--seed", "4"},
          "valdrin: balance takes --levels, --seeds, --out, --spend, --jobs, --aim-noise, --power-noise, "
-         "--think and "
-         "--data, not --seed (see --help)"},
+         "--think, --retry, --no-claims, --no-powerups, --no-revive, --plan, --collect and --data, not --seed "
+         "(see --help)"},
         {{"--replay", "r.jsonl"},
          "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
          "(see --help)"},
@@ -250,7 +261,7 @@ TEST_F(ProgramTest, RefusedChestConfigurationStopsTheStartWithExitThree) {
     for (const Case& c : cases) {
         Write("broken/config.json", ShippedConfig());
         Write("broken/layouts.json", layouts.str());
-        Write("broken/reward_config.json", "{\"rewards\": " + c.Rewards + "}");
+        Write("broken/reward_config.json", "{\"craft_gold\": 40, \"rewards\": " + c.Rewards + "}");
         Outcome r = Valdrin("--headless --frames 1 --data " + (_dir / "broken").string());
         EXPECT_EQ(r.Code, 3);
         EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;
@@ -543,43 +554,57 @@ TEST_F(ProgramTest, SimLeavesOneWinInTheAnalyticsLog) {
     EXPECT_GE(adverts, 1);
 }
 
-TEST_F(ProgramTest, BalanceWritesOneRowPerLevelAndAPlotTheSameOnAnyNumberOfCores) {
-    auto run = [&](const fs::path& out, int jobs) {
+TEST_F(ProgramTest, BalanceWritesOneRowPerLevelAndAPlotTheSameOnAnyNumberOfCoresOrThroughParallel) {
+    const std::string sweep = " --levels 1-3 --seeds 2-4 --spend greedy --retry 2";
+    auto run = [&](const std::string& how, const fs::path& out) {
         const fs::path err = _dir / "balance_err.txt";
-        const std::string cmd = std::string(VALDRIN_BINARY) + " balance --levels 1-3 --seeds 3 --jobs " +
-                                std::to_string(jobs) + " --out " + out.string() + " 2>" + err.string();
+        const std::string cmd = how + " 2>" + err.string();
         const int status = std::system(cmd.c_str());
         std::ifstream in(err);
         std::stringstream text;
         text << in.rdbuf();
-        EXPECT_EQ(WEXITSTATUS(status), 0) << text.str();
-        EXPECT_NE(text.str().find("balance: 9/9 sims"), std::string::npos) << text.str();
+        EXPECT_EQ(WEXITSTATUS(status), 0) << cmd << "\n" << text.str();
         std::ifstream csv(out / "balance.csv");
         std::stringstream rows;
         rows << csv.rdbuf();
         return rows.str();
     };
-    const std::string csv = run(_dir / "many", 9);
+    const fs::path many = _dir / "many";
+    const std::string csv =
+        run(std::string(VALDRIN_BINARY) + " balance" + sweep + " --jobs 9 --out " + many.string(), many);
     std::istringstream lines(csv);
     std::string line;
     std::getline(lines, line);
-    EXPECT_EQ(line, "level,win_rate,median_time_to_win,p90_time_to_win,damage_taken,throws,hit_share,"
-                    "headshots,gold,upgrades");
+    EXPECT_EQ(line, "level,win_rate,win_rate_mean3,median_time_to_win,p90_time_to_win,tries,median_tries,"
+                    "damage_taken,throws,hit_share,headshots,gold,upgrades,claimed_gold,powerups,revives");
     int level = 0;
     while (std::getline(lines, line)) {
         ++level;
         EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(level));
-        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 9) << line;
+        EXPECT_EQ(std::count(line.begin(), line.end(), ','), 15) << line;
         const double winRate = std::stod(line.substr(line.find(',') + 1));
         EXPECT_GE(winRate, 0);
         EXPECT_LE(winRate, 1);
     }
     EXPECT_EQ(level, 3);
-    SDL_Surface* png = IMG_Load((_dir / "many" / "balance.png").string().c_str());
+    SDL_Surface* png = IMG_Load((many / "balance.png").string().c_str());
     ASSERT_TRUE(png);
     EXPECT_GT(png->w, 600);
     EXPECT_GT(png->h, 300);
     SDL_FreeSurface(png);
-    EXPECT_FALSE(fs::exists(_dir / "many" / ".runs"));
-    EXPECT_EQ(run(_dir / "two", 2), csv);
+    const fs::path two = _dir / "two";
+    EXPECT_EQ(run(std::string(VALDRIN_BINARY) + " balance" + sweep + " --jobs 2 --out " + two.string(), two), csv);
+
+    // Planned, run by GNU parallel as on a cluster of one (":" is this machine, no ssh), and
+    // collected: the same file.
+    const fs::path outputs = _dir / "outputs";
+    fs::create_directories(outputs);
+    const std::string planned = std::string(VALDRIN_BINARY) + " balance --plan" + sweep + " | parallel -S : -j 2 > " +
+                                (outputs / "sims.jsonl").string();
+    ASSERT_EQ(WEXITSTATUS(std::system(planned.c_str())), 0) << planned;
+    const fs::path collected = _dir / "collected";
+    EXPECT_EQ(run(std::string(VALDRIN_BINARY) + " balance --collect " + outputs.string() + " --out " +
+                      collected.string(),
+                  collected),
+              csv);
 }

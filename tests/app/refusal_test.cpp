@@ -99,12 +99,16 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     // And so are the shop's and the calendar's offers.
     std::string offers = ShippedFile("offers.json");
     offers.replace(offers.find("\"amount\": 150"), 13, "\"amount\": 0");
-    for (const char* folder : {"zero_offer", "folder_offers"}) {
+    // A shop item of crafts for the plain spear, whose upgrades take gold alone, gives nothing.
+    std::string dead = ShippedFile("offers.json");
+    dead.replace(dead.find("\"CraftWeapon\", \"id\": 1"), 22, "\"CraftWeapon\", \"id\": 0");
+    for (const char* folder : {"zero_offer", "folder_offers", "dead_offer"}) {
         Write(std::string(folder) + "/config.json", ShippedConfig());
         Write(std::string(folder) + "/layouts.json", layouts);
         Write(std::string(folder) + "/reward_config.json", ShippedFile("reward_config.json"));
     }
     Write("zero_offer/offers.json", offers);
+    Write("dead_offer/offers.json", dead);
     // And the counts the fight's pools are prewarmed to.
     Write("bad_pools/config.json", ShippedConfig());
     for (const char* file : {"layouts.json", "reward_config.json", "offers.json"})
@@ -140,6 +144,9 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "zero_offer").string(), 3,
          "offers.json: shop tab 0, item 0, reward 0: \"amount\" must be an integer from 1 to 1000000"},
         {"--data " + (_dir / "folder_offers").string(), 3, "offers.json: is a folder, not a file"},
+        {"--data " + (_dir / "dead_offer").string(), 3,
+         "offers.json: shop tab 1, item 0, reward 0: \"id\" names weapon 0, whose upgrades take no crafts: its "
+         "crafts would give nothing usable"},
         {"--data " + (_dir / "bad_pools").string(), 3,
          "pools.json: \"WeaponPool\": \"Arrow\" must be an integer from 0 to 256"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},

@@ -1,10 +1,10 @@
 #include "tests/support/trace_capture.hpp"
 
 #include "engine/core/trace.hpp"
+#include "tests/support/trace_reader.hpp"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <unistd.h>
 
 namespace Valdrin::Testing {
@@ -21,14 +21,6 @@ TraceCapture::~TraceCapture() {
     std::filesystem::remove(_path);
 }
 
-std::vector<nlohmann::json> TraceCapture::Events(const std::string& ev) const {
-    std::vector<nlohmann::json> out;
-    std::ifstream in(_path);
-    for (std::string line; std::getline(in, line);) {
-        auto j = nlohmann::json::parse(line);
-        if (j["ev"] == ev) out.push_back(std::move(j));
-    }
-    return out;
-}
+std::vector<nlohmann::json> TraceCapture::Events(const std::string& ev) const { return ReadTrace(_path, ev); }
 
 } // namespace Valdrin::Testing

@@ -417,6 +417,27 @@ TEST(SaveStoreDamage, UnsoundFilesAreSetAsideAndAFreshStoreWorks) {
     }
 }
 
+TEST(SaveStoreDamage, AFolderWhereTheSaveBelongsIsSetAsideWithWhatItHolds) {
+    TempDir temp;
+    const fs::path folder = temp.Path / SaveStore::FILE_NAME;
+    fs::create_directories(folder);
+    WriteFile(folder / "kept.txt", "something of the player's");
+    fs::path moved;
+    {
+        auto store = SaveStore::Open(temp.Path);
+        ASSERT_TRUE(store);
+        EXPECT_EQ(store->RecoveryNotice(), SaveStore::RECOVERY_NOTICE);
+        moved = store->MovedAsidePath();
+        ASSERT_FALSE(moved.empty());
+        EXPECT_EQ(ReadFile(moved / "kept.txt"), "something of the player's");
+        EXPECT_TRUE(store->SetInt("gold", 5));
+    }
+    auto again = SaveStore::Open(temp.Path);
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(again->RecoveryNotice().empty());
+    EXPECT_EQ(again->GetInt("gold"), 5);
+}
+
 // Set aside whole, but first every entry that still reads is copied into the new save.
 TEST_F(SaveStoreFile, CorruptedPageFailsTheIntegrityCheckAndWhatStillReadsIsKept) {
     MakeSaveWithEntries(_dir, 300);

@@ -150,3 +150,69 @@ TEST_F(UiRenderTest, HeldButtonShrinksWithItsLabel) {
 }
 
 } // namespace
+
+// Text too wide for its box, or wrapped past its height, is drawn smaller until it fits with a
+// margin at both ends, never below FIT_LEAST of its size; text that fits keeps its size.
+TEST_F(UiRenderTest, ALabelShrinksToFitItsBox) {
+    struct Case {
+        const char* Text;
+        Vec2 Size;
+        bool Wrap;
+        bool Shrinks;
+    };
+    const Case cases[] = {
+        {"Spear", {600, 90}, false, false},
+        {"Bloodleech Spear", {240, 90}, false, true},
+        {"Revive: watch a video", {560, 110}, false, true},
+        {"Kill 250 enemies with a headshot, then come back for more", {600, 120}, true, true},
+        {"An unbreakably long name that no box of this width can ever hold", {120, 60}, false, true},
+    };
+    const float scale = 2.0f / 3; // 1280 x 720 against the 1920 x 1080 reference
+    for (const Case& c : cases) {
+        auto* label = Add<Label>("L", root, {0.5f, 0.5f}, {}, c.Size);
+        label->Text = c.Text;
+        label->SizePx = 48;
+        label->Wrap = c.Wrap;
+        Render();
+        const int asked = static_cast<int>(std::lround(48 * scale));
+        EXPECT_EQ(label->DrawnPx() < asked, c.Shrinks) << c.Text;
+        EXPECT_GE(label->DrawnPx(), static_cast<int>(std::lround(asked * Label::FIT_LEAST))) << c.Text;
+        const float width = c.Size.x * scale, height = c.Size.y * scale;
+        const float room = width - 2 * Label::FIT_MARGIN * static_cast<float>(label->DrawnPx());
+        const Vec2 drawn = target->GetCanvas().MeasureText(c.Text, label->DrawnPx(), false);
+        if (c.Shrinks && label->DrawnPx() > static_cast<int>(std::lround(asked * Label::FIT_LEAST))) {
+            if (c.Wrap)
+                EXPECT_LE(label->LineCount() * target->GetCanvas().LineHeight(label->DrawnPx(), false), height)
+                    << c.Text;
+            else
+                EXPECT_LE(drawn.x, room) << c.Text;
+        }
+        world.Destroy(&label->Object());
+        world.Frame(0.016f);
+    }
+}
+
+// However small the screen and however little room it has, a label keeps to the text floor in
+// points: 2 pixels a point here, so never under 22 pixels for an 11-point floor.
+TEST_F(UiRenderTest, TheTextFloorHoldsForTinyTextAndTextThatMustShrink) {
+    Label::MinTextPoints = 11;
+    Screen::PixelsPerPoint = 2;
+    struct Case {
+        const char* Text;
+        int SizePx;
+        Vec2 Size;
+    };
+    // 20 reference units at 2/3 would be 13 px; the long one would shrink to fit 120 units.
+    const Case cases[] = {{"Lock", 20, {300, 60}}, {"Bloodleech Spear", 48, {120, 90}}};
+    for (const Case& c : cases) {
+        auto* label = Add<Label>("L", root, {0.5f, 0.5f}, {}, c.Size);
+        label->Text = c.Text;
+        label->SizePx = c.SizePx;
+        Render();
+        EXPECT_GE(label->DrawnPx(), 22) << c.Text;
+        world.Destroy(&label->Object());
+        world.Frame(0.016f);
+    }
+    Label::MinTextPoints = 0;
+    Screen::PixelsPerPoint = 1;
+}

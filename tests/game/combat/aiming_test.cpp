@@ -5,10 +5,12 @@
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_controller.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/combat/trajectory.hpp"
+#include "game/content/layouts.hpp"
 #include "game/foundation/game_const.hpp"
 #include "tests/support/arena_fixture.hpp"
 
@@ -99,14 +101,25 @@ TEST_F(AimingTest, DeadZoneThrowsNothing) {
     EXPECT_EQ(SpearsOut(), before);
 }
 
-TEST_F(AimingTest, ForceGrowsWithTheDragAndIsClamped) {
+// The line's colour reads the power: the share of the pull that sets it, from the layout file's
+// weak colour to its full one.
+TEST_F(AimingTest, ForceGrowsWithTheDragAndIsClampedAndTheLineReadsIt) {
     struct Case {
-        float length, force;
+        float length, force, share;
     };
-    const Case cases[] = {{0.35f + 1, 900}, {0.35f + 4, 1500}, {10, 1500}};
+    const Case cases[] = {{0.35f + 1, 900, 0.25f}, {0.35f + 4, 1500, 1}, {10, 1500, 1}, {0.35f + 2, 1100, 0.5f}};
+    Valdrin::Control::LineController* line = ThePlayer()->Line.Get();
+    const auto& aim = Valdrin::Content::Layouts().Screen("aim");
+    const Engine::Color weak = aim["Power.Weak"].Tint, full = aim["Power.Full"].Tint;
+    ASSERT_FALSE(weak == full);
     for (const Case& c : cases) {
         Drag({-c.length, 0});
         EXPECT_NEAR(_controller->CurrentForce(), c.force, 0.5f) << c.length;
+        EXPECT_NEAR(line->Power(), c.share, 1e-4f) << c.length;
+        const Engine::Color dot = line->pointTransArray.front()->GetComponent<Engine::ShapeRenderer>()->Fill;
+        const Engine::Color want = Engine::Color::Lerp(weak, full, c.share);
+        EXPECT_NEAR(dot.g, want.g, 1) << c.length;
+        EXPECT_NEAR(dot.b, want.b, 1) << c.length;
         Pointer(Engine::PointerEventType::Up, _origin);
         Frames(40);
     }

@@ -1,18 +1,19 @@
 #include "engine/physics/hinge_joint.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/enemy_equipment.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/gear.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/content/content_ids.hpp"
 #include "game/content/enemy_templates.hpp"
 #include "game/content/gear_templates.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/arena_fixture.hpp"
 
 namespace Valdrin::Testing {
@@ -164,4 +165,59 @@ TEST_F(EnemyRoleTest, HealthFollowsTheLevelRuleAndItsCaps) {
 }
 
 } // namespace
+} // namespace Valdrin::Testing
+
+namespace Valdrin::Testing {
+namespace {
+
+// The held piece's drawn opacity (its shapes fade together).
+float PieceOpacity(const Engine::SceneObject& piece) {
+    std::vector<Engine::ShapeRenderer*> shapes;
+    piece.GetComponentsInChildren(shapes);
+    return shapes.empty() ? -1 : shapes.front()->Opacity;
+}
+
+} // namespace
+
+// What a dead enemy held falls, comes to rest on the ground (or a stone on the way), fades in its
+// last second and goes as the body does.
+TEST_F(EnemyRoleTest, ADeadEnemysWeaponFallsLandsAndFades) {
+    const std::pair<const char*, const Engine::Template& (*)()> kinds[] = {
+        {"archer", &Content::ArcherTemplate},   {"caster", &Content::CasterTemplate},
+        {"bomber", &Content::BomberTemplate},   {"wizard", &Content::WizardTemplate},
+        {"swordman", &Content::SwordmanTemplate}};
+    for (auto [name, kind] : kinds) {
+        EnemyRole* enemy = Place(kind(), 0, {14, -4});
+        Engine::Ref<Engine::SceneObject> held = enemy->WeaponTrans.Get();
+        ASSERT_TRUE(held) << name;
+        const float from = held->GetTransform().Position().y;
+        enemy->TakeDamage(_playerWeapon, 100000, 1);
+        Seconds(3);
+        ASSERT_TRUE(held) << name;
+        EXPECT_EQ(held->GetTransform().Parent(), nullptr) << name << ": let go";
+        const float y = held->GetTransform().Position().y;
+        EXPECT_LT(y, from - 2) << name << ": it fell";
+        EXPECT_GT(y, -14.0f) << name << ": and stays on the ground, not through it";
+        Seconds(0.5f);
+        EXPECT_NEAR(held->GetTransform().Position().y, y, 0.05f) << name << ": at rest";
+        EXPECT_FLOAT_EQ(PieceOpacity(*held), 1) << name;
+        Seconds(2.1f);
+        ASSERT_TRUE(held) << name;
+        EXPECT_LT(PieceOpacity(*held), 0.9f) << name << ": fading";
+        EXPECT_GT(PieceOpacity(*held), 0.0f) << name;
+        Seconds(0.9f); // let go 0.1 to 0.3 s after the death, it lasts as long as the body
+        EXPECT_FALSE(held) << name << ": gone";
+    }
+}
+
+TEST_F(EnemyRoleTest, ADroppedPieceOutOfTheArenaGoesAtOnce) {
+    EnemyRole* enemy = Place(Content::CasterTemplate(), 0, {14, -4});
+    Engine::Ref<Engine::SceneObject> held = enemy->WeaponTrans.Get();
+    enemy->TakeDamage(_playerWeapon, 100000, 1);
+    Frames(1);
+    held->GetTransform().SetPosition({0, -200}); // below the dead zone, past every margin
+    Frames(30);
+    EXPECT_FALSE(held);
+}
+
 } // namespace Valdrin::Testing

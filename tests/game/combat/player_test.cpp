@@ -3,12 +3,12 @@
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/base_weapon.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/arena_fixture.hpp"
 
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/storage/save_store.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/combat/trajectory.hpp"
 #include "game/content/enemy_templates.hpp"
@@ -13,7 +14,6 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/config_fixture.hpp"
 
 #include <gtest/gtest.h>

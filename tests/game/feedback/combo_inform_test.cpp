@@ -7,7 +7,7 @@
 #include "engine/render/world_text.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/content/feedback_templates.hpp"
-#include "game/feedback/flicker.hpp"
+#include "game/enemies/flicker.hpp"
 #include "game/feedback/headshot_combo.hpp"
 #include "game/feedback/inform.hpp"
 #include "game/feedback/inform_manager.hpp"

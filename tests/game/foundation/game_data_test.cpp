@@ -2,11 +2,11 @@
 #include "engine/core/world.hpp"
 #include "engine/storage/save_store.hpp"
 #include "game/foundation/game_data.hpp"
-#include "game/foundation/game_init.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/deserializer.hpp"
+#include "game/progression/game_init.hpp"
 #include "tests/support/config_fixture.hpp"
 
 #include <gtest/gtest.h>

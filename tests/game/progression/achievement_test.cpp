@@ -1,4 +1,5 @@
 #include "engine/core/trace.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
 #include "game/foundation/game_const.hpp"
@@ -6,7 +7,6 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/achievement_handler.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "tests/support/config_fixture.hpp"
 #include "tests/support/exchange_kill.hpp"
 #include "tests/support/world_fixture.hpp"

@@ -1,4 +1,4 @@
-#include "game/content/content_ids.hpp"
+#include "game/foundation/content_ids.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/deserializer.hpp"
 #include "game/progression/serializable_set.hpp"

@@ -11,6 +11,7 @@
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/scenes.hpp"
@@ -21,10 +22,10 @@
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/screens/gameplay_hud.hpp"
-#include "game/screens/gameplay_ui_events.hpp"
 #include "game/screens/gold_counter.hpp"
 #include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
+#include "game/screens/throw_hint.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
 #include "tests/support/trace_capture.hpp"
@@ -422,3 +423,33 @@ TEST_F(HudTest, LayoutFitsCommonScreens) {
 }
 
 } // namespace
+
+// The first fight teaches the throw until the first spear leaves; the save keeps that, so the
+// next fight (and any later level) shows nothing.
+TEST_F(HudTest, TheThrowHintShowsOnTheFirstFightUntilTheFirstThrowAndOnlyOnce) {
+    Start(0);
+    auto* hint = _world->FindComponent<UI::ThrowHint>();
+    ASSERT_NE(hint, nullptr);
+    Frames(30);
+    EXPECT_TRUE(hint->Showing());
+    Role::PlayerRole* player = Role::Player::Role();
+    player->Attack(900);
+    ASSERT_TRUE(player->AttackPending());
+    for (int i = 0; i < 60 && player->AttackPending(); ++i) {
+        EXPECT_TRUE(hint->Showing()) << "until the spear leaves the hand";
+        Frames(1);
+    }
+    Frames(1);
+    EXPECT_FALSE(hint->Showing());
+    EXPECT_EQ(Utilities::GameSaver::GetInt(Utilities::GameKey::KEY_THROW_HINT, 0), 1);
+
+    _world->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);
+    Frames(30);
+    // A hidden hint is not found: only a shown one is.
+    EXPECT_EQ(_world->FindComponent<UI::ThrowHint>(), nullptr) << "learnt once";
+
+    CloseWorld();
+    Start(3);
+    Frames(30);
+    EXPECT_EQ(_world->FindComponent<UI::ThrowHint>(), nullptr) << "a later level never teaches";
+}

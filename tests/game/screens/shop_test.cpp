@@ -189,14 +189,39 @@ TEST_F(ShopTest, AGoldPurchaseTakesThePriceOnceAndGivesItsRewardsOnce) {
     ASSERT_NE(crate, nullptr);
     SetGold(900);
     crate->SpendGold();
+    // Every magic spear; the plain spear's upgrades take no crafts.
     for (int id = 0; id < 12; ++id)
-        EXPECT_EQ(Manager::WeaponDataHandler::Instance().GetWeaponData(id)->currentCraft, 1) << id;
+        EXPECT_EQ(Manager::WeaponDataHandler::Instance().GetWeaponData(id)->currentCraft, id == 0 ? 0 : 1) << id;
     EXPECT_EQ(Manager::GameData::Instance().Gold(), 0);
     const auto events = Events();
     const std::vector<std::string> expected{
         R"({"ev":"shop","item":)" + std::to_string(pack->_id) + R"(,"by":"gold"})",
         R"({"ev":"shop","item":)" + std::to_string(crate->_id) + R"(,"by":"gold"})"};
     EXPECT_EQ(events, expected);
+}
+
+// Crafts of a spear that can use no more (here at its top level) are not sold: nothing is paid
+// and the player is told; another spear's crafts still sell.
+TEST_F(ShopTest, CraftsNoSpearCanUseAreNotSold) {
+    shop->OpenTab(1);
+    Frames(2);
+    ShopItemUI* venom = Item("Venom Spear");
+    ShopItemUI* ember = Item("Ember Spear");
+    ASSERT_NE(venom, nullptr);
+    ASSERT_NE(ember, nullptr);
+    auto& records = Manager::WeaponDataHandler::Instance();
+    records.GetWeaponData(1)->currentLevel = Manager::WeaponDataHandler::MAX_LEVEL;
+    SetGold(1000);
+    venom->SpendGold();
+    Frames(2);
+    EXPECT_EQ(Manager::GameData::Instance().Gold(), 1000);
+    EXPECT_EQ(records.GetWeaponData(1)->currentCraft, 0);
+    ember->SpendGold();
+    EXPECT_EQ(records.GetWeaponData(3)->currentCraft, 2);
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_NE(events[0].find("No spear can use these crafts now."), std::string::npos) << events[0];
+    EXPECT_EQ(events[1], R"({"ev":"shop","item":)" + std::to_string(ember->_id) + R"(,"by":"gold"})");
 }
 
 TEST_F(ShopTest, AVideoGivesTheRewardsOnlyWhenWatchedToTheEnd) {
@@ -274,5 +299,5 @@ TEST_F(ShopTest, APurchaseIsOneExchange) {
     ShopItemUI* crate = Item("Armoury crate");
     ASSERT_NE(crate, nullptr);
     SetGold(900);
-    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 13) << "the gold and twelve crafts";
+    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 12) << "the gold and a craft of each magic spear";
 }

@@ -1,13 +1,13 @@
-#include "game/progression/gold_transfer.hpp"
+#include "game/combat/gold_transfer.hpp"
 
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
-#include "game/feedback/camera_adjustment.hpp"
-#include "game/feedback/sound_manager.hpp"
+#include "game/combat/fight_events.hpp"
+#include "game/combat/gold_item.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/progression/gold_item.hpp"
+#include "game/foundation/play_field.hpp"
 
 #include <sstream>
 
@@ -32,7 +32,7 @@ void GoldTransfer::OnDestroyed() {
 bool GoldTransfer::RefreshTarget() {
     Engine::SceneObject* anchor = target.Get();
     if (!anchor) return false;
-    Engine::Camera* cam = CameraAdjustment::HasInstance() ? CameraAdjustment::Instance().Cam() : nullptr;
+    Engine::Camera* cam = PlayField::FittedCamera.Get();
     if (!cam) cam = Engine::Camera::Main();
     if (!cam) return false;
     _targetPosition = cam->ScreenToWorld(anchor->GetTransform().Position());
@@ -48,7 +48,7 @@ void GoldTransfer::SpawnGold(Engine::Vec2 position, int value) {
     if (!pools || !goldPrefab.Build) return;
     // The window may have changed shape since the first frame, and the counter with it.
     RefreshTarget();
-    Manager::SoundManager::Instance().PlayGameplaySfx(GameplayAudioType::CoinsOut);
+    Role::FightEvents::OnSound.Invoke(GameplayAudioType::CoinsOut);
     Engine::Pool& pool = pools->Get(GameConst::EFFECT_POOL);
     for (int i = 0; i < value; ++i) {
         Engine::SceneObject* coin = pool.Spawn(goldPrefab, position, 0);

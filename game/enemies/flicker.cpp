@@ -1,4 +1,4 @@
-#include "game/feedback/flicker.hpp"
+#include "game/enemies/flicker.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/trace.hpp"

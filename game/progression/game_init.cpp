@@ -1,4 +1,4 @@
-#include "game/foundation/game_init.hpp"
+#include "game/progression/game_init.hpp"
 
 #include "engine/core/application.hpp"
 #include "game/foundation/game_key.hpp"

@@ -1,13 +1,13 @@
-#include "game/progression/power_up_item.hpp"
+#include "game/combat/power_up_item.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/factory.hpp"
-#include "game/feedback/camera_adjustment.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_helper.hpp"
+#include "game/foundation/play_field.hpp"
 #include "game/progression/power_up_data.hpp"
 
 #include <algorithm>
@@ -28,12 +28,12 @@ void PowerUpItem::Drift() {
     const float half = _moveRange / 2;
     if (_moveHorizontal) {
         const float x = _spawnPosition.x;
-        const float right = std::min(x + half, Utilities::CameraAdjustment::TrueWidth() / 2 - 1);
+        const float right = std::min(x + half, Utilities::PlayField::VisibleWidth / 2 - 1);
         Leg(x, x - half, _timeMovePerSingleWay / 2, false);
         _drift.OnComplete([this, x, half, right] { Leg(x - half, right, _timeMovePerSingleWay, true); });
     } else {
         const float y = _spawnPosition.y;
-        const float top = std::min(y + half, Utilities::CameraAdjustment::TrueHeight() / 2 - 1);
+        const float top = std::min(y + half, Utilities::PlayField::VisibleHeight / 2 - 1);
         Leg(y, top, _timeMovePerSingleWay / 2, false);
         _drift.OnComplete([this, y, half, top] { Leg(top, y - half, _timeMovePerSingleWay, true); });
     }

@@ -1,4 +1,4 @@
-#include "game/progression/healing_item.hpp"
+#include "game/combat/healing_item.hpp"
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/trace.hpp"

@@ -1,17 +1,17 @@
-#include "game/progression/power_up_transfer.hpp"
+#include "game/combat/power_up_transfer.hpp"
 
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/camera.hpp"
-#include "game/feedback/camera_adjustment.hpp"
+#include "game/combat/power_up_item.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/progression/power_up_item.hpp"
+#include "game/foundation/play_field.hpp"
 
 namespace Valdrin::Utilities {
 
 void PowerUpTransfer::OnFirstFrame() {
-    Engine::Camera* cam = CameraAdjustment::HasInstance() ? CameraAdjustment::Instance().Cam() : nullptr;
+    Engine::Camera* cam = PlayField::FittedCamera.Get();
     if (!cam) cam = Engine::Camera::Main();
     _targetPositions.clear();
     for (size_t i = 0; i < listPowerUpPrefab.size(); ++i) {
