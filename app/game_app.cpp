@@ -34,6 +34,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/level/pickup_plan.hpp"
 #include "game/progression/config_loader.hpp"
 #include "game/progression/deserializer.hpp"
 #include "game/progression/offer_sheet.hpp"
@@ -168,6 +169,7 @@ public:
     Engine::LayoutLoadResult Layouts;
     Data::OfferLoadResult Offers;
     Content::PoolPrewarmLoadResult Pools;
+    Manager::PickupPlanLoadResult Pickups;
     Data::Scriptable::RewardConfigLoadResult Chests;
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::SetWallClock> Clock;
@@ -239,6 +241,12 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Content::UsePoolPrewarm(&*Pools.Sheet);
+    Pickups = Manager::LoadPickupPlan(dataDir / Manager::PICKUPS_FILE, static_cast<int>(Config.Set->PowerUps.size()));
+    if (!Pickups.Plan) {
+        std::fprintf(stderr, "valdrin: %s\n", Pickups.Error.c_str());
+        return 3;
+    }
+    Manager::UsePickupPlan(&*Pickups.Plan);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -386,6 +394,7 @@ int Session::End(int code) {
     Content::UseLayouts(nullptr);
     Data::UseOffers(nullptr);
     Content::UsePoolPrewarm(nullptr);
+    Manager::UsePickupPlan(nullptr);
     Content::UseRewardConfig(nullptr);
     Engine::Trace::Close();
     if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {

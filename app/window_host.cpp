@@ -1,6 +1,6 @@
 #include "app/window_host.hpp"
-
 #include "app/host.hpp"
+
 #include "engine/audio/audio_device.hpp"
 #include "engine/services/haptics.hpp"
 #include "game/feedback/sound_library.hpp"
@@ -71,11 +71,10 @@ bool WindowHost::Open(const Options& o) {
     }
     // No sound card or no rumble is no reason not to play: both fall back to silence.
     OpenAudioQuietly();
-    // A phone's browser vibrates through its page instead.
     _haptics = Engine::SdlHaptics::Open();
     if (_haptics)
         Engine::Haptics::Use(_haptics.get());
-    else if (Engine::Haptics* page = Host::Vibration())
+    else if (Engine::Haptics* page = Host::Vibration()) // a phone's browser vibrates through its page
         Engine::Haptics::Use(page);
     Manager::SoundLibrary::MakeInBackground();
     return true;

@@ -110,7 +110,6 @@ bool WindowLoop::Step() {
     MeasureScreen();
     _world.Frame(delta);
     Utilities::GameSaver::Store().RetryOnFrame();
-    Utilities::GameSaver::Store().RetryOnFrame();
     DrawFrame(_world, _target);
     _target.Present();
     return !_world.QuitRequested();

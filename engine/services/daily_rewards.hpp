@@ -57,6 +57,8 @@ public:
     // The calendar the game uses: the one given to Use, or none.
     static DailyRewardsCalendar* Shared();
     static void Use(DailyRewardsCalendar* calendar);
+    // Local calendar days since 1970-01-01 (other daily counts go by the same days).
+    static int64_t DayNumber(const WallTime& t);
 
 private:
     struct Record {
@@ -64,8 +66,6 @@ private:
         std::optional<WallTime> LastClaim;
     };
     Record Read() const;
-    // Local calendar days since 1970-01-01.
-    static int64_t DayNumber(const WallTime& t);
 
     std::function<SaveStore&()> _store;
     Settings _settings;

@@ -98,22 +98,32 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     fs::create_directories(_dir / "folder_layout/layouts.json");
     // And so are the shop's and the calendar's offers.
     std::string offers = ShippedFile("offers.json");
-    offers.replace(offers.find("\"amount\": 150"), 13, "\"amount\": 0");
+    offers.replace(offers.find("\"amount\": 100"), 13, "\"amount\": 0");
     // A shop item of crafts for the plain spear, whose upgrades take gold alone, gives nothing.
     std::string dead = ShippedFile("offers.json");
     dead.replace(dead.find("\"CraftWeapon\", \"id\": 1"), 22, "\"CraftWeapon\", \"id\": 0");
-    for (const char* folder : {"zero_offer", "folder_offers", "dead_offer"}) {
+    std::string negative = ShippedFile("offers.json");
+    negative.replace(negative.find("\"revive\": "), 10, "\"revive\": -");
+    for (const char* folder : {"zero_offer", "folder_offers", "dead_offer", "negative_limit"}) {
         Write(std::string(folder) + "/config.json", ShippedConfig());
         Write(std::string(folder) + "/layouts.json", layouts);
         Write(std::string(folder) + "/reward_config.json", ShippedFile("reward_config.json"));
     }
     Write("zero_offer/offers.json", offers);
     Write("dead_offer/offers.json", dead);
+    Write("negative_limit/offers.json", negative);
     // And the counts the fight's pools are prewarmed to.
     Write("bad_pools/config.json", ShippedConfig());
     for (const char* file : {"layouts.json", "reward_config.json", "offers.json"})
         Write(std::string("bad_pools/") + file, ShippedFile(file));
     Write("bad_pools/pools.json", R"({"WeaponPool": {"Arrow": -1}})");
+    // And the plan of the fight's pickups.
+    Write("bad_pickups/config.json", ShippedConfig());
+    for (const char* file : {"layouts.json", "reward_config.json", "offers.json", "pools.json"})
+        Write(std::string("bad_pickups/") + file, ShippedFile(file));
+    std::string pickups = ShippedFile("pickups.json");
+    pickups.replace(pickups.find("\"id\": 1"), 7, "\"id\": 9");
+    Write("bad_pickups/pickups.json", pickups);
     fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
     // Files that never end: a pipe nobody writes to, an endless device, one too large.
@@ -147,8 +157,12 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "dead_offer").string(), 3,
          "offers.json: shop tab 1, item 0, reward 0: \"id\" names weapon 0, whose upgrades take no crafts: its "
          "crafts would give nothing usable"},
+        {"--data " + (_dir / "negative_limit").string(), 3,
+         "offers.json: videos, daily_limit: \"revive\" must be an integer from 0 to 1000"},
         {"--data " + (_dir / "bad_pools").string(), 3,
          "pools.json: \"WeaponPool\": \"Arrow\" must be an integer from 0 to 256"},
+        {"--data " + (_dir / "bad_pickups").string(), 3,
+         "pickups.json: \"kinds\"[2]: \"id\" must name a power-up (0 to 1)"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
     };
