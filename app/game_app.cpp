@@ -70,7 +70,6 @@ FrameClock g_frameClock;
 void Step(Engine::World& world, float seconds) {
     world.Frame(seconds);
     Utilities::GameSaver::Store().RetryOnFrame();
-    Utilities::GameSaver::Store().RetryOnFrame();
     if (!g_frameClock.Clock) return;
     g_frameClock.Elapsed += seconds;
     g_frameClock.Clock->Set(g_frameClock.Start.PlusSeconds(g_frameClock.Elapsed));
