@@ -6,7 +6,8 @@
 #include "app/input_replay.hpp"
 #include "app/session_record.hpp"
 #include "app/sim.hpp"
-#include "engine/audio/audio_device.hpp"
+#include "app/window_host.hpp"
+#include "app/window_loop.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/screen.hpp"
@@ -20,7 +21,6 @@
 #include "engine/services/analytics.hpp"
 #include "engine/services/house_ads.hpp"
 #include "engine/services/network.hpp"
-#include "engine/services/sdl_haptics.hpp"
 #include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
@@ -28,13 +28,15 @@
 #include "game/content/pool_prewarm.hpp"
 #include "game/content/reward_config.hpp"
 #include "game/content/scenes.hpp"
+#include "game/content/screen_sizing.hpp"
 #include "game/feedback/inform_manager.hpp"
-#include "game/feedback/sound_library.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/level/pickup_plan.hpp"
 #include "game/progression/config_loader.hpp"
+#include "game/progression/deserializer.hpp"
 #include "game/progression/offer_sheet.hpp"
 #include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
@@ -56,33 +58,6 @@ constexpr float FIXED_FRAME = 1.0f / 60;
 // Frames a scene runs before shot --open opens anything in it.
 constexpr int SETTLE_FRAMES = 10;
 
-void DrawFrame(Engine::World& world, Engine::RenderTarget& target) {
-    Engine::Screen::Width = target.Width();
-    Engine::Screen::Height = target.Height();
-    auto& canvas = target.GetCanvas();
-    canvas.Clear({0, 0, 0});
-    if (Engine::Camera* cam = Engine::Camera::Main()) {
-        float ui = 1;
-        if (auto* scaler = world.FindComponent<Engine::CanvasScaler>())
-            ui = scaler->ScaleFactor(target.Width(), target.Height());
-        Engine::DrawWorld(world, canvas, *cam, ui);
-    }
-}
-
-void ApplyAppEvent(Engine::World& world, AppEvent event) {
-    switch (event) {
-    case AppEvent::Pause:
-        world.SetApplicationPaused(true);
-        break;
-    case AppEvent::Resume:
-        world.SetApplicationPaused(false);
-        break;
-    case AppEvent::Back:
-        UI::ScreenTransition::PressBackKey();
-        break;
-    }
-}
-
 // A clock set by --clock in the modes without a window: it moves with the frames, so a run gives
 // the same result however fast the machine is.
 struct FrameClock {
@@ -94,6 +69,7 @@ FrameClock g_frameClock;
 
 void Step(Engine::World& world, float seconds) {
     world.Frame(seconds);
+    Utilities::GameSaver::Store().RetryOnFrame();
     if (!g_frameClock.Clock) return;
     g_frameClock.Elapsed += seconds;
     g_frameClock.Clock->Set(g_frameClock.Start.PlusSeconds(g_frameClock.Elapsed));
@@ -138,150 +114,6 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     return 0;
 }
 
-Engine::Vec2 ToPixels(Engine::RenderTarget& target, float x, float y) {
-    // Window coordinates differ from drawing pixels on high-density screens.
-    int ww = 1, wh = 1;
-    SDL_GetWindowSize(target.Window(), &ww, &wh);
-    return {x * static_cast<float>(target.Width()) / static_cast<float>(ww),
-            y * static_cast<float>(target.Height()) / static_cast<float>(wh)};
-}
-
-// Pause, resume and back reach the game through here, so a recording misses none of them.
-void ApplyAppEvent(Engine::World& world, AppEvent event, SessionRecorder* recorder) {
-    if (recorder) recorder->App(world.GetClock().FrameCount(), event);
-    ApplyAppEvent(world, event);
-}
-
-// One frame of the windowed game: the host calls Step until it says the game is over. A desktop
-// loop calls it back to back; a browser calls it from its own animation frame. Everything the
-// session does to the game goes through here, so a recording misses nothing.
-class WindowLoop {
-public:
-    WindowLoop(Engine::World& world, Engine::RenderTarget& target, std::optional<InputReplay>& replay,
-               SessionRecorder* recorder)
-        : _world(world), _target(target), _replay(replay), _recorder(recorder),
-          _last(SDL_GetPerformanceCounter()) {}
-
-    bool Step() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) Handle(e);
-        // Away from the game (focus lost, or the page asks, e.g. a phone held upright) it pauses;
-        // back, it resumes.
-        const bool away = _focusLost || Host::PageWantsPause();
-        if (away != _away) {
-            _away = away;
-            if (away != _world.ApplicationPaused()) App(away ? AppEvent::Pause : AppEvent::Resume);
-        }
-        if (_world.QuitRequested()) return false;
-        const uint64_t now = SDL_GetPerformanceCounter();
-        auto delta = static_cast<float>(static_cast<double>(now - _last) / Frequency());
-        _last = now;
-        if (_replay)
-            _replay->Feed(_world.GetClock().FrameCount(), Engine::Pointer::Shared(),
-                          [this](AppEvent a) { App(a); });
-        if (_recorder) _recorder->Frame(_world.GetClock().FrameCount(), delta);
-        Engine::Screen::Width = _target.Width();
-        Engine::Screen::Height = _target.Height();
-        _world.Frame(delta);
-        DrawFrame(_world, _target);
-        _target.Present();
-        return !_world.QuitRequested();
-    }
-
-    // Seconds the last step took since it began.
-    double SpentSinceStep() const {
-        return static_cast<double>(SDL_GetPerformanceCounter() - _last) / Frequency();
-    }
-
-private:
-    static double Frequency() { return static_cast<double>(SDL_GetPerformanceFrequency()); }
-
-    void App(AppEvent event) { ApplyAppEvent(_world, event, _recorder); }
-
-    void Queue(Engine::PointerEventType type, float x, float y) {
-        const Engine::PointerEvent event{type, ToPixels(_target, x, y)};
-        if (_recorder) _recorder->Pointer(_world.GetClock().FrameCount(), event);
-        Engine::Pointer::Shared().Queue(event);
-    }
-
-    void Handle(const SDL_Event& e) {
-        switch (e.type) {
-        case SDL_QUIT: _world.Quit(); break;
-        case SDL_WINDOWEVENT:
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                _focusLost = true;
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                _focusLost = false;
-            break;
-        case SDL_KEYDOWN:
-            // Escape on the desktop, the back key on a phone.
-            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) App(AppEvent::Back);
-            break;
-        // A touch arrives as these mouse events too, so a finger and a mouse drive the pointer alike.
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) {
-                _mouseDown = true;
-                Queue(Engine::PointerEventType::Down, e.button.x, e.button.y);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (_mouseDown) Queue(Engine::PointerEventType::Move, e.motion.x, e.motion.y);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && _mouseDown) {
-                _mouseDown = false;
-                Queue(Engine::PointerEventType::Up, e.button.x, e.button.y);
-            }
-            break;
-        default: break;
-        }
-    }
-
-    Engine::World& _world;
-    Engine::RenderTarget& _target;
-    std::optional<InputReplay>& _replay;
-    SessionRecorder* _recorder;
-    uint64_t _last;
-    bool _mouseDown = false;
-    bool _focusLost = false;
-    bool _away = false;
-};
-
-// The window, the audio device and the rumble exist before the first scene is built and go after
-// the last object is gone.
-class WindowHost {
-public:
-    bool Open(const Options& o) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "valdrin: cannot start the video system: %s\n", SDL_GetError());
-            return false;
-        }
-        _sdl = true;
-        Target = Engine::RenderTarget::OpenWindow({"Valdrin", o.Width, o.Height});
-        if (!Target) {
-            std::fprintf(stderr, "valdrin: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
-        // No sound card or no rumble is no reason not to play: both fall back to silence.
-        Engine::AudioDevice::Open(false);
-        _haptics = Engine::SdlHaptics::Open();
-        if (_haptics) Engine::Haptics::Use(_haptics.get());
-        Valdrin::Manager::SoundLibrary::MakeInBackground();
-        return true;
-    }
-    ~WindowHost() {
-        Engine::Haptics::Use(nullptr);
-        _haptics.reset();
-        Target.reset();
-        Engine::AudioDevice::Close();
-        if (_sdl) SDL_Quit();
-    }
-
-    std::unique_ptr<Engine::RenderTarget> Target;
-
-private:
-    std::unique_ptr<Engine::SdlHaptics> _haptics;
-    bool _sdl = false;
 };
 
 } // namespace
@@ -338,6 +170,7 @@ public:
     Engine::LayoutLoadResult Layouts;
     Data::OfferLoadResult Offers;
     Content::PoolPrewarmLoadResult Pools;
+    Manager::PickupPlanLoadResult Pickups;
     Data::Scriptable::RewardConfigLoadResult Chests;
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::SetWallClock> Clock;
@@ -387,13 +220,17 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Content::UseLayouts(&*Layouts.Sheet);
+    Content::ApplyTextFloor();
     Chests = Data::Scriptable::RewardConfigData::LoadFile(dataDir / Data::Scriptable::REWARD_CONFIG_FILE);
     if (!Chests.Config) {
         std::fprintf(stderr, "valdrin: %s\n", Chests.Error.c_str());
         return 3;
     }
     Content::UseRewardConfig(&*Chests.Config);
-    Offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(Config.Set->PowerUps.size()));
+    // The tables are filled now (GameInit finds them filled): the offers are checked against them.
+    if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*Config.Set);
+    Offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(Config.Set->PowerUps.size()),
+                              Data::CraftsEachWeaponNeeds());
     if (!Offers.Sheet) {
         std::fprintf(stderr, "valdrin: %s\n", Offers.Error.c_str());
         return 3;
@@ -405,17 +242,22 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Content::UsePoolPrewarm(&*Pools.Sheet);
+    Pickups = Manager::LoadPickupPlan(dataDir / Manager::PICKUPS_FILE, static_cast<int>(Config.Set->PowerUps.size()));
+    if (!Pickups.Plan) {
+        std::fprintf(stderr, "valdrin: %s\n", Pickups.Error.c_str());
+        return 3;
+    }
+    Manager::UsePickupPlan(&*Pickups.Plan);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
         return 2;
     }
 
-    // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
-    // A replay starts from the save it recorded and leaves every save on disk alone.
-    const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
-    const bool inMemory =
-        !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
+    // Tools (headless, shot, sim) never touch the player's own save unless --save-dir names one:
+    // VALDRIN_SAVE_DIR, exported for the game, is the player's save too. A replay starts from the
+    // save it recorded and leaves every save on disk alone.
+    const bool inMemory = !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty());
     // Asked only when needed: the platform's answer creates the folder.
     const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
                                           : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
@@ -423,8 +265,11 @@ std::optional<int> Session::Start(const Options& given) {
     std::string why;
     Store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!Store) {
-        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
-                     why.c_str());
+        const std::string text = "cannot open the save in " + saveDir.string() + ": " + why;
+        std::fprintf(stderr, "valdrin: %s\n", text.c_str());
+        // A player who started the game from an icon sees no stderr: the window's notice says it.
+        if (o.RunMode == Mode::Window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Valdrin", ("Valdrin " + text + ".").c_str(), nullptr);
         return 1;
     }
     if (!o.ReplayPath.empty() && !RestoreSave(*Store, Replay->Header()["save"])) {
@@ -550,6 +395,7 @@ int Session::End(int code) {
     Content::UseLayouts(nullptr);
     Data::UseOffers(nullptr);
     Content::UsePoolPrewarm(nullptr);
+    Manager::UsePickupPlan(nullptr);
     Content::UseRewardConfig(nullptr);
     Engine::Trace::Close();
     if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {

@@ -10,7 +10,7 @@ namespace Valdrin::App {
 
 namespace {
 
-const char* TYPES = "\"type\" must be \"down\", \"move\", \"up\", \"pause\", \"resume\" or \"back\"";
+const char* TYPES = "\"type\" must be \"down\", \"move\", \"up\", \"pause\", \"resume\", \"back\" or \"cover\"";
 
 } // namespace
 
@@ -65,10 +65,11 @@ std::optional<InputReplay> InputReplay::Parse(const std::string& text, const std
         }
         if (!j.contains("type") || !j["type"].is_string()) return fail(TYPES);
         const std::string type = j["type"];
-        if (type == "pause" || type == "resume" || type == "back") {
+        if (type == "pause" || type == "resume" || type == "back" || type == "cover") {
             const AppEvent app = type == "pause"    ? AppEvent::Pause
                                  : type == "resume" ? AppEvent::Resume
-                                                    : AppEvent::Back;
+                                 : type == "back"   ? AppEvent::Back
+                                                    : AppEvent::Cover;
             replay._entries.push_back({frame, {}, app});
             continue;
         }

@@ -13,14 +13,15 @@
 
 namespace Valdrin::App {
 
-// What a window session does to the game besides the pointer.
-enum class AppEvent { Pause, Resume, Back };
+// What a window session does to the game besides the pointer. Cover: a page covered the game
+// (a phone held upright), which pauses a fight but is no leave and return.
+enum class AppEvent { Pause, Resume, Back, Cover };
 
 // Pointer events recorded as JSON lines {"frame":N,"type":"down"|"move"|"up","x":px,"y":py},
 // fed to the pointer at their frames: replays drive the game exactly like a hand would.
 // A recorded session (valdrin --record) adds a first line {"record":1,...} with what the session
-// started from, one line {"frame":N,"dt":seconds} per frame, and "pause", "resume" and "back"
-// events; a plain input replay ignores those.
+// started from, one line {"frame":N,"dt":seconds} per frame, and "pause", "resume", "back" and
+// "cover" events; a plain input replay ignores those.
 class InputReplay {
 public:
     struct Entry {

@@ -33,7 +33,10 @@ void SessionRecorder::Pointer(uint64_t frame, const Engine::PointerEvent& event)
 }
 
 void SessionRecorder::App(uint64_t frame, AppEvent event) {
-    const char* type = event == AppEvent::Pause ? "pause" : event == AppEvent::Resume ? "resume" : "back";
+    const char* type = event == AppEvent::Pause    ? "pause"
+                       : event == AppEvent::Resume ? "resume"
+                       : event == AppEvent::Back   ? "back"
+                                                   : "cover";
     Line({{"frame", frame}, {"type", type}});
 }
 

@@ -6,7 +6,9 @@ set(VALDRIN_WEB_COMMON
   -sALLOW_MEMORY_GROWTH=1
   # SDL's audio in the browser calls these; they are not included on their own (the names start
   # with $, hence a file).
-  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json")
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
+  # The host's questions to its page (app/host.cpp); in Node they answer "nothing".
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_page.js")
 
 # The page's fonts keep only the letters the game can show (Latin, punctuation, arrows, shapes,
 # and whatever else its data and sources write): an eighth of the full fonts' bytes.
@@ -28,11 +30,14 @@ add_dependencies(valdrin valdrin_web_fonts)
 target_link_options(valdrin PRIVATE ${VALDRIN_WEB_COMMON}
   -sENVIRONMENT=web -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
+  # The page's side of the host: its options, storage, back button and notches.
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/assets/data@/data"
   "SHELL:--preload-file ${VALDRIN_WEB_FONTS}/DejaVuSans.ttf@${VALDRIN_FONT_AT}"
   "SHELL:--preload-file ${VALDRIN_WEB_FONTS}/DejaVuSans-Bold.ttf@${VALDRIN_FONT_BOLD_AT}")
 file(GLOB VALDRIN_DATA_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/data/*")
 set_property(TARGET valdrin APPEND PROPERTY LINK_DEPENDS ${VALDRIN_DATA_FILES}
+  "${CMAKE_SOURCE_DIR}/web/page.js" "${CMAKE_SOURCE_DIR}/web/library_page.js"
   "${VALDRIN_WEB_FONTS}/DejaVuSans.ttf" "${VALDRIN_WEB_FONTS}/DejaVuSans-Bold.ttf")
 
 # The icons are drawn by the native game (`valdrin icon`), which scripts/web builds first.

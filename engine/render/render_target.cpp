@@ -23,7 +23,9 @@ std::unique_ptr<RenderTarget> RenderTarget::OpenWindow(const WindowSettings& set
     std::unique_ptr<RenderTarget> target(new RenderTarget());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     target->_videoInit = true;
-    Uint32 flags = SDL_WINDOW_SHOWN | (settings.Resizable ? SDL_WINDOW_RESIZABLE : 0);
+    // High density: drawn at the screen's own pixels (a page's capped device pixel ratio); the
+    // window's size and its pointer positions stay in points.
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | (settings.Resizable ? SDL_WINDOW_RESIZABLE : 0);
     target->_window = SDL_CreateWindow(settings.Title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        settings.Width, settings.Height, flags);
     if (!target->_window) return nullptr;

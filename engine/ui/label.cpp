@@ -1,5 +1,6 @@
 #include "engine/ui/label.hpp"
 
+#include "engine/core/screen.hpp"
 #include "engine/render/canvas.hpp"
 #include "engine/render/palette.hpp"
 #include "engine/ui/markup.hpp"
@@ -63,6 +64,11 @@ void Label::Rebuild(Canvas& canvas, int px, float wrapWidth) {
     }
 }
 
+int Label::FloorPx() {
+    return MinTextPoints > 0 ? TextCache::ClampSize(static_cast<int>(std::lround(MinTextPoints * Screen::PixelsPerPoint)))
+                             : 0;
+}
+
 bool Label::Fits(Canvas& canvas, const UiRect& r) const {
     const float room = r.W - 2 * FIT_MARGIN * static_cast<float>(_builtPx);
     for (const Line& line : _lines)
@@ -75,7 +81,7 @@ void Label::Fit(Canvas& canvas, int px, const UiRect& r) {
     _builtAsked = px;
     _builtW = r.W;
     _builtH = r.H;
-    const int least = TextCache::ClampSize(static_cast<int>(std::lround(static_cast<float>(px) * FIT_LEAST)));
+    const int least = std::max(FloorPx(), TextCache::ClampSize(static_cast<int>(std::lround(static_cast<float>(px) * FIT_LEAST))));
     // Wrapping breaks at the rectangle less the margins, so a fitting line never touches an end.
     auto wrapAt = [&](int size) { return Wrap ? std::max(1.0f, r.W - 2 * FIT_MARGIN * static_cast<float>(size)) : 0.0f; };
     Rebuild(canvas, px, wrapAt(px));
@@ -86,7 +92,7 @@ void Label::Fit(Canvas& canvas, int px, const UiRect& r) {
 }
 
 void Label::Paint(Canvas& canvas, const UiRect& r, float scale) {
-    const int asked = TextCache::ClampSize(static_cast<int>(std::lround(SizePx * scale)));
+    const int asked = std::max(FloorPx(), TextCache::ClampSize(static_cast<int>(std::lround(SizePx * scale))));
     if (asked != _builtAsked || r.W != _builtW || r.H != _builtH || Bold != _builtBold ||
         !(Tint == _builtTint) || Text != _builtText)
         Fit(canvas, asked, r);

@@ -20,6 +20,9 @@ class Label : public Widget {
 public:
     static constexpr float FIT_LEAST = 0.55f;
     static constexpr float FIT_MARGIN = 0.3f;
+    // No label is drawn smaller than this many points (Screen::PixelsPerPoint), however small the
+    // screen and whatever it must fit; 0: no floor. The program sets it from its data.
+    static inline float MinTextPoints = 0;
 
     Label();
 
@@ -57,6 +60,8 @@ private:
     // Rebuilds at `px`, then smaller while the lines do not fit `rect`.
     void Fit(Canvas& canvas, int px, const UiRect& rect);
     bool Fits(Canvas& canvas, const UiRect& rect) const;
+    // The text floor in pixels on this screen (0: none).
+    static int FloorPx();
 
     std::vector<Line> _lines;
     // What _lines were built from; text is measured again only when one of these changes.

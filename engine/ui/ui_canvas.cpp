@@ -32,6 +32,12 @@ template <class F> void ForEachWidget(SceneObject& o, F&& f) {
         if (c->IsWidget() && c->IsLive()) f(*static_cast<Widget*>(c.get()));
 }
 
+// The same rectangle but for rounding (half a pixel on any edge).
+bool Near(const UiRect& a, const UiRect& b) {
+    return std::abs(a.X - b.X) < 0.5f && std::abs(a.Y - b.Y) < 0.5f && std::abs(a.Right() - b.Right()) < 0.5f &&
+           std::abs(a.Bottom() - b.Bottom()) < 0.5f;
+}
+
 } // namespace
 
 void UiCanvas::OnCreate() {
@@ -72,22 +78,44 @@ float UiCanvas::ScaleFor(int screenWidth, int screenHeight) {
 void UiCanvas::Layout(int screenWidth, int screenHeight) {
     _scale = ScaleFor(screenWidth, screenHeight);
     _nodes.clear();
-    const UiRect screen{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
-    LayoutChildren(Object(), screen, {}, screen, false);
+    const auto w = static_cast<float>(screenWidth), h = static_cast<float>(screenHeight);
+    const ScreenInsets& in = Screen::SafeArea;
+    // Insets that would leave less than half the screen are a host's mistake, not a notch.
+    const float left = std::clamp(in.Left, 0.0f, w / 4), right = std::clamp(in.Right, 0.0f, w / 4);
+    const float top = std::clamp(in.Top, 0.0f, h / 4), bottom = std::clamp(in.Bottom, 0.0f, h / 4);
+    _frame.Screen = {0, 0, w, h};
+    _frame.Safe = {left, top, w - left - right, h - top - bottom};
+    _frame.Touch = Scaler ? Scaler->TouchFactor(h / Screen::PixelsPerPoint) : 1.0f;
+    LayoutChildren(Object(), _frame.Safe, _scale, {}, _frame.Screen, false);
 }
 
-void UiCanvas::LayoutChildren(SceneObject& parent, const UiRect& parentArea, VisualTransform xf,
+float UiCanvas::FitScale(const RectTransform& rt, const UiRect& parentArea, float scale, bool clipped) const {
+    // Only what the enlargement made too big shrinks; a clipped list may be longer than its view.
+    if (_frame.Touch <= 1 || clipped || !(rt.AnchorMin == rt.AnchorMax)) return scale;
+    const UiRect area = rt.Compute(parentArea, scale);
+    float k = 1;
+    if (area.W > _frame.Safe.W) k = std::min(k, _frame.Safe.W / area.W);
+    if (area.H > _frame.Safe.H) k = std::min(k, _frame.Safe.H / area.H);
+    return scale * std::max(k, 1 / _frame.Touch);
+}
+
+void UiCanvas::LayoutChildren(SceneObject& parent, const UiRect& parentArea, float scale, VisualTransform xf,
                               const UiRect& clip, bool clipped) {
     for (Transform* t : parent.GetTransform().Children()) {
         SceneObject& o = t->Object();
         if (o.IsDestroyed() || !o.ActiveSelf()) continue;
         auto* rt = o.GetComponent<RectTransform>();
-        UiRect area = rt ? rt->Compute(parentArea, _scale) : parentArea;
+        const float own = rt ? FitScale(*rt, parentArea, scale, clipped) : scale;
+        UiRect area = rt ? rt->Compute(parentArea, own) : parentArea;
         Vec2 offset;
         ForEachWidget(parent, [&](Widget& w) { offset += w.ArrangeChild(parentArea, area, o); });
         area.X += offset.x;
         area.Y += offset.y;
-        if (rt) rt->_rect = area;
+        // Stretched edge to edge over the safe area: it covers the screen, its children stay in.
+        const bool bleeds = rt && Near(parentArea, _frame.Safe) && Near(area, _frame.Safe) &&
+                            rt->AnchorMin == Vec2{0, 0} && rt->AnchorMax == Vec2{1, 1};
+        const UiRect shown = bleeds ? _frame.Screen : area;
+        if (rt) rt->_rect = shown;
 
         float k = 1;
         bool clips = false;
@@ -96,19 +124,19 @@ void UiCanvas::LayoutChildren(SceneObject& parent, const UiRect& parentArea, Vis
             clips = clips || w.ClipsChildren();
         });
         // The object's own scale centres on where its parent's scaling already put it.
-        VisualTransform own = k == 1 ? xf : xf.About(xf.Apply(area).Center(), k);
-        const UiRect visual = own.Apply(area);
-        _nodes.push_back({&o, area, visual, own.K, clip, clipped});
+        VisualTransform mine = k == 1 ? xf : xf.About(xf.Apply(shown).Center(), k);
+        const UiRect visual = mine.Apply(shown);
+        _nodes.push_back({&o, shown, visual, mine.K, own, clip, clipped});
         if (clips)
-            LayoutChildren(o, area, own, clipped ? clip.Intersect(visual) : visual, true);
+            LayoutChildren(o, area, own, mine, clipped ? clip.Intersect(mine.Apply(area)) : mine.Apply(area), true);
         else
-            LayoutChildren(o, area, own, clip, clipped);
+            LayoutChildren(o, area, own, mine, clip, clipped);
     }
 }
 
 bool UiCanvas::Hits(const Node& node, Widget& w, Vec2 pixel) const {
     if (node.Clipped && !node.Clip.Contains(pixel)) return false;
-    return w.HitRect(node.Area, _scale).Contains(pixel);
+    return w.HitRect(node.Area, node.Scale).Contains(pixel);
 }
 
 const UiCanvas::Node* UiCanvas::NodeOf(const SceneObject& object) const {
@@ -250,7 +278,7 @@ void UiCanvas::Draw(const DrawContext& ctx) {
             }
         }
         if (n.Clipped && (n.Clip.W <= 0 || n.Clip.H <= 0)) continue;
-        ForEachWidget(*n.Object, [&](Widget& w) { w.Paint(paint, n.Visual, _scale * n.VisualScale); });
+        ForEachWidget(*n.Object, [&](Widget& w) { w.Paint(paint, n.Visual, n.Scale * n.VisualScale); });
     }
     if (clipPushed) paint.PopClip();
 }

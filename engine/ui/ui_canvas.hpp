@@ -10,13 +10,20 @@
 namespace Engine {
 
 class CanvasScaler;
+class RectTransform;
 class SceneObject;
 class Widget;
 
 // The screen-space root of a widget tree: every child object (at any depth) with a
-// RectTransform and widgets. Each frame it lays the tree out over the whole screen, routes the
+// RectTransform and widgets. Each frame it lays the tree out over the screen's safe area
+// (Screen::SafeArea), routes the
 // single pointer to the topmost widget that catches it (press on down, click on up over the same
 // widget) and draws the widgets after the world, later siblings and children on top.
+//
+// A widget stretched edge to edge over the safe area (a popup's backdrop) covers the whole screen,
+// while what it holds stays inside. On a small screen, where the scaler enlarges the interface,
+// a fixed-size widget that would no longer fit the safe area shrinks with everything it holds,
+// at most back to its unenlarged size.
 //
 // Game code that reads the pointer asks PointerTaken first, so a tap on a button never also
 // throws a spear. The routing runs at the first question or at the canvas's own frame update,
@@ -71,12 +78,21 @@ private:
         UiRect Area;
         UiRect Visual;
         float VisualScale;
+        float Scale; // pixels per reference unit of its layout
         UiRect Clip;
         bool Clipped;
     };
 
-    void LayoutChildren(SceneObject& parent, const UiRect& parentArea, VisualTransform xf, const UiRect& clip,
-                        bool clipped);
+    struct Frame {
+        UiRect Screen;
+        UiRect Safe;
+        float Touch; // the small screen's enlargement, 1 elsewhere
+    };
+
+    void LayoutChildren(SceneObject& parent, const UiRect& parentArea, float scale, VisualTransform xf,
+                        const UiRect& clip, bool clipped);
+    // The scale a widget's subtree is laid out at: `scale`, or less where it must shrink to fit.
+    float FitScale(const RectTransform& rt, const UiRect& parentArea, float scale, bool clipped) const;
     void Route();
     void EnsureRouted();
     bool Hits(const Node& node, Widget& w, Vec2 pixel) const;
@@ -85,6 +101,7 @@ private:
     void EndPress();
 
     std::vector<Node> _nodes;
+    Frame _frame;
     float _scale = 1;
     uint64_t _routedFrame = UINT64_MAX;
     bool _took = false;

@@ -11,6 +11,7 @@
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
 #include "game/content/reward_layout.hpp"
+#include "game/content/screen_sizing.hpp"
 #include "game/content/settings_layout.hpp"
 #include "game/content/shop_layout.hpp"
 
@@ -33,7 +34,7 @@ std::span<const Engine::ScreenSpec> LayoutSpecs() {
         HomeScreenSpec(),     GameplayHudSpec(), InventoryScreenSpec(),    AchievementsScreenSpec(),
         SettingsScreenSpec(), ShopScreenSpec(),  DailyRewardsScreenSpec(), HouseAdSpec(),
         ReviveSpec(),         PowerUpBarSpec(),  RewardScreenSpec(),       InformScreenSpec(),
-        AimSpec()};
+        AimSpec(),            ScreenSizingSpec()};
     return specs;
 }
 

@@ -31,6 +31,7 @@ struct GameKey {
     static constexpr const char* KEY_MYSTERY_CHESTS = "mystery_chests";
     // 1 once the first fight's throw hint was followed.
     static constexpr const char* KEY_THROW_HINT = "throw_hint";
+    static constexpr const char* KEY_VIDEO_ALLOWANCE = "video_allowance";
 
     // Format(KEY_PREFIX_WEAPON, 10) is "weapon_10".
     static std::string Format(std::string_view pattern, int id);

@@ -32,12 +32,21 @@ void TraceSetting(const char* name, bool on) {
 
 } // namespace
 
+void SettingsUI::ShowVersion() {
+    if (!version) return;
+    std::string text = VERSION_FORMAT;
+    text.replace(text.find("{0}"), 3, Engine::Application::Version());
+    // A page says here whether the browser keeps the save.
+    if (!Engine::Application::StorageNote.empty()) text += "  " + Engine::Application::StorageNote;
+    version->Text = text;
+}
+
+void SettingsUI::OnEnabled() {
+    ShowVersion();
+}
+
 void SettingsUI::OnFirstFrame() {
-    if (version) {
-        std::string text = VERSION_FORMAT;
-        text.replace(text.find("{0}"), 3, Engine::Application::Version());
-        version->Text = text;
-    }
+    ShowVersion();
     InitSettings();
     if (bgmButton) bgmButton->OnClick.Subscribe(this, [this] { OnClickBGMSetting(); });
     if (sfxButton) sfxButton->OnClick.Subscribe(this, [this] { OnClickSFXSetting(); });

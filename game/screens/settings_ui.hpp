@@ -34,6 +34,11 @@ public:
 
 protected:
     void OnFirstFrame() override;
+    // Shown again each time: what the host says of the save may have changed meanwhile.
+    void OnEnabled() override;
+
+private:
+    void ShowVersion();
 };
 
 } // namespace Valdrin::UI

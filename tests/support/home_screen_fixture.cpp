@@ -10,6 +10,7 @@
 #include "engine/ui/ui_canvas.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/home_screen_layout.hpp"
+#include "game/content/screen_sizing.hpp"
 #include "game/feedback/ratio_checker.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/screens/screen_transition.hpp"
@@ -40,6 +41,7 @@ void HomeScreenTest::SetUp() {
         camera->OrthographicSize = Content::Arena::FIELD_HEIGHT / 2;
         camera->SetViewportOverride(Engine::Screen::Width, Engine::Screen::Height);
         auto* scaler = eye->AddComponent<Engine::CanvasScaler>();
+        Content::ApplyScreenSizing(*scaler);
         eye->AddComponent<Utilities::RatioChecker>()->scaler = scaler;
         AddToScene(w);
         Content::BuildHomeScreen(w);

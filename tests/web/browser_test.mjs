@@ -11,7 +11,9 @@
 // ?bot=skilled) stores gold and level, a reload keeps both and the next fight is at the kept
 // level; upright, the "turn your phone" notice covers the game and the fight pauses under it.
 // Then how the page travels (tests/web/delivery.mjs): compression, caching, the loading bar, a
-// first and a second visit over emulated 4G, installability and an offline start.
+// first and a second visit over emulated 4G, installability and an offline start. And the page
+// as a phone app (tests/web/phone.mjs): pixel density, frame times, leaving, back, the notch,
+// vibration and storage in trouble.
 // Prints the time from page load to the home screen's first frame. Exits 0 when all pass.
 import { spawn, execFileSync } from "node:child_process";
 import { mkdtempSync, mkdirSync, readFileSync, rmSync, writeFileSync } from "node:fs";
@@ -20,6 +22,7 @@ import { join } from "node:path";
 import { inflateSync } from "node:zlib";
 import { createRequire } from "node:module";
 import { deliveryChecks } from "./delivery.mjs";
+import { phoneChecks } from "./phone.mjs";
 
 const opts = { chromium: "chromium", shots: "" };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -27,6 +30,8 @@ if (!opts.url || !opts.native) {
   console.error("usage: browser_test.mjs --url URL --native PATH [--chromium PATH] [--shots DIR]");
   process.exit(2);
 }
+
+if (opts.shots) mkdirSync(opts.shots, { recursive: true });
 
 const WIDTH = 844, HEIGHT = 390; // a common phone held sideways, in CSS pixels
 const work = mkdtempSync(join(tmpdir(), "valdrin-browser-"));
@@ -226,7 +231,7 @@ async function savedValues() {
   const out = execFileSync("python3", ["-c", `
 import json, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
-print(json.dumps({k: v for k, v in db.execute("SELECT key, value FROM save_entries WHERE key IN ('gold', 'level_key')")}))
+print(json.dumps({k: v for k, v in db.execute("SELECT key, value FROM save_entries WHERE key IN ('gold', 'level_key', 'bgm_settings')")}))
 `, join(dir, "save.db")]);
   return JSON.parse(out.toString());
 }
@@ -251,6 +256,7 @@ async function play() {
   if (!(await waitFor((e) => e.ev === "scene_load" && e.name === "Gameplay", 10000, from))) return null;
   return await waitFor((e) => e.ev === "level_start", 10000, from);
 }
+
 
 let code = 1;
 try {
@@ -348,6 +354,9 @@ try {
   await phone(true);
   await sleep(1000);
   await screenshot("paused-after-turn");
+
+  // --- the phone's own (tests/web/phone.mjs) -----------------------------------------------
+  await phoneChecks({ opts, check, send, sleep, open, tap, nextFrame, screenshot, savedValues, events, waitFor });
 
   // --- on the wire, installed, offline (tests/web/delivery.mjs) ----------------------------
   await send("Page.navigate", { url: "about:blank" });

@@ -90,4 +90,75 @@ TEST(UiLayout, PivotAndStretchCombine) {
     ExpectRect(rt.Compute({100, 0, 1000, 400}, 2), {100 + 1000 - 20 - 800, 150, 800, 100}, "right pivot");
 }
 
+// A phone held sideways with a notch on the left and a bar at the bottom, at 2 pixels per point:
+// 400 points tall, so the scaler's small-screen enlargement (x1.5 here) applies.
+class UiSafeAreaTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::PixelsPerPoint = 2;
+        Screen::SafeArea = {60, 0, 0, 40};
+        root = world.CreateObject("Canvas");
+        scaler = root->AddComponent<CanvasScaler>();
+        scaler->Match = 1;
+        scaler->SmallScreenPoints = 500;
+        scaler->SmallScreenScale = 1.5f;
+        ui = root->AddComponent<UiCanvas>();
+    }
+    void TearDown() override {
+        Screen::PixelsPerPoint = 1;
+        Screen::SafeArea = {};
+    }
+    RectTransform* Add(const char* name, SceneObject* parent) {
+        return world.CreateObject(name, parent)->AddComponent<RectTransform>();
+    }
+
+    World world;
+    SceneObject* root = nullptr;
+    CanvasScaler* scaler = nullptr;
+    UiCanvas* ui = nullptr;
+};
+
+TEST_F(UiSafeAreaTest, CornersKeepClearOfTheInsetsWhileABackdropFillsTheScreen) {
+    RectTransform* corner = Add("Corner", root);
+    corner->Place({0, 1}, {10, -10}, {100, 50});
+    RectTransform* backdrop = Add("Backdrop", root);
+    backdrop->Stretch();
+    RectTransform* inside = Add("Inside", &backdrop->Object());
+    inside->Place({0, 0}, {0, 0}, {100, 50});
+    RectTransform* margin = Add("Margin", root);
+    margin->Stretch(10);
+
+    ui->Layout(1600, 800);
+    // 800 px at 2 px a point: 400 points, small; 800 / 1080 x 1.5 pixels per reference unit.
+    const float k = 800.0f / 1080 * 1.5f;
+    ExpectRect(corner->ScreenRect(), {60 + 10 * k, 760 - 60 * k, 100 * k, 50 * k}, "corner");
+    ExpectRect(backdrop->ScreenRect(), {0, 0, 1600, 800}, "backdrop");
+    ExpectRect(inside->ScreenRect(), {60, 0, 100 * k, 50 * k}, "what the backdrop holds");
+    ExpectRect(margin->ScreenRect(), {60 + 10 * k, 10 * k, 1540 - 20 * k, 760 - 20 * k}, "a stretch with a margin");
+    EXPECT_FLOAT_EQ(ui->ScaleFor(1600, 800), k);
+
+    // A tall screen of the same pixels (800 points) is no phone: no enlargement.
+    Screen::PixelsPerPoint = 1;
+    EXPECT_FLOAT_EQ(ui->ScaleFor(1600, 800), 800.0f / 1080);
+}
+
+TEST_F(UiSafeAreaTest, APanelTooTallForTheEnlargementShrinksWithItsContentNoFurther) {
+    // 900 units: 1000 px enlarged, taller than the 760 px safe height; unenlarged 667 px would fit.
+    RectTransform* panel = Add("Panel", root);
+    panel->SizeDelta = {1200, 900};
+    RectTransform* button = Add("Button", &panel->Object());
+    button->Place({0.5f, 1}, {0, 0}, {400, 100});
+    // 1500 units: even unenlarged (1111 px) too tall; it shrinks only back to that.
+    RectTransform* huge = Add("Huge", root);
+    huge->SizeDelta = {100, 1500};
+
+    ui->Layout(1600, 800);
+    const float k = 800.0f / 1080 * 1.5f;
+    const float fit = 760 / (900 * k);
+    EXPECT_NEAR(panel->ScreenRect().H, 760, 0.01f);
+    EXPECT_NEAR(panel->ScreenRect().W, 1200 * k * fit, 0.01f);
+    EXPECT_NEAR(button->ScreenRect().H, 100 * k * fit, 0.01f) << "its content shrinks along";
+    EXPECT_NEAR(huge->ScreenRect().H, 1500 * k / 1.5f, 0.01f);
+}
+
 } // namespace

@@ -191,3 +191,28 @@ TEST_F(UiRenderTest, ALabelShrinksToFitItsBox) {
         world.Frame(0.016f);
     }
 }
+
+// However small the screen and however little room it has, a label keeps to the text floor in
+// points: 2 pixels a point here, so never under 22 pixels for an 11-point floor.
+TEST_F(UiRenderTest, TheTextFloorHoldsForTinyTextAndTextThatMustShrink) {
+    Label::MinTextPoints = 11;
+    Screen::PixelsPerPoint = 2;
+    struct Case {
+        const char* Text;
+        int SizePx;
+        Vec2 Size;
+    };
+    // 20 reference units at 2/3 would be 13 px; the long one would shrink to fit 120 units.
+    const Case cases[] = {{"Lock", 20, {300, 60}}, {"Bloodleech Spear", 48, {120, 90}}};
+    for (const Case& c : cases) {
+        auto* label = Add<Label>("L", root, {0.5f, 0.5f}, {}, c.Size);
+        label->Text = c.Text;
+        label->SizePx = c.SizePx;
+        Render();
+        EXPECT_GE(label->DrawnPx(), 22) << c.Text;
+        world.Destroy(&label->Object());
+        world.Frame(0.016f);
+    }
+    Label::MinTextPoints = 0;
+    Screen::PixelsPerPoint = 1;
+}
