@@ -41,6 +41,7 @@ class Run:
         self.args = args
         self.failures = []
         self.crashes = 0
+        self.hold = None  # the source id of the fight's last eight seconds
         self.waiting = None  # (test, what, source id of its time-out)
         manager = WebKit2.UserContentManager()
         manager.add_script(WebKit2.UserScript(FORWARD_CONSOLE, WebKit2.UserContentInjectedFrames.TOP_FRAME,
@@ -90,6 +91,9 @@ class Run:
         if self.waiting:
             GLib.source_remove(self.waiting[2])
             self.waiting = None
+        if self.hold:
+            GLib.source_remove(self.hold)
+            self.hold = None
         if self.crashes == 1:
             print(f"note: WebKitGTK's web process ended ({reason.value_nick}); loading the page again", flush=True)
             GLib.idle_add(lambda: self.start() and False)
@@ -117,12 +121,13 @@ class Run:
             Gtk.main_quit()
 
         def end():
+            self.hold = None
             if self.args.shot:
                 self.view.get_snapshot(WebKit2.SnapshotRegion.VISIBLE, WebKit2.SnapshotOptions.NONE, None, saved)
             else:
                 Gtk.main_quit()
             return False
-        GLib.timeout_add(FIGHT_MS, end)
+        self.hold = GLib.timeout_add(FIGHT_MS, end)
 
 
 def main():
