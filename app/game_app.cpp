@@ -114,8 +114,6 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     return 0;
 }
 
-};
-
 } // namespace
 
 // A recorded session sets what it started from: seed, size, scene, weapon and frame count.

@@ -142,7 +142,8 @@ void ReviveUI::WatchAds() {
         return;
     }
     if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Revive)) {
-        ShowNotice(GameConst::POP_UP_ADS_NOT_READY, Manager::VideoAllowance::REFUSED_TEXT);
+        ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
+        if (noticeText) noticeText->Text = Manager::VideoAllowance::REFUSED_TEXT;
         return;
     }
     GameplayUI::AllowShowInters = false;
