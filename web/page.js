@@ -103,14 +103,13 @@
   // The browser may clear a page's storage when space runs short, unless it agreed to keep it.
   function askToKeep() {
     const s = navigator.storage;
-    if (!s || !s.persist) {
-      page.storageNote = "Storage: the browser may clear it";
-      return;
-    }
+    // Said until the browser answers, which it may never do (a prompt nobody sees).
+    page.storageNote = "Storage: the browser may clear it";
+    if (!s || !s.persist) return;
     s.persisted()
       .then((kept) => kept || s.persist())
       .then((kept) => { page.storageNote = kept ? "Storage: kept by the browser" : "Storage: the browser may clear it"; })
-      .catch(() => { page.storageNote = "Storage: the browser may clear it"; });
+      .catch(() => {});
   }
 
   function keepSaves() {
