@@ -48,6 +48,8 @@
     pixelRatioCap,
     notices,
     storageNote: "",
+    // Why the last write-back was refused, until one gets through ("" then).
+    unsaved: () => failing,
     covered: () => portrait.matches,
     takeBack,
     answerBack,

@@ -194,11 +194,16 @@ export async function phoneChecks(t) {
     check(switched !== null && unsaved !== null && fightStart !== null && onward !== null,
       "storage full: the notice shows and play goes on");
     await evaluate("window.__roomAgain(); 1");
-    await sleep(8000); // the next tries, 2 and 5 s after the refusal
+    // The next try comes at most 30 s after the last refusal.
+    let caughtUp = false;
+    for (let waited = 0; waited < 40000 && !caughtUp; waited += 1000) {
+      await sleep(1000);
+      caughtUp = (await evaluate("Module.page.unsaved()")) === "";
+    }
     await open("trace&seed=6");
     const after = await savedValues();
     console.log(`the save before storage filled up ${JSON.stringify(before)}, after it ${JSON.stringify(after)}`);
-    check(after.gold === before.gold && after.level_key === before.level_key && switched !== null &&
+    check(caughtUp && after.gold === before.gold && after.level_key === before.level_key && switched !== null &&
       Number(after.bgm_settings) === (switched.on ? 1 : 0),
     "once storage has room again the refused change is written and nothing saved was lost");
 
