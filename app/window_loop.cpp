@@ -12,6 +12,7 @@
 #include "engine/input/pointer.hpp"
 #include "engine/render/render_target.hpp"
 #include "game/feedback/inform_manager.hpp"
+#include "game/foundation/game_saver.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/popup_stack.hpp"
 #include "game/screens/screen_transition.hpp"
@@ -108,6 +109,7 @@ bool WindowLoop::Step() {
     if (_recorder) _recorder->Frame(_world.GetClock().FrameCount(), delta);
     MeasureScreen();
     _world.Frame(delta);
+    Utilities::GameSaver::Store().RetryOnFrame();
     DrawFrame(_world, _target);
     _target.Present();
     return !_world.QuitRequested();

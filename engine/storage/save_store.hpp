@@ -26,9 +26,20 @@ public:
     // Written next to each value; the numbers are on players' devices, never renumber them.
     enum class ValueType : int { Int = 1, Float = 2, String = 3, Bool = 4, Record = 5 };
 
+    // A row read back from a damaged save, as it was stored (see Open).
+    struct Salvaged {
+        std::string Key;
+        int Type = 0;
+        int Column = 0; // SQLite's storage class of the value
+        int64_t Integer = 0;
+        double Real = 0;
+        std::string Bytes;
+    };
     static constexpr const char* FILE_NAME = "save.db";
     static constexpr const char* RECOVERY_NOTICE =
         "Your save file was damaged and has been set aside. A new game was started.";
+    static constexpr const char* SALVAGE_NOTICE =
+        "Your save file was damaged and has been set aside. What could still be read of it was kept.";
 
     // Opens dir/save.db read-write, creating the folder and the file when needed. Returns null only
     // when no store can be had there at all (folder or file not writable, the save in use by
@@ -113,6 +124,11 @@ public:
     // (a checkpoint takes milliseconds, too long for a frame). True when nothing is unsaved.
     bool Flush();
     bool HasUnsaved() const { return !_pending.empty() || _clearPending; }
+    // Frames between two retries of refused writes.
+    static constexpr int RETRY_FRAMES = 30;
+    // Called once a frame by the program: every RETRY_FRAMES frames, the refused writes are tried
+    // again (a lock released, space freed), without waiting.
+    void RetryOnFrame();
     // Why the last write was refused ("the disk is full"...); empty while nothing is unsaved.
     const std::string& SaveProblem() const { return _problem; }
 
@@ -126,8 +142,12 @@ public:
 private:
     enum class Verdict;
 
-    // Long enough to ride out another process's short write, short enough not to stall the start.
+    // At open: long enough to ride out another process's short write, short enough not to stall
+    // the start.
     static constexpr int BUSY_TIMEOUT_MS = 200;
+    // Once the game runs, a write waits at most this long for a lock another program holds; a write
+    // refused for it is tried again on later frames (RetryOnFrame), never stalling one.
+    static constexpr int WRITE_BUSY_MS = 2;
 
     // A refused write waiting to be tried again.
     struct Pending {
@@ -139,6 +159,13 @@ private:
 
     SaveStore() = default;
 
+    // Every row of the damaged file that still reads, from either end of the table (a bad page
+    // hides only its own rows); none from a file that is not one of our saves.
+    static std::vector<Salvaged> Salvage(const std::filesystem::path& file);
+    // Writes them into the fresh save in one transaction; true when there were any and they went in.
+    bool Restore(const std::vector<Salvaged>& rows);
+    // Takes the single-copy lock on save.db itself (creating it empty when absent).
+    bool LockSave();
     // Opens and checks the file; on Verdict::Sound the store is ready to use.
     Verdict Connect(const std::filesystem::path& file);
     bool Initialise(bool onDisk);
@@ -150,8 +177,12 @@ private:
     bool Apply(std::string_view key, const Pending& value);
     // Writes the value, or keeps it for later when SQLite refuses; true once committed.
     bool Store(std::string_view key, Pending value);
-    // Tries every waiting write once; true when none is left.
+    // Writes everything waiting in one transaction, once more after freeing the log's space when
+    // the disk was full; true when none is left.
     bool Retry();
+    bool WriteWaiting();
+    // Keeps why a write was refused.
+    void NoteRefusal(int rc);
     void Refused(bool wasSaved);
     const Pending* Waiting(std::string_view key) const;
     bool Finish(sqlite3_stmt* statement, int rc, const char* what, std::string_view key);
@@ -184,12 +215,15 @@ private:
     std::vector<std::string> _changed;
     bool _inTransaction = false;
     int _writes = 0;
+    int _framesToRetry = 0;
     int _faultAt = 0;
     bool _clearPending = false;
     std::string _problem;
+    bool _outOfSpace = false;
     // Why the last open failed, for Open's caller.
     std::string _openProblem;
     int _lockFd = -1;
+    int _saveFd = -1;
     // Pages in the write-ahead log after the last commit.
     int _logPages = 0;
     std::filesystem::path _filePath;

@@ -26,17 +26,11 @@ bool SaveStore::Store(std::string_view key, Pending value) {
         _staged.insert_or_assign(std::string(key), std::move(value));
         return true;
     }
-    if (HasUnsaved()) {
-        // Whatever waited for this key is superseded; the rest is tried again with it.
-        _pending.insert_or_assign(std::string(key), std::move(value));
-        Retry();
-        return !_pending.contains(key);
-    }
-    const bool committed = Apply(key, value);
-    CountWrite();
-    if (committed) return true;
-    _pending.emplace(std::string(key), std::move(value));
-    Refused(true);
+    // Whatever waited for this key is superseded; the rest is tried again with it.
+    const bool wasSaved = !HasUnsaved();
+    _pending.insert_or_assign(std::string(key), std::move(value));
+    if (Retry()) return true;
+    Refused(wasSaved);
     return false;
 }
 
@@ -74,7 +68,7 @@ void SaveStore::CountWrite() {
 bool SaveStore::BeginWrite() {
     const int rc = sqlite3_exec(_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        _problem = Describe(rc);
+        NoteRefusal(rc);
         return false;
     }
     _inTransaction = true;
@@ -86,7 +80,7 @@ bool SaveStore::EndWrite(bool apply) {
     const int rc = apply ? sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) : SQLITE_ERROR;
     _inTransaction = false;
     if (rc == SQLITE_OK) return true;
-    if (apply) _problem = Describe(rc);
+    if (apply) NoteRefusal(rc);
     // Some errors roll the transaction back by themselves; whatever is left of it goes too.
     if (!sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
     _changed.clear();
@@ -95,6 +89,15 @@ bool SaveStore::EndWrite(bool apply) {
 
 bool SaveStore::Retry() {
     if (!HasUnsaved()) return true;
+    if (WriteWaiting()) return true;
+    if (!_outOfSpace) return false;
+    // The log's own pages may be what fills the disk: folded back and cut, it frees them.
+    Checkpoint(false);
+    return WriteWaiting();
+}
+
+bool SaveStore::WriteWaiting() {
+    _outOfSpace = false;
     if (!BeginWrite()) return false;
     bool written = true;
     if (_clearPending) {
@@ -109,7 +112,7 @@ bool SaveStore::Retry() {
     _pending.clear();
     _clearPending = false;
     _problem.clear();
-    sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+    sqlite3_busy_timeout(_db, WRITE_BUSY_MS);
     // Told only now, with nothing waiting any more, so a listener may write the store itself.
     const std::vector<std::string> changed = std::move(_changed);
     _changed.clear();
@@ -125,9 +128,15 @@ void SaveStore::Refused(bool wasSaved) {
     if (wasSaved && _failureListener) _failureListener(_problem);
 }
 
+void SaveStore::RetryOnFrame() {
+    if (!HasUnsaved() || _exchangeDepth > 0 || --_framesToRetry > 0) return;
+    _framesToRetry = RETRY_FRAMES;
+    Retry();
+}
+
 bool SaveStore::Flush() {
     if (HasUnsaved()) {
-        sqlite3_busy_timeout(_db, BUSY_TIMEOUT_MS);
+        sqlite3_busy_timeout(_db, WRITE_BUSY_MS);
         if (!Retry()) {
             sqlite3_busy_timeout(_db, 0);
             return false;

@@ -112,6 +112,16 @@ void BaseWeapon::SetHitAndNormalize() {
     if (Engine::Trace::On()) Engine::Trace::Emit("deflect", {{"weapon", id}});
 }
 
+void BaseWeapon::Clash(const BaseWeapon& by) {
+    // A newcomer must not read a block as a miss: the heavier clang, a burst where the two met
+    // and a word over it.
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHitShield);
+    const Engine::Vec2 at = (GetTransform().Position() + by.GetTransform().Position()) * 0.5f;
+    Manager::Factory::Instance().CreateClash(at);
+    if (Engine::Trace::On())
+        Engine::Trace::Emit("clash", {{"weapon", id}, {"by", by.id}, {"x", at.x}, {"y", at.y}});
+}
+
 bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact) {
     if (Trail) Trail->SetActive(false);
     if (other.CompareTag(GameConst::PROTECTION_TAG)) {
@@ -122,8 +132,15 @@ bool BaseWeapon::StrikeAndStick(Engine::SceneObject& other, Engine::Vec2& impact
     }
     if (other.CompareTag(GameConst::WEAPON_TAG)) {
         BaseWeapon* otherWeapon = other.GetComponentInParent<BaseWeapon>();
-        if (!otherWeapon || !otherWeapon->IsFireball()) Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
-        if (otherWeapon && otherWeapon->owner.Get() == owner.Get()) return false;
+        if (otherWeapon && otherWeapon->owner.Get() == owner.Get()) {
+            if (!otherWeapon->IsFireball()) Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
+            return false;
+        }
+        const bool silent = otherWeapon && otherWeapon->IsFireball();
+        if (!silent && otherWeapon && OwnerIsPlayer() && !otherWeapon->OwnerIsPlayer())
+            Clash(*otherWeapon);
+        else if (!silent)
+            Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::WeaponHit);
         SetHitAndNormalize();
         return false;
     }

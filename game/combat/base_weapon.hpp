@@ -57,6 +57,8 @@ protected:
     void OnFirstFrame() override;
     void OnLateFrame() override;
     void SetHitAndNormalize();
+    // The player's weapon knocked aside by an enemy's `by`.
+    void Clash(const BaseWeapon& by);
     void SetArtOpacity(float opacity);
     // The strike rules every thrown or shot weapon shares, once the contact is known not to be
     // its own thrower's: hides the trail; is deflected by the bubble and by other weapons; or

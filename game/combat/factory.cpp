@@ -81,6 +81,13 @@ Engine::SceneObject* Factory::CreateStunEffect(Engine::Vec2 position) {
     return pool->Spawn(stunEfx, position + Engine::Vec2{0, 3}, 0);
 }
 
+void Factory::CreateClash(Engine::Vec2 position) {
+    Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
+    if (!pool) return;
+    if (clashEfx.Build) pool->SpawnParticles(clashEfx, position, 0, nullptr);
+    if (blockedTag.Build) pool->Spawn(blockedTag, position + BLOCKED_TAG_OFFSET, 0);
+}
+
 Engine::SceneObject* Factory::CreateTag(Engine::Vec2 position, bool isDeadTag) {
     Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
     const Engine::Template& t = isDeadTag ? deadTag : wonderTag;

@@ -42,6 +42,8 @@ public:
     Engine::Template flickerEfx;
     Engine::Template fireballEfx;
     Engine::Template stunEfx;
+    Engine::Template clashEfx;
+    Engine::Template blockedTag;
 
     Engine::SceneObject* CreateArrow(int id, const Engine::Transform& initTrans, float force, Role::BaseRole* owner);
     Engine::SceneObject* CreateFireball(int id, const Engine::Transform& initTrans, float force, Role::BaseRole* owner);
@@ -56,6 +58,8 @@ public:
     // itself: its holder returns it with DestroyItem (a weapon does when it is next thrown).
     Engine::SceneObject* CreateHeadBlood(Engine::Vec2 position, Engine::SceneObject* parent);
     Engine::SceneObject* CreateStunEffect(Engine::Vec2 position);
+    // Where an enemy's weapon knocked the player's out of the air: a burst and a short "Blocked!".
+    void CreateClash(Engine::Vec2 position);
     Engine::SceneObject* CreateTag(Engine::Vec2 position, bool isDeadTag);
     Engine::SceneObject* CreateGoldTag(Engine::Vec2 position, int value, bool sign);
     // The health a hit took, floating up from over the fighter standing at `position`.
@@ -65,6 +69,8 @@ public:
 
     // Beside a standing fighter's head, clear of its health bar, the gold and the marks.
     static constexpr Engine::Vec2 DAMAGE_TAG_OFFSET{1.6f, 3.8f};
+    // Just over the meeting point, so the burst does not cover it.
+    static constexpr Engine::Vec2 BLOCKED_TAG_OFFSET{0, 1.2f};
 
 private:
     Engine::SceneObject* Launch(const std::vector<Engine::Template>& list, int id, const Engine::Transform& initTrans,

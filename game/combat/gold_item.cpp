@@ -1,7 +1,6 @@
 #include "game/combat/gold_item.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
@@ -9,6 +8,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
+#include "game/progression/gold_rules.hpp"
 
 #include <memory>
 
@@ -86,9 +86,7 @@ void GoldItem::Arrive() {
 
 void GoldItem::Pay() {
     _owed = false;
-    auto& data = Manager::GameData::Instance();
-    data.AddGold(_value);
-    if (Engine::Trace::On()) Engine::Trace::Emit("gold", {{"delta", _value}, {"total", data.Gold()}});
+    Manager::GoldRules::Grant(_value);
 }
 
 } // namespace Valdrin::Item

@@ -35,7 +35,8 @@ const Engine::Template* FightTemplate(const Manager::Factory& f, std::string_vie
         if (const Engine::Template* t = Find(*list, name)) return t;
     for (const Engine::Template* t :
          {&f.wonderTag, &f.deadTag, &f.goldTag, &f.damageTag, &f.playerDamageTag, &f.headBloodEfx,
-          &f.regularBloodEfx, &f.recoveryEfx, &f.hitSparkEfx, &f.flickerEfx, &f.fireballEfx, &f.stunEfx})
+          &f.regularBloodEfx, &f.recoveryEfx, &f.hitSparkEfx, &f.flickerEfx, &f.fireballEfx, &f.stunEfx,
+          &f.clashEfx, &f.blockedTag})
         if (t->Name == name) return t;
     for (const auto& p : CasterProjectiles()->Projectiles)
         if (p.Prefab.Name == name) return &p.Prefab;

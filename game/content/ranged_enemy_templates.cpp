@@ -133,6 +133,7 @@ SceneObject* Staff(SceneObject& arm, const FighterStyle& st, Role::WizardRole& w
     auto* glow = Shape(*staff, ShapeKind::Circle, 18, st.Trim.WithAlpha(90), 0);
     glow->Offset = {2.2f, 0};
     glow->Radius = 0.55f;
+    wizard.CastGlow = glow;
     auto* orb = Shape(*staff, ShapeKind::Circle, 18, st.Trim.Lighter(0.3f), 0.05f);
     orb->Offset = {2.2f, 0};
     orb->Radius = 0.27f;
@@ -208,6 +209,8 @@ Engine::Template WizardKind(const char* name, int id, bool boss, const FighterSt
                 // A fireball kills at a touch: they come seldom, so a new player can outlast a few.
                 controller->_minTimeEachAttack = boss ? 3.5f : 4.5f;
                 controller->_maxTimeEachAttack = boss ? 5.0f : 6.5f;
+                // The boss's Great Fireball is seen and heard coming: the orb swells for a second.
+                controller->_castWarning = boss ? 1.0f : 0.0f;
                 wizard->Anim->OnEvent("release", [wizard, controller] {
                     wizard->DelayAttack();
                     controller->AfterRelease();

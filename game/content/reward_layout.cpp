@@ -84,6 +84,7 @@ void AddOpener(Engine::World& w, SceneObject* hudRoot, UI::MysteryRewardUI* rewa
     auto* opener = screen->AddComponent<UI::RewardOpenerUI>();
     opener->config = &RewardConfig();
     opener->weaponArtworks = ItemPictures(Utilities::StuffType::Weapon);
+    opener->goldArtwork = [] { return RewardPicture(Data::RewardData{}, {}).Shapes; };
     const Engine::WidgetLayout& timing = L()["Opener.Timing"];
     opener->delayTime = timing.Value("delay_time");
     opener->interval = timing.Value("interval");

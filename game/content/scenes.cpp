@@ -1,6 +1,7 @@
 #include "game/content/scenes.hpp"
 
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/level_flow.hpp"
 
 #include "engine/physics/physics_world.hpp"
 #include "engine/pool/pool_manager.hpp"
@@ -37,6 +38,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/level/pickup_placer.hpp"
 #include "game/progression/game_init.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/progression/power_up_data.hpp"
@@ -109,6 +111,8 @@ void PlaceArena(World& w, const SceneOptions& options, const Manager::Factory& f
     Engine::SceneObject* spawnPoint = w.CreateObject("SpawnPoint");
     spawnPoint->GetTransform().SetPosition(playerSpot);
     auto* spawner = w.CreateObject("Spawner")->AddComponent<Role::Spawner>();
+    // The level flow goes with the spawner: every fight has one, with its HUD or without.
+    spawner->Object().AddComponent<UI::LevelFlow>();
     const Engine::Template player = options.SkilledBot ? SkilledBotPlayerTemplate(*options.SkilledBot)
                                     : options.BotPlayer ? BotPlayerTemplate()
                                                         : PlayerTemplate();
@@ -118,6 +122,7 @@ void PlaceArena(World& w, const SceneOptions& options, const Manager::Factory& f
     w.Instantiate(player, playerSpot);
     PlaceGoldTransfer(w);
     PlacePowerUpTransfer(w);
+    w.CreateObject("PickupPlacer")->AddComponent<Manager::PickupPlacer>()->healingPrefab = HealingPickupTemplate();
     PlaceHeadshotCombo(w);
 
     if (options.PracticeRange) {

@@ -1,9 +1,11 @@
 #include "game/enemies/wizard.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/render/animation.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
@@ -70,6 +72,8 @@ using Utilities::GameHelper;
 namespace {
 constexpr float PI = 3.1415927f;
 constexpr int HIGHEST_ANGLE = 89;
+// How far the orb's glow swells over a warned cast.
+constexpr float CAST_GLOW_SCALE = 2.2f;
 } // namespace
 
 std::pair<int, int> WizardController::AngleRange(int minAngle, int maxAngle) {
@@ -143,6 +147,36 @@ void WizardController::FindAngleAndPower() {
     const float gravity = std::fabs(physics ? physics->Gravity().y : -9.81f);
     _power = PowerFor(SolveSpeed(w.x - t.x, w.y - t.y, _lastAngle, gravity));
     wizard->SetUpperBodyAngle(180 - static_cast<float>(_lastAngle));
+    if (_castWarning <= 0) {
+        Cast();
+        return;
+    }
+    WarnOfCast();
+    auto& scheduler = GetWorld().GetScheduler();
+    scheduler.Cancel(_pendingCall);
+    _pendingCall = scheduler.After(_castWarning, [this] { Cast(); }, this);
+}
+
+void WizardController::WarnOfCast() {
+    Role::WizardRole* wizard = _wizard.Get();
+    Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::FireballCreated);
+    if (Engine::Trace::On()) Engine::Trace::Emit("cast_warning", {{"kind", "Wizard"}, {"seconds", _castWarning}});
+    Engine::ShapeRenderer* glow = wizard->CastGlow.Get();
+    if (!glow) return;
+    if (_glowRadius <= 0) _glowRadius = glow->Radius;
+    const float rest = _glowRadius;
+    _warning.Kill();
+    _warning = GetWorld()
+                   .GetTweens()
+                   .Value(rest, rest * CAST_GLOW_SCALE, _castWarning, [glow](float r) { glow->Radius = r; }, glow)
+                   .SetEase(Engine::Ease::InQuad);
+}
+
+void WizardController::Cast() {
+    Role::WizardRole* wizard = _wizard.Get();
+    if (!Alive()) return;
+    _warning.Kill();
+    if (Engine::ShapeRenderer* glow = wizard->CastGlow.Get(); glow && _glowRadius > 0) glow->Radius = _glowRadius;
     if (Engine::Animator* anim = wizard->Anim.Get()) anim->SetTrigger(GameConst::ATTACK_TRIGGER);
     wizard->Attack(_power);
     StartShooting();

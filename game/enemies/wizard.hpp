@@ -4,8 +4,13 @@
 #include "engine/core/ref.hpp"
 #include "engine/timing/routine.hpp"
 #include "engine/timing/scheduler.hpp"
+#include "engine/timing/tween.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/interfaces.hpp"
+
+namespace Engine {
+class ShapeRenderer;
+}
 
 namespace Valdrin::Misc {
 class Flicker;
@@ -22,6 +27,8 @@ public:
     // Where the fireball leaves: the staff's tip, turned so the fireball's own forward (its -x)
     // runs along the staff. Without one it leaves from the staff itself.
     Engine::Ref<Engine::SceneObject> Muzzle;
+    // The glow round the staff's orb: it swells while a boss's cast is being warned of.
+    Engine::Ref<Engine::ShapeRenderer> CastGlow;
 
     int ChanceToFlicker() const { return _chanceToFlicker; }
     float StoredForce() const { return _force; }
@@ -59,6 +66,9 @@ public:
     Engine::Ref<Misc::Flicker> _flicker;
     // Launch force per m/s of solved horizontal speed.
     float PowerPerSpeed = 20;
+    // Seconds the cast is seen (the orb's glow swells) and heard before the fireball leaves; 0:
+    // it leaves with the cast animation. A fireball kills at a touch, so the boss's is warned of.
+    float _castWarning = 0;
 
     // The elevation range actually drawn from, [low, high): the formula takes the angle's square
     // root and tangent, so it lives in [0, 90); a range with max <= min holds min alone.
@@ -91,6 +101,8 @@ protected:
 private:
     Engine::Routine StartUp();
     void FindAngleAndPower();
+    void Cast();
+    void WarnOfCast();
     bool Alive() const;
 
     Engine::Ref<Role::WizardRole> _wizard;
@@ -98,6 +110,8 @@ private:
     float _power = 0;
     float _timeEachAttack = 0;
     int _lastAngle = 0;
+    Engine::TweenHandle _warning;
+    float _glowRadius = 0;
     bool _isStunned = false;
     // The one pending call of the casting: the next cast, or the restart after a respawn.
     Engine::CallHandle _pendingCall;

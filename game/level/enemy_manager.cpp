@@ -94,6 +94,7 @@ Engine::Routine EnemyManager::Starting() {
     _currentTotalEnemy = GameData::Instance().GetTotalEnemyByCurrentLevel();
     _index = -1;
     if (Engine::Trace::On()) Engine::Trace::Emit("level_start", {{"level", GameData::Instance().CurrentLevel()}});
+    OnLevelStart.Invoke(GameData::Instance().CurrentLevel());
     for (int i = 0; i < _currentTotalEnemy; ++i) {
         if (!_allowSpawning) co_return;
         ++_index;
@@ -172,7 +173,18 @@ Role::EnemyRole* EnemyManager::CreateEnemy(CommonEnemyType type) {
 
 void EnemyManager::BossShowOff() {
     if (!EnemyPrefabs || EnemyPrefabs->ListBosses.empty()) return;
-    _indexBoss = GameHelper::GetRandomInteger(0, static_cast<int>(EnemyPrefabs->ListBosses.size()), false);
+    // Only the bosses the tables let come at this level; all of them should the tables let none.
+    const int level = Manager::GameData::Instance().CurrentLevel() + 1;
+    std::vector<int> allowed;
+    auto& rows = EnemyConfigSheet::GetDictionary();
+    for (int i = 0; i < static_cast<int>(EnemyPrefabs->ListBosses.size()); ++i) {
+        auto row = rows.find(i + 5);
+        if (row == rows.end() || row->second.firstLevel <= level) allowed.push_back(i);
+    }
+    if (allowed.empty())
+        for (int i = 0; i < static_cast<int>(EnemyPrefabs->ListBosses.size()); ++i)
+            allowed.push_back(i);
+    _indexBoss = allowed[static_cast<size_t>(GameHelper::GetRandomInteger(0, static_cast<int>(allowed.size()), false))];
     Role::EnemyRole* boss = Make(EnemyPrefabs->ListBosses[static_cast<size_t>(_indexBoss)]);
     if (!boss) return;
     _listEnemy.emplace_back(boss);

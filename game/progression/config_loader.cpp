@@ -109,7 +109,8 @@ template <class Row> std::span<const Range> PlausibleRanges() {
                                       {"chanceToHelmet", 0, PERCENT},
                                       {"chanceToShield", 0, PERCENT},
                                       {"baseHitRate", 0, PERCENT},
-                                      {"chanceToFlicker", 0, PERCENT}};
+                                      {"chanceToFlicker", 0, PERCENT},
+                                      {"firstLevel", 1, GameConst::MAX_LEVEL + 1}};
         return r;
     } else if constexpr (std::is_same_v<Row, EnemyWeaponConfigSheet>) {
         static constexpr Range r[] = {{"damage", 0, DBL_MAX, DAMAGE}};

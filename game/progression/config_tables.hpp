@@ -211,6 +211,8 @@ struct EnemyConfigSheet : Valdrin::Data::ConfigTable<EnemyConfigSheet> {
     int chanceToShield = 0;
     int baseHitRate = 0;
     int chanceToFlicker = 0;
+    // A boss: the first level, as the player counts them, it may come at (1: from the start).
+    int firstLevel = 1;
 
     static constexpr auto Fields() {
         using S = EnemyConfigSheet;
@@ -223,6 +225,7 @@ struct EnemyConfigSheet : Valdrin::Data::ConfigTable<EnemyConfigSheet> {
             {"chanceToShield", &S::chanceToShield},
             {"baseHitRate", &S::baseHitRate},
             {"chanceToFlicker", &S::chanceToFlicker},
+            {"firstLevel", &S::firstLevel},
         });
     }
 };

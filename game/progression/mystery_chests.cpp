@@ -6,6 +6,8 @@
 #include "game/foundation/game_saver.hpp"
 #include "game/foundation/stored_value.hpp"
 #include "game/progression/reward_config_data.hpp"
+#include "game/progression/weapon_common_data.hpp"
+#include "game/progression/weapon_data_handler.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -97,11 +99,16 @@ std::optional<MysteryChestRecord>
 MysteryChests::FrontDrawn(const Data::Scriptable::RewardConfigData& config) {
     auto chest = Front();
     if (!chest) return std::nullopt;
-    const bool known = std::all_of(chest->rewards.begin(), chest->rewards.end(),
-                                   [&config](int id) { return config.At(id) != nullptr; });
+    const bool known = std::all_of(chest->rewards.begin(), chest->rewards.end(), [&config](int id) {
+        return id == Data::Scriptable::RewardConfigData::GOLD_REWARD || config.At(id) != nullptr;
+    });
     if (!chest->Drawn() || !known) {
         int defaultReturn = 0;
-        chest->rewards = config.Draw(chest->numberItem, defaultReturn);
+        // Never crafts a weapon has no use for: the plain spear's, or more than a weapon still needs.
+        chest->rewards = config.Draw(chest->numberItem, defaultReturn, [](int id) {
+            const Data::WeaponData* weapon = Manager::WeaponDataHandler::Instance().GetWeaponData(id);
+            return weapon ? Data::CraftsToTop(id, weapon->currentLevel) - weapon->currentCraft : 0;
+        });
         chest->granted = std::min(chest->granted, static_cast<int>(chest->rewards.size()));
         UpdateFront(*chest);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/strict_json.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/weapon_common_data.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -79,7 +80,14 @@ int IdCount(RewardType type, int powerUps) {
     return 0;
 }
 
-RewardData ReadReward(const json& r, const std::string& where, int powerUps) {
+// What the check of a file knows of the tables.
+struct Known {
+    int PowerUps = 0;
+    const std::vector<int>& CraftsNeeded;
+};
+
+RewardData ReadReward(const json& r, const std::string& where, const Known& known) {
+    const int powerUps = known.PowerUps;
     const json& name = Field(r, "type", where);
     int type = -1;
     for (size_t i = 0; i < TYPE_NAMES.size(); ++i)
@@ -97,19 +105,52 @@ RewardData ReadReward(const json& r, const std::string& where, int powerUps) {
         reward._id = Int(r, "id", where, 0, count - 1);
     }
     if (!unlock) reward._amount = Int(r, "amount", where, 1, 1000000);
+    const auto weapon = static_cast<size_t>(reward._id);
+    if (reward.type == RewardType::CraftWeapon && weapon < known.CraftsNeeded.size() &&
+        known.CraftsNeeded[weapon] == 0)
+        Refuse(where, "\"id\" names weapon " + std::to_string(reward._id) +
+                          ", whose upgrades take no crafts: its crafts would give nothing usable");
     return reward;
 }
 
-std::vector<RewardData> ReadRewards(const json& owner, const std::string& where, int powerUps) {
+std::vector<RewardData> ReadRewards(const json& owner, const std::string& where, const Known& known) {
     std::vector<RewardData> list;
     const json& rewards = Array(owner, "rewards", where);
     for (size_t i = 0; i < rewards.size(); ++i)
-        list.push_back(ReadReward(rewards[i], where + ", reward " + std::to_string(i), powerUps));
+        list.push_back(ReadReward(rewards[i], where + ", reward " + std::to_string(i), known));
     return list;
 }
 
-OfferSheet Read(const json& root, const std::string& source, int powerUps) {
+VideoRules ReadVideos(const json& root, const std::string& source) {
+    const std::string where = source + ": videos";
+    const json& videos = Field(root, "videos", source);
+    VideoRules rules;
+    rules.GoldPerVideo = Int(videos, "gold_per_video", where, 1, 1000000);
+    rules.ShopCoolDownSeconds = Int(videos, "shop_cool_down_seconds", where, 0, 86400);
+    const json& limits = Field(videos, "daily_limit", where);
+    for (size_t i = 0; i < VIDEO_PLACEMENTS.size(); ++i)
+        rules.DailyLimit[i] = Int(limits, std::string(VIDEO_PLACEMENTS[i]).c_str(), where + ", daily_limit", 0, 1000);
+    return rules;
+}
+
+// A video stands for the same gold everywhere: an item for gold or a video costs that much gold,
+// and the gold a video alone buys is no more than that.
+void CheckVideoWorth(const ShopOffer& item, int goldPerVideo, const std::string& where) {
+    if (!item.Video) return;
+    if (item.Gold > 0 && item.Gold != goldPerVideo)
+        Refuse(where, "\"gold\" must be " + std::to_string(goldPerVideo) +
+                          " (videos \"gold_per_video\"): its other price is one video");
+    int gold = 0;
+    for (const RewardData& r : item.Rewards)
+        if (r.type == RewardType::Gold) gold += r._amount;
+    if (item.Gold == 0 && gold > goldPerVideo)
+        Refuse(where, "gives " + std::to_string(gold) + " gold for one video, more than videos \"gold_per_video\" (" +
+                          std::to_string(goldPerVideo) + ")");
+}
+
+OfferSheet Read(const json& root, const std::string& source, const Known& powerUps) {
     OfferSheet sheet;
+    sheet.Videos = ReadVideos(root, source);
     const json& shop = Field(root, "shop", source);
     const json& tabs = Array(shop, "tabs", source + ": shop");
     int next = 0;
@@ -129,6 +170,7 @@ OfferSheet Read(const json& root, const std::string& source, int powerUps) {
             item.Video = video.get<bool>();
             if (item.Gold == 0 && !item.Video) Refuse(where, "must cost gold or offer a video");
             item.Rewards = ReadRewards(items[i], where, powerUps);
+            CheckVideoWorth(item, sheet.Videos.GoldPerVideo, where);
             tab.Items.push_back(std::move(item));
         }
         sheet.Shop.push_back(std::move(tab));
@@ -154,28 +196,29 @@ const ShopOffer* OfferSheet::Item(int id) const {
     return nullptr;
 }
 
-OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& sourceName, int powerUps) {
+OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& sourceName, int powerUps,
+                            const std::vector<int>& craftsNeeded) {
     if (std::string complaint = Engine::StrictJsonComplaint(jsonText); !complaint.empty())
         return {std::nullopt, sourceName + ": " + complaint};
     const json root = json::parse(jsonText, nullptr, false);
     try {
-        return {Read(root, sourceName, powerUps), {}};
+        return {Read(root, sourceName, Known{powerUps, craftsNeeded}), {}};
     } catch (const Refusal& refusal) {
         return {std::nullopt, refusal.Line};
     }
 }
 
-OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps) {
+OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps, const std::vector<int>& craftsNeeded) {
     std::string text;
     if (std::string error = Engine::ReadDataFile(file, text); !error.empty()) return {std::nullopt, error};
-    return ParseOffers(text, file.string(), powerUps);
+    return ParseOffers(text, file.string(), powerUps, craftsNeeded);
 }
 
 const OfferSheet& Offers() {
     if (g_sheet) return *g_sheet;
     static const std::optional<OfferSheet> shipped = [] {
         auto result = LoadOffers(std::filesystem::path(VALDRIN_DATA_DIR) / OFFERS_FILE,
-                                 static_cast<int>(PowerUpSheet::GetDictionary().size()));
+                                 static_cast<int>(PowerUpSheet::GetDictionary().size()), CraftsEachWeaponNeeds());
         // The shipped file is checked by a test; this only stops a broken checkout early.
         if (!result.Sheet) {
             std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
@@ -184,6 +227,13 @@ const OfferSheet& Offers() {
         return result.Sheet;
     }();
     return *shipped;
+}
+
+std::vector<int> CraftsEachWeaponNeeds() {
+    std::vector<int> needs;
+    for (int id = 0; id < GameConst::NUMBER_PLAYER_WEAPON; ++id)
+        needs.push_back(CraftsToTop(id));
+    return needs;
 }
 
 void UseOffers(const OfferSheet* sheet) {

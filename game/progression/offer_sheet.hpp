@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/progression/reward_data.hpp"
+#include "game/progression/video_allowance.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -41,6 +42,7 @@ struct DailyCalendarSheet {
 struct OfferSheet {
     std::vector<ShopTab> Shop;
     DailyCalendarSheet Daily;
+    VideoRules Videos;
 
     // The item numbered `id`, or none.
     const ShopOffer* Item(int id) const;
@@ -57,8 +59,13 @@ inline constexpr const char* OFFERS_FILE = "offers.json";
 // Checks the whole file before use; a refusal is one line naming the source, the place and the
 // field, for example
 //   offers.json: shop tab 1, item 2, reward 0: "amount" must be an integer above 0
-OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& sourceName, int powerUps);
-OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps);
+// With `craftsNeeded` (the crafts each weapon's upgrades take, by weapon id), crafts of a weapon
+// that takes none are refused: they would give nothing usable.
+OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& sourceName, int powerUps,
+                            const std::vector<int>& craftsNeeded = {});
+OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps, const std::vector<int>& craftsNeeded = {});
+// The crafts each weapon's upgrades take from level 0 to the top, by weapon id, from the tables.
+std::vector<int> CraftsEachWeaponNeeds();
 
 // The sheet given to UseOffers (the program checks its data folder's file at start), else the
 // shipped file, read once (tests, benchmarks).

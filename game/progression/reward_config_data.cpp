@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,10 @@ RewardConfigLoadResult RewardConfigData::Parse(std::string_view jsonText, const 
                                       " entries, one per weapon at most (" +
                                       std::to_string(GameConst::NUMBER_PLAYER_WEAPON) + ")");
     RewardConfigData config;
+    if (!root.contains("craft_gold") || !WholeIn(root["craft_gold"], 1, 100000))
+        return Refuse(sourceName, "field \"craft_gold\" (the gold a craft no weapon can use gives instead) "
+                                  "must be a whole number from 1 to 100000");
+    config.craftGold = root["craft_gold"].get<int>();
     for (size_t i = 0; i < list.size(); ++i) {
         const int position = static_cast<int>(i);
         const std::string where = "entry " + std::to_string(i);
@@ -78,11 +83,9 @@ RewardConfigLoadResult RewardConfigData::Parse(std::string_view jsonText, const 
 }
 
 RewardConfigLoadResult RewardConfigData::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Refuse(file.string(), "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    if (std::string error = Engine::ReadDataFile(file, text); !error.empty()) return {std::nullopt, error};
+    return Parse(text, file.string());
 }
 
 const RewardData* RewardConfigData::At(int id) const {
@@ -90,7 +93,22 @@ const RewardData* RewardConfigData::At(int id) const {
     return &rewards[static_cast<size_t>(id)];
 }
 
-std::vector<int> RewardConfigData::Draw(int numberItem, int& defaultReturn) const {
+int RewardConfigData::Usable(int id, std::vector<int>& left) const {
+    const int count = static_cast<int>(rewards.size());
+    for (int step = 0; step < count; ++step) {
+        const auto at = static_cast<size_t>((id + step) % count);
+        if (left[at] <= 0) continue;
+        --left[at];
+        return static_cast<int>(at);
+    }
+    return GOLD_REWARD;
+}
+
+std::vector<int> RewardConfigData::Draw(int numberItem, int& defaultReturn,
+                                        const std::function<int(int)>& craftsLeft) const {
+    std::vector<int> left;
+    for (const RewardData& entry : rewards)
+        left.push_back(craftsLeft ? craftsLeft(entry.id) : numberItem);
     std::vector<int> listId;
     std::vector<int> listCandidate;
     for (int n = 0; n < numberItem; ++n) {
@@ -107,7 +125,7 @@ std::vector<int> RewardConfigData::Draw(int numberItem, int& defaultReturn) cons
         } else {
             id = defaultReturn++;
         }
-        listId.push_back(id);
+        listId.push_back(rewards.empty() ? id : Usable(std::max(id, 0), left));
     }
     return listId;
 }

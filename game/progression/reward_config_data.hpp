@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +26,12 @@ struct RewardConfigLoadResult;
 // ids 0, 1, 2, ... in turn, so there are at least as many entries as a chest holds rewards.
 // Both are checked at load.
 struct RewardConfigData {
+    // A drawn reward that gives this much gold instead of a craft.
+    static constexpr int GOLD_REWARD = -1;
+
     std::vector<RewardData> rewards;
+    // What a craft that no weapon could use is worth instead, in gold.
+    int craftGold = 0;
 
     // Error lines name the source, the entry (its position) and the field, for example
     //   reward_config.json: entry 2: field "id" must be 2, the entry's position
@@ -38,8 +44,13 @@ struct RewardConfigData {
     // `numberItem` draws, each as the chest screens make it: every entry in list order becomes a
     // candidate when its percentage is at least a uniform whole number from 0 to 100, and one
     // candidate is picked uniformly; a draw without candidates takes `defaultReturn` and counts
-    // it on. The same entry may come more than once.
-    std::vector<int> Draw(int numberItem, int& defaultReturn) const;
+    // it on. The same entry may come more than once. With `craftsLeft` (the crafts weapon id can
+    // still use), a draw of crafts its weapon has no use for gives the next entry in list order that
+    // has one, and GOLD_REWARD when none has.
+    std::vector<int> Draw(int numberItem, int& defaultReturn, const std::function<int(int)>& craftsLeft = {}) const;
+
+private:
+    int Usable(int id, std::vector<int>& left) const;
 };
 
 // Either a checked chest configuration or the one line that says why it was refused.

@@ -66,6 +66,14 @@ WeaponCommonData MakeCommonData(int type, int level) {
     }
 }
 
+int CraftsToTop(int type, int fromLevel) {
+    int crafts = 0;
+    // The row of a level prices the upgrade out of it, so the top level's row asks for nothing.
+    for (int level = std::max(fromLevel, 0); level < Utilities::GameConst::MAX_UPGRADE_WEAPON_LEVEL; ++level)
+        crafts += MakeCommonData(type, level).craftRequired;
+    return crafts;
+}
+
 } // namespace Valdrin::Data
 
 namespace Valdrin::Utilities {

@@ -26,5 +26,8 @@ struct WeaponCommonData {
 // Reads the level table of weapon `type` (its WeaponIntrinsicType value) at `level`. A type
 // outside 0-11 or a level outside 0-5 gives all zeros instead of failing.
 WeaponCommonData MakeCommonData(int type, int level);
+// The crafts weapon `type` still asks for on its way from `fromLevel` to the top level: 0 for a
+// weapon whose upgrades take gold alone, so crafts of it are worth nothing.
+int CraftsToTop(int type, int fromLevel = 0);
 
 } // namespace Valdrin::Data

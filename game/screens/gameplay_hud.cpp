@@ -7,22 +7,19 @@
 #include "engine/ui/label.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
-#include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/headshot_combo.hpp"
-#include "game/feedback/scene_fader.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
-#include "game/progression/mystery_chests.hpp"
+#include "game/progression/gold_rules.hpp"
+#include "game/screens/level_flow.hpp"
 #include "game/screens/revive_ui.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "game/services/ads_manager.hpp"
-#include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
 #include <string>
@@ -64,6 +61,7 @@ void GameplayHud::OnFirstFrame() {
     GameplayUI::OnBossShowOff.Subscribe(this, [this] { OnBossAppear(); });
     GameplayUI::OnHpBossChange.Subscribe(this, [this](int hp, int maxHp) { OnHpBossChanged(hp, maxHp); });
     GameplayUI::OnBossDie.Subscribe(this, [this] { OnBossDead(); });
+    LevelFlow::OnLevelReset.Subscribe(this, [this] { ResetLevelStatus(); });
     Misc::HeadshotCombo::OnCombo.Subscribe(this, [this](int value) { OnHeadshotCombo(value); });
     ThirdSDK::AdsManager::Instance().ShowBanner();
 }
@@ -127,19 +125,7 @@ void GameplayHud::OnBossDead() {
     _bossDead = true;
     GameplayUI::AllowPauseLogic = false;
     const int level = GameData::Instance().CurrentLevel();
-    // The win is stored now, not when the panel opens: a phone may kill the game in between.
-    // The chest it earns goes with it, in one exchange.
-    {
-        Utilities::GameSaver::Exchange exchange;
-        GameData::Instance().IncreaseLevel();
-        if (Manager::MysteryChests::EarnsChest(level)) {
-            Data::MysteryChestRecord chest;
-            chest.level = level;
-            chest.numberItem = Manager::MysteryChests::NumberItemFor(level);
-            Manager::MysteryChests::Push(chest);
-        }
-    }
-    ThirdSDK::FirebaseLogger::LogLevel(level, Utilities::LogLevelStatus::Win);
+    LevelFlow::Instance().Win();
     if (Engine::Trace::On()) Engine::Trace::Emit("hud.boss_dead", {{"level", level}});
     if (!panelReward) return;
     GetWorld().GetScheduler().Cancel(_rewardCall);
@@ -162,9 +148,7 @@ void GameplayHud::OnHeadshotCombo(int value) {
     if (bonus <= 0) return;
     if (Engine::Transform* player = Role::Player::Trans(); player && Manager::Factory::HasInstance())
         Manager::Factory::Instance().CreateGoldTag(player->Position(), bonus, true);
-    auto& data = GameData::Instance();
-    data.AddGold(bonus);
-    if (Engine::Trace::On()) Engine::Trace::Emit("gold", {{"delta", bonus}, {"total", data.Gold()}});
+    Manager::GoldRules::Grant(bonus);
 }
 
 bool GameplayHud::InBusiness() const {
@@ -206,16 +190,7 @@ void GameplayHud::ResetPlay() {
     Click();
     Show(panelPause, false);
     CancelLevelEnd();
-    // A restart in the second after the boss fell replays the level: it did not end after all.
-    GameplayUI::AllowPauseLogic = true;
-    EnemyManager::Instance().StopSpawning(false);
-    if (Role::PlayerRole* player = Role::Player::Role()) {
-        player->ResetEquipmentIndex();
-        player->PrepareOnNext();
-    }
-    ResetLevelStatus();
-    EnemyManager::Instance().StartSpawning();
-    GameplayUI::OnNewGameplay.Invoke();
+    LevelFlow::Instance().Replay(false);
 }
 
 void GameplayHud::Restart() {
@@ -223,12 +198,7 @@ void GameplayHud::Restart() {
     CancelLevelEnd();
     if (reviveUI) reviveUI->ResetRevive();
     Show(panelPause, false);
-    GameplayUI::AllowPauseLogic = true;
-    EnemyManager::Instance().StopSpawning(false);
-    ResetLevelStatus();
-    if (reviveUI) reviveUI->SpawnPlayer();
-    EnemyManager::Instance().StartSpawning();
-    GameplayUI::OnNewGameplay.Invoke();
+    LevelFlow::Instance().Replay(true);
 }
 
 void GameplayHud::GoHome() {
@@ -236,12 +206,7 @@ void GameplayHud::GoHome() {
     SetTimeScale(1);
     Click();
     CancelLevelEnd();
-    EnemyManager::Instance().StopSpawning(false);
-    GameplayUI::AllowPauseLogic = false;
-    GameplayUI::AllowShowInters = false;
-    ThirdSDK::AdsManager::Instance().ShowInterstitial();
-    Manager::SoundManager::Instance().FadeOffGameplayBGM();
-    Utilities::SceneFader::Instance().LoadScene(Utilities::GameConst::MAIN_MENU_SCENE);
+    LevelFlow::Instance().GoHome(true);
 }
 
 void GameplayHud::OnApplicationPause(bool pauseStatus) {

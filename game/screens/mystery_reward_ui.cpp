@@ -4,21 +4,16 @@
 #include "engine/core/world.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/filled_image.hpp"
-#include "game/combat/gameplay_ui_events.hpp"
-#include "game/feedback/scene_fader.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
-#include "game/level/enemy_manager.hpp"
-#include "game/progression/achievement_handler.hpp"
 #include "game/progression/mystery_chests.hpp"
 #include "game/progression/reward_config_data.hpp"
 #include "game/screens/chest_view.hpp"
+#include "game/screens/level_flow.hpp"
 #include "game/screens/reward_manager_ui.hpp"
 #include "game/screens/reward_opener_ui.hpp"
 #include "game/screens/ui_manager.hpp"
-#include "game/services/ads_manager.hpp"
-#include "game/services/firebase_logger.hpp"
 
 #include <algorithm>
 
@@ -108,12 +103,7 @@ void MysteryRewardUI::OnClickNextLevel() {
     Click();
     auto& sound = Manager::SoundManager::Instance();
     sound.PlayGameplayBGM(true);
-    ThirdSDK::FirebaseLogger::LogLevel(GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Start);
-    Manager::AchievementHandler::Instance().PlusAchievement(Utilities::AchievementType::PlayedTimes, 1);
-    Manager::EnemyManager::Instance().StartNextLevel();
-    GameplayUI::AllowPauseLogic = true;
-    GameplayUI::AllowShowInters = true;
-    ThirdSDK::AdsManager::Instance().ShowBanner();
+    LevelFlow::Instance().NextLevel();
 }
 
 void MysteryRewardUI::OnClickGoUpgrade() {
@@ -122,10 +112,7 @@ void MysteryRewardUI::OnClickGoUpgrade() {
     if (clock.TimeScale() != 1) clock.SetTimeScale(1);
     UIManager::TriggerOpenInventory = true;
     Click();
-    GameplayUI::AllowPauseLogic = false;
-    GameplayUI::AllowShowInters = false;
-    Manager::SoundManager::Instance().FadeOffGameplayBGM();
-    Utilities::SceneFader::Instance().LoadScene(GameConst::MAIN_MENU_SCENE);
+    LevelFlow::Instance().GoHome(false);
 }
 
 void MysteryRewardUI::Click() {

@@ -14,11 +14,12 @@
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/game_data.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/gold_rules.hpp"
 #include "game/progression/power_up_data.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -74,7 +75,9 @@ void PowerUpUIItem::OnNewGame() {
     if (_amount <= 0) ShowOffer(true);
 }
 
-bool PowerUpUIItem::OffersVideo() const { return watchAds && watchAds->ActiveSelf(); }
+bool PowerUpUIItem::OffersVideo() const {
+    return watchAds && watchAds->ActiveSelf() && Manager::VideoAllowance::Allows(Data::VideoPlacement::PowerUp);
+}
 
 void PowerUpUIItem::ShowOffer(bool video) {
     Show(watchAds, video);
@@ -97,13 +100,11 @@ void PowerUpUIItem::TakeAction() {
         WatchAds();
         return;
     }
-    auto& data = Manager::GameData::Instance();
-    if (data.Gold() >= _goldToBuy) {
-        ShowOffer(false);
-        Fire("gold");
-        data.MinusGold(_goldToBuy);
+    if (Manager::GoldRules::Pay(_goldToBuy, [this] {
+            ShowOffer(false);
+            Fire("gold");
+        }))
         return;
-    }
     if (OffersVideo()) {
         // The video offer stood but none can play: tell why, as the video path would.
         WatchAds();
@@ -131,6 +132,7 @@ void PowerUpUIItem::WatchAds() {
 }
 
 void PowerUpUIItem::OnViewedAds() {
+    Manager::VideoAllowance::Spend(Data::VideoPlacement::PowerUp);
     ShowOffer(false);
     if (!_playerAlive) {
         // Earned, but nobody to heal: the use is kept for later.

@@ -7,15 +7,16 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/label.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
-#include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
-#include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/progression/gold_rules.hpp"
+#include "game/screens/level_flow.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 namespace Valdrin::UI {
 
@@ -72,6 +73,9 @@ void ReviveUI::OpenOffer() {
         --_timesCanRevive;
         Show(panelRestart, false);
         Show(panelRevive, true);
+        if (watchAdsButton)
+            if (auto* caption = watchAdsButton->Object().GetComponentInChildren<Engine::Label>())
+                caption->Text = "Revive: " + Manager::VideoAllowance::ButtonText(Data::VideoPlacement::Revive);
         CountDown();
         if (Engine::Trace::On()) Engine::Trace::Emit("revive_offer", {{"result", "opened"}, {"seconds", _tempRevive}});
     } else {
@@ -119,13 +123,8 @@ void ReviveUI::SpendGold() {
     Click();
     _tempRevive = _counter;
     StopCountDown();
-    if (Manager::GameData::Instance().Gold() < GameConst::GOLD_TO_REVIVE) {
+    if (!Manager::GoldRules::Pay(GameConst::GOLD_TO_REVIVE, [this] { Revive("gold"); }))
         ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD);
-        return;
-    }
-    Utilities::GameSaver::Exchange exchange;
-    Revive("gold");
-    Manager::GameData::Instance().MinusGold(GameConst::GOLD_TO_REVIVE);
 }
 
 void ReviveUI::WatchAds() {
@@ -142,12 +141,19 @@ void ReviveUI::WatchAds() {
         ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
         return;
     }
+    if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Revive)) {
+        ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
+        if (noticeText) noticeText->Text = Manager::VideoAllowance::REFUSED_TEXT;
+        return;
+    }
     GameplayUI::AllowShowInters = false;
     Engine::Ref<ReviveUI> self(this);
     ads.ShowRewardedVid(
         [self] {
             // Only into the offer that asked: not after a restart or into another scene.
-            if (self && Shown(self->panelRevive)) self->Revive("video");
+            if (!self || !Shown(self->panelRevive)) return;
+            Manager::VideoAllowance::Spend(Data::VideoPlacement::Revive);
+            self->Revive("video");
         },
         [self] {
             if (self && Shown(self->panelRevive)) self->AdsClose();
@@ -158,7 +164,7 @@ void ReviveUI::Revive(const char* by) {
     Show(panelRevive, false);
     Show(panelRestart, false);
     StopCountDown();
-    SpawnPlayer();
+    LevelFlow::Instance().Revive();
     if (Engine::Trace::On()) Engine::Trace::Emit("revive", {{"by", by}});
 }
 
@@ -233,11 +239,6 @@ void ReviveUI::ResetRevive() {
     _timesCanRevive = GameConst::NUMBER_OF_TIME_REVIVE;
     StopCountDown();
     GetWorld().GetScheduler().Cancel(_offerCall);
-}
-
-void ReviveUI::SpawnPlayer() {
-    if (!_spawner) _spawner = GetWorld().FindComponent<Role::Spawner>();
-    if (_spawner) _spawner->SpawnPlayer();
 }
 
 void ReviveUI::Click() { Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click); }

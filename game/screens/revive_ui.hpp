@@ -15,10 +15,6 @@ class Label;
 class SceneObject;
 } // namespace Engine
 
-namespace Valdrin::Role {
-class Spawner;
-}
-
 namespace Valdrin::UI {
 
 // After a death: the offer to come back into the running level, once per visit, for
@@ -35,7 +31,6 @@ public:
     static constexpr float PULSE_SECONDS = 0.35f;
     static constexpr float PULSE_SCALE = 1.3f;
 
-    Engine::Ref<Role::Spawner> _spawner; // the scene's spawner when empty
     int _secondReviveOn = 5;
     Engine::Ref<Engine::Label> countDownText;
     Engine::Ref<Engine::SceneObject> panelRestart;
@@ -57,7 +52,6 @@ public:
     void AdsClose();
     bool InBusiness() const;
     void ResetRevive();
-    void SpawnPlayer();
     // For pictures and tests: "PanelRevive" (the offer counting down), "PanelRestart", or one of
     // the offer's notices over it by its popup name. False for any other name.
     bool OpenByName(std::string_view name);

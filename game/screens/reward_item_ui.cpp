@@ -3,14 +3,17 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/foundation/extend_log.hpp"
+#include "game/foundation/game_data.hpp"
+#include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 
 #include <string>
 
 namespace Valdrin::UI {
 
-void RewardItemUI::SetUp(int id, const std::vector<Engine::PictureShape>& vis, bool claimed) {
+void RewardItemUI::SetUp(int id, const std::vector<Engine::PictureShape>& vis, bool claimed, int gold) {
     _id = id;
+    _gold = gold;
     _claimed = claimed;
     if (visual) visual->Shapes = vis;
 }
@@ -30,7 +33,10 @@ void RewardItemUI::Claim(bool isTest) {
         Logger::ExtendLog::Log("Claimed: an craft in id: " + std::to_string(_id));
         return;
     }
-    Manager::WeaponDataHandler::Instance().AddCraftAt(_id, 1);
+    if (_id == Data::Scriptable::RewardConfigData::GOLD_REWARD)
+        Manager::GameData::Instance().AddGold(_gold);
+    else
+        Manager::WeaponDataHandler::Instance().AddCraftAt(_id, 1);
 }
 
 Engine::RectTransform* RewardItemUI::RectTrans() {

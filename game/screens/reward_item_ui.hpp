@@ -21,7 +21,8 @@ public:
 
     // A new reward for the tile. `claimed`: its craft was given already (a chest reopened after
     // the game was closed), so showing it gives nothing.
-    void SetUp(int id, const std::vector<Engine::PictureShape>& vis, bool claimed = false);
+    // `gold`: what the tile gives when its id is the chest's gold reward.
+    void SetUp(int id, const std::vector<Engine::PictureShape>& vis, bool claimed = false, int gold = 0);
     // Hides the tile when it is shown.
     void SetDisable();
     // isTest: only writes what it would give to the game log.
@@ -36,6 +37,7 @@ protected:
 
 private:
     int _id = 0;
+    int _gold = 0;
     bool _claimed = true; // a tile never set up gives nothing
     Engine::Ref<Engine::RectTransform> _transform;
 };

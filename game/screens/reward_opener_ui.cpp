@@ -15,6 +15,7 @@
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_item_ui.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,10 @@ void RewardOpenerUI::ShowReward(int k) {
     const int id = _opened[static_cast<size_t>(k)];
     const Data::Scriptable::RewardData* entry = config ? config->At(id) : nullptr;
     static const std::vector<Engine::PictureShape> NONE;
-    const auto& picture = entry && static_cast<size_t>(entry->visual) < weaponArtworks.size()
+    const bool gold = id == Data::Scriptable::RewardConfigData::GOLD_REWARD;
+    const std::vector<Engine::PictureShape> coins = gold && goldArtwork ? goldArtwork() : NONE;
+    const auto& picture = gold ? coins
+                          : entry && static_cast<size_t>(entry->visual) < weaponArtworks.size()
                               ? weaponArtworks[static_cast<size_t>(entry->visual)]
                               : NONE;
     if (previewerIcon) {
@@ -149,7 +153,7 @@ void RewardOpenerUI::ShowReward(int k) {
     RewardItemUI* tile = rewardItems[static_cast<size_t>(_counter)].Get();
     ++_counter;
     const bool claimed = k < _granted;
-    tile->SetUp(id, picture, claimed);
+    tile->SetUp(id, picture, claimed, gold && config ? config->craftGold : 0);
     GetWorld().GetScheduler().After(
         std::max(0.0f, interval - TILE_LEAD),
         [tile, k, claimed] {
@@ -200,6 +204,11 @@ void RewardOpenerUI::OnClickWatchAds() {
                                                         "Ads is not ready. Try later.");
         return;
     }
+    if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Chest)) {
+        Manager::InformManager::Instance().CreateInform(Utilities::InformType::Information,
+                                                        Manager::VideoAllowance::REFUSED_TEXT);
+        return;
+    }
     const Engine::Ref<RewardOpenerUI> self(this);
     ads.ShowRewardedVid([self] {
         if (self) self->OnAdsReward();
@@ -209,6 +218,7 @@ void RewardOpenerUI::OnClickWatchAds() {
 void RewardOpenerUI::OnAdsReward() {
     // A video answered after the screen closed, or a second answer, buys nothing.
     if (!Object().ActiveInHierarchy() || _videoUsed || _opening) return;
+    Manager::VideoAllowance::Spend(Data::VideoPlacement::Chest);
     _videoUsed = true;
     Show(buttonsHolder, false);
     ShowButton(watchAdsButton, false);

@@ -7,6 +7,7 @@
 #include "engine/timing/tween.hpp"
 #include "engine/ui/shape_picture.hpp"
 
+#include <functional>
 #include <vector>
 
 namespace Engine {
@@ -59,6 +60,9 @@ public:
     Engine::Ref<MysteryRewardUI> mysteryReward;
     // Every weapon's picture, by weapon id: what an entry's visual names.
     std::vector<std::vector<Engine::PictureShape>> weaponArtworks;
+    // The coins of a draw that gives gold instead of crafts no weapon could use; drawn only when
+    // one shows, since making the picture builds objects in the scene.
+    std::function<std::vector<Engine::PictureShape>()> goldArtwork;
 
     // Opens the chest prepared at showing, once: another call opens nothing (the scene calls it
     // 0.1 s after the screen shows).

@@ -1,9 +1,6 @@
 #include "game/services/init_firebase.hpp"
 
-#include "game/combat/fight_events.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_data.hpp"
-#include "game/services/firebase_logger.hpp"
 
 namespace Valdrin::ThirdSDK {
 
@@ -12,10 +9,6 @@ using Logger::ExtendLog;
 void InitFirebase::OnCreate() {
     PersistentSingleton::OnCreate();
     _owner = IsInstance();
-    if (!_owner) return;
-    Role::FightEvents::OnPlayerLost.Subscribe(this, [] {
-        FirebaseLogger::LogLevel(Manager::GameData::Instance().CurrentLevel(), Utilities::LogLevelStatus::Lose);
-    });
 }
 
 void InitFirebase::OnFirstFrame() {

@@ -261,7 +261,7 @@ TEST_F(ProgramTest, RefusedChestConfigurationStopsTheStartWithExitThree) {
     for (const Case& c : cases) {
         Write("broken/config.json", ShippedConfig());
         Write("broken/layouts.json", layouts.str());
-        Write("broken/reward_config.json", "{\"rewards\": " + c.Rewards + "}");
+        Write("broken/reward_config.json", "{\"craft_gold\": 40, \"rewards\": " + c.Rewards + "}");
         Outcome r = Valdrin("--headless --frames 1 --data " + (_dir / "broken").string());
         EXPECT_EQ(r.Code, 3);
         EXPECT_NE(r.Err.find(c.Says), std::string::npos) << r.Err;

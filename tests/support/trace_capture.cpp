@@ -21,8 +21,6 @@ TraceCapture::~TraceCapture() {
     std::filesystem::remove(_path);
 }
 
-std::vector<nlohmann::json> TraceCapture::Events(const std::string& ev) const {
-    return ReadTrace(_path, ev);
-}
+std::vector<nlohmann::json> TraceCapture::Events(const std::string& ev) const { return ReadTrace(_path, ev); }
 
 } // namespace Valdrin::Testing

@@ -110,6 +110,8 @@ const browser = spawn(opts.chromium, [
   "--disable-gpu-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
   "--remote-debugging-port=0", `--user-data-dir=${profile}`, "about:blank",
 ], { stdio: ["ignore", "ignore", "pipe"] });
+// A stopped run takes its browser with it (it would go on drawing at full speed).
+for (const signal of ["SIGINT", "SIGTERM"]) process.on(signal, () => { browser.kill(); process.exit(1); });
 const endpoint = await new Promise((resolve, reject) => {
   let text = "";
   const timer = setTimeout(() => reject(new Error("chromium did not start: " + text)), 30000);

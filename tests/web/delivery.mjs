@@ -39,7 +39,7 @@ async function serverChecks(t) {
     gz.headers["content-encoding"] === "gzip" && gunzipSync(gz.body).equals(plain.body),
   "the server sends the brotli or gzip copy the request takes, and the file itself to one that takes neither");
   const page = await get(t.opts.url);
-  const again = await get(t.opts.url, { "If-None-Match": page.headers.etag });
+  const again = await get(t.opts.url, { "If-None-Match": page.headers.etag ?? "none" });
   t.check(/immutable/.test(br.headers["cache-control"]) && page.headers["cache-control"] === "no-cache" &&
     again.status === 304 && again.body.length === 0,
   "versioned files are kept for good, the page is checked by its validator (304 unchanged)");

@@ -33,6 +33,7 @@ const port = await new Promise((resolve) => {
 const profile = mkdtempSync(join(tmpdir(), "valdrin-firefox-"));
 const firefox = spawn(opts.firefox, ["--headless", "--no-remote", "--profile", profile, `--remote-debugging-port=${port}`],
   { stdio: ["ignore", "ignore", "pipe"] });
+for (const signal of ["SIGINT", "SIGTERM"]) process.on(signal, () => { firefox.kill(); process.exit(1); });
 await new Promise((resolve, reject) => {
   let text = "";
   const timer = setTimeout(() => reject(new Error("firefox did not start: " + text)), 60000);

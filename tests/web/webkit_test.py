@@ -5,8 +5,8 @@ e.g. xvfb-run): the page reaches the home screen and a tap on Play starts a figh
   webkit_test.py --url URL [--shot FILE.png]
 
 The game's trace lines reach this script through a message handler that a script added before
-the page's own passes console.log to. A crash of the page's web process fails at once. Prints
-one line per check; exits 0 when both pass.
+the page's own passes console.log to. A crash of the page's web process, up to eight seconds
+into the fight, fails at once. Prints one line per check; exits 0 when both pass.
 """
 import argparse
 import json
@@ -19,6 +19,7 @@ gi.require_version("WebKit2", "4.1")
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
 WIDTH, HEIGHT = 844, 390
+FIGHT_MS = 8000
 FORWARD_CONSOLE = """
   const log = console.log.bind(console);
   console.log = (...args) => {
@@ -98,15 +99,18 @@ class Run:
         GLib.timeout_add(1500, tap)
 
     def done(self):
-        if not self.args.shot:
-            Gtk.main_quit()
-            return
-
+        # The fight runs on a while: a web process that dies in it fails the run.
         def saved(view, result):
             view.get_snapshot_finish(result).write_to_png(self.args.shot)
             Gtk.main_quit()
-        GLib.timeout_add(1500, lambda: self.view.get_snapshot(WebKit2.SnapshotRegion.VISIBLE,
-                                                              WebKit2.SnapshotOptions.NONE, None, saved) and False)
+
+        def end():
+            if self.args.shot:
+                self.view.get_snapshot(WebKit2.SnapshotRegion.VISIBLE, WebKit2.SnapshotOptions.NONE, None, saved)
+            else:
+                Gtk.main_quit()
+            return False
+        GLib.timeout_add(FIGHT_MS, end)
 
 
 def main():

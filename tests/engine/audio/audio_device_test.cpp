@@ -11,7 +11,8 @@ using Engine::AudioDevice;
 
 namespace {
 void Frames(Engine::World& world, int n) {
-    for (int i = 0; i < n; ++i) world.Frame(1.0f / 60);
+    for (int i = 0; i < n; ++i)
+        world.Frame(1.0f / 60);
 }
 } // namespace
 

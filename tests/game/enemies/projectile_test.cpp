@@ -277,6 +277,41 @@ TEST_F(ProjectileTest, ASpearStrikingAFireballIsDeflectedSilently) {
     EXPECT_GT(SoundsNamed("WeaponHit"), hitSounds);
 }
 
+// An enemy's weapon knocking the player's out of the air is told plainly, once, where they met:
+// the heavier clang, a burst and "Blocked!". Two enemy weapons, or the player's against a
+// fireball, stay as they were.
+TEST_F(ProjectileTest, AnEnemyWeaponBlockingThePlayersSpearClashesWhereTheyMeet) {
+    struct Case {
+        const char* Name;
+        bool PlayersSpear;
+        int Clashes;
+    };
+    const Case cases[] = {{"player's spear against an arrow", true, 1}, {"an enemy's spear against an arrow", false, 0}};
+    Vec2 mid{0, 8};
+    for (const Case& c : cases) {
+        const int clashes = EventsNamed("clash"), clangs = SoundsNamed("WeaponHitShield");
+        Valdrin::Role::BaseRole* thrower = c.PlayersSpear ? static_cast<BaseRole*>(ThePlayer()) : nullptr;
+        SceneObject* spear = Throw(0, mid + Vec2{-4, 0}, {1, 0}, 1500, thrower);
+        Arrow(mid + Vec2{4, 0.05f}, {-1, 0}, 1500, TheDummy());
+        Frames(8);
+        EXPECT_EQ(EventsNamed("clash") - clashes, c.Clashes) << c.Name;
+        EXPECT_EQ(SoundsNamed("WeaponHitShield") - clangs, c.Clashes) << c.Name;
+        int blocked = 0;
+        for (auto& o : _world->Objects())
+            if (!o->IsDestroyed() && o->ActiveInHierarchy() && o->Name() == "BlockedTag") {
+                ++blocked;
+                EXPECT_LT(Vec2::Distance(o->GetTransform().Position(), mid), 3.0f) << c.Name << ": over the meeting";
+            }
+        EXPECT_EQ(blocked, c.Clashes) << c.Name;
+        EXPECT_TRUE(spear->GetComponent<BaseWeapon>()->Hit()) << c.Name << ": knocked aside either way";
+        Frames(90);
+        mid.y -= 4;
+    }
+    const auto clash = Valdrin::Testing::ReadTrace(_tracePath, "clash");
+    ASSERT_EQ(clash.size(), 1u);
+    EXPECT_EQ(clash[0]["weapon"], 0);
+}
+
 TEST_F(ProjectileTest, TemplatesCarryTheirTableIds) {
     auto& data = Factory::Instance().enemyWeaponData;
     ASSERT_EQ(data.Arrows.size(), Valdrin::Content::ARROW_WEAPON_IDS.size());

@@ -1,6 +1,7 @@
 #include "engine/core/trace.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
+#include "engine/render/shape_renderer.hpp"
 #include "game/combat/equipment_data.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_equipment.hpp"
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <unistd.h>
@@ -385,6 +387,46 @@ TEST_F(WizardCastingTest, ARespawnsRestartIsKeptAndBound) {
     const int restarted = _wizard->FireCount;
     Seconds(10.2f);
     EXPECT_EQ(_wizard->FireCount - restarted, 5) << "one chain: a cast every 2 s";
+}
+
+// The witch boss's Great Fireball is warned of: the orb's glow swells, a sound plays and the
+// trace says so a second before the cast animation lets it go; a wave wizard casts unwarned.
+TEST_F(RangedKindsTest, TheBossWizardsCastIsSeenAndHeardBeforeItLeaves) {
+    ThePlayer()->IsInvulnerable = true;
+    const auto file = std::filesystem::temp_directory_path() / ("valdrin_warn_" + std::to_string(::getpid()));
+    ASSERT_TRUE(Engine::Trace::Open(file));
+    struct Seen {
+        double Swell = -1, Leave = -1;
+    };
+    auto watch = [&](const Engine::Template& kind) {
+        SceneObject* o = _world->Instantiate(kind, {14, -4}, 0, nullptr, false);
+        auto* wizard = o->GetComponent<Role::WizardRole>();
+        o->SetActive(true);
+        Frames(1);
+        o->GetComponent<Misc::Flicker>()->SetRoleChance(wizard, -1);
+        const float rest = wizard->CastGlow->Radius;
+        Seen seen;
+        for (int f = 0; f < 60 * 12 && seen.Leave < 0; ++f) {
+            Frames(1);
+            const double now = _world->GetClock().GameTime();
+            if (seen.Swell < 0 && wizard->CastGlow->Radius > rest * 1.05f) seen.Swell = now;
+            if (wizard->FireCount > 0) seen.Leave = now;
+        }
+        _world->Destroy(o);
+        Frames(1);
+        return seen;
+    };
+    const Seen boss = watch(Content::BossTemplate(1));
+    const Seen wave = watch(Content::WizardTemplate());
+    Engine::Trace::Close();
+    const size_t warnings = ReadTrace(file, "cast_warning").size();
+    std::filesystem::remove(file);
+    ASSERT_GT(boss.Leave, 0);
+    ASSERT_GT(boss.Swell, 0) << "the orb swelled";
+    EXPECT_GE(boss.Leave - boss.Swell, 0.95) << "warned a second ahead";
+    EXPECT_GT(wave.Leave, 0);
+    EXPECT_LT(wave.Swell, 0) << "a wave wizard casts unwarned";
+    EXPECT_EQ(warnings, 1u);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
@@ -9,6 +10,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/config_fixture.hpp"
@@ -113,6 +115,29 @@ TEST_F(DirectorTest, LevelsSpawnTheirCountWithArchersFirstAndTheBossLast) {
         _bossAt = _lastDeath = -1;
         _maxAlive = 0;
     }
+}
+
+// A boss's row names the first level it may come at: the witch, whose Great Fireball kills at a
+// touch, is kept out of the first five levels and comes from the sixth.
+TEST_F(DirectorTest, ABossComesNoEarlierThanItsRowAllows) {
+    std::set<std::string> early, sixth;
+    for (int level : {0, 2, 4, 5})
+        for (uint64_t seed = 1; seed <= 6; ++seed) {
+            if (!_world) OpenWorld();
+            Engine::Random::SeedRun(seed);
+            Start(level);
+            PlayLevel(0.2);
+            const int row = Manager::EnemyManager::Instance().IndexBoss() + 5;
+            const std::string name = EnemyConfigSheet::Get(row).enemyName;
+            (level < 5 ? early : sixth).insert(name);
+            EXPECT_GE(level + 1, EnemyConfigSheet::Get(row).firstLevel) << name;
+            TearDown();
+            _spawns.clear();
+            _born.clear();
+            _bossAt = _lastDeath = -1;
+        }
+    EXPECT_FALSE(early.contains("Ysmera the Ember Witch"));
+    EXPECT_TRUE(sixth.contains("Ysmera the Ember Witch")) << "six draws among all five bosses";
 }
 
 TEST_F(DirectorTest, TheSecondEnemyComesTwoAndAHalfSecondsAfterTheFirstDied) {

@@ -23,7 +23,7 @@ std::string Entry(int id, int percentage = 50, int visual = 0) {
 }
 
 std::string Config(std::initializer_list<std::string> entries) {
-    std::string text = "{\"rewards\": [";
+    std::string text = "{\"craft_gold\": 40, \"rewards\": [";
     bool first = true;
     for (const std::string& e : entries) {
         text += (first ? "" : ", ") + e;
@@ -65,6 +65,9 @@ TEST(RewardConfig, AConfigurationAChestCannotUseIsRefused) {
                  Entry(9), Entry(10), Entry(11), Entry(12)}),
          "reward_config.json: \"rewards\" has 13 entries, one per weapon at most (12)"},
         {"{\"rewards\": {}}", "reward_config.json: needs \"rewards\", an array of entries"},
+        {"{\"rewards\": [" + Entry(0) + "," + Entry(1) + "," + Entry(2) + "," + Entry(3) + "]}",
+         "reward_config.json: field \"craft_gold\" (the gold a craft no weapon can use gives instead) must be a "
+         "whole number from 1 to 100000"},
         {"{\"rewards\": [], \"rewards\": []}", "reward_config.json: key \"rewards\" appears twice"},
     };
     for (const Case& c : cases) {
@@ -95,6 +98,20 @@ TEST(RewardConfig, ADrawTestsEveryEntryAndFallsBackOnTheIdsInTurn) {
     rare.Config->Draw(draws, fallback);
     const double none = std::pow(100.0 / 101.0, 4);
     EXPECT_NEAR(static_cast<double>(fallback) / draws, none, 0.01);
+}
+
+// No dead draw: crafts of a weapon that can use no more (the plain spear, a weapon at the top or
+// holding all it needs) give the next entry that can, and gold once none can.
+TEST(RewardConfig, ADrawOfCraftsNoWeaponCanUseGivesTheNextEntryOrGold) {
+    Engine::Random::Shared().Seed(7);
+    auto sure = RewardConfigData::Parse(Config({Entry(0, 100), Entry(1, 0), Entry(2, 0), Entry(3, 0)}), "t");
+    ASSERT_TRUE(sure.Config) << sure.Error;
+    int fallback = 0;
+    // Weapon 0 takes none, weapon 2 two more, weapon 3 one more.
+    const int left[] = {0, 0, 2, 1};
+    const auto ids = sure.Config->Draw(4, fallback, [&left](int id) { return left[id]; });
+    EXPECT_EQ(ids, (std::vector<int>{2, 2, 3, RewardConfigData::GOLD_REWARD}));
+    EXPECT_EQ(sure.Config->craftGold, 40);
 }
 
 TEST(RewardConfig, RewardsPerChestGrowWithTheWonLevel) {
