@@ -20,23 +20,25 @@ void PowerUpTransfer::OnFirstFrame() {
     }
 }
 
-void PowerUpTransfer::Spawn(int index, Engine::Vec2 position, int value) {
+Engine::SceneObject* PowerUpTransfer::Spawn(int index, Engine::Vec2 position, int value) {
     if (index < 0 || index >= static_cast<int>(_targetPositions.size())) {
         Logger::ExtendLog::LogWarning("Index is out of bound");
-        return;
+        return nullptr;
     }
     if (value <= 0) {
         Logger::ExtendLog::LogWarning("Number of Power-up to spawn is negative");
-        return;
+        return nullptr;
     }
     Engine::PoolManager* pools = Engine::PoolManager::Current();
-    if (!pools) return;
+    if (!pools) return nullptr;
     Engine::Pool& pool = pools->Get(GameConst::EFFECT_POOL);
+    Engine::SceneObject* pickup = nullptr;
     for (int i = 0; i < value; ++i) {
-        Engine::SceneObject* pickup = pool.Spawn(listPowerUpPrefab[static_cast<size_t>(index)], position, 0);
-        if (!pickup) return;
+        pickup = pool.Spawn(listPowerUpPrefab[static_cast<size_t>(index)], position, 0);
+        if (!pickup) return nullptr;
         if (auto* item = pickup->GetComponent<Item::PowerUpItem>()) item->SetTarget(_targetPositions[static_cast<size_t>(index)]);
     }
+    return pickup;
 }
 
 } // namespace Valdrin::Utilities

@@ -20,8 +20,8 @@ public:
     Engine::Vec2 defaultTarget;
 
     static PowerUpTransfer* Instance() { return _instance.Get(); }
-    // `value` pickups of power-up `index` at `position`.
-    void Spawn(int index, Engine::Vec2 position, int value);
+    // `value` pickups of power-up `index` at `position`; the last one made, or null.
+    Engine::SceneObject* Spawn(int index, Engine::Vec2 position, int value);
 
 protected:
     void OnCreate() override { _instance.Reset(this); }

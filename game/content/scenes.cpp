@@ -38,6 +38,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/level/pickup_placer.hpp"
 #include "game/progression/game_init.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/progression/power_up_data.hpp"
@@ -121,6 +122,7 @@ void PlaceArena(World& w, const SceneOptions& options, const Manager::Factory& f
     w.Instantiate(player, playerSpot);
     PlaceGoldTransfer(w);
     PlacePowerUpTransfer(w);
+    w.CreateObject("PickupPlacer")->AddComponent<Manager::PickupPlacer>()->healingPrefab = HealingPickupTemplate();
     PlaceHeadshotCombo(w);
 
     if (options.PracticeRange) {

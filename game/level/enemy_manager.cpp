@@ -94,6 +94,7 @@ Engine::Routine EnemyManager::Starting() {
     _currentTotalEnemy = GameData::Instance().GetTotalEnemyByCurrentLevel();
     _index = -1;
     if (Engine::Trace::On()) Engine::Trace::Emit("level_start", {{"level", GameData::Instance().CurrentLevel()}});
+    OnLevelStart.Invoke(GameData::Instance().CurrentLevel());
     for (int i = 0; i < _currentTotalEnemy; ++i) {
         if (!_allowSpawning) co_return;
         ++_index;

@@ -35,6 +35,8 @@ public:
 
     // A normal enemy of the given kind came on (tools and statistics listen).
     static inline Engine::Event<Utilities::CommonEnemyType> OnEnemySpawned;
+    // A level's first wave is about to come on (the stored level).
+    static inline Engine::Event<int> OnLevelStart;
 
     void StartSpawning();
     void StopSpawning(bool waitResetEnemy);
