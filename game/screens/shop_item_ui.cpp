@@ -107,7 +107,7 @@ void ShopItemUI::ShowVideosLeft() {
 }
 
 void ShopItemUI::OnWatchAdsComplete() {
-    Utilities::GameSaver::Exchange exchange; // the video counted and every good of the item, or none
+    Utilities::GameSaver::Exchange exchange; // every good of the item and the video's count, or none
     Manager::VideoAllowance::Spend(Data::VideoPlacement::Shop, CoolDownItem());
     ShowVideosLeft();
     TraceShop(_id, "video");

@@ -359,5 +359,5 @@ TEST_F(ShopTest, APurchaseIsOneExchange) {
     ShopItemUI* crate = Item("Armoury crate");
     ASSERT_NE(crate, nullptr);
     SetGold(900);
-    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 12) << "the gold and a craft of each magic spear";
+    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 12) << "the gold and eleven crafts";
 }
