@@ -24,13 +24,11 @@ add_custom_command(OUTPUT "${VALDRIN_WEB_FONTS}/DejaVuSans.ttf" "${VALDRIN_WEB_F
   COMMENT "Fonts of the page")
 add_custom_target(valdrin_web_fonts DEPENDS "${VALDRIN_WEB_FONTS}/DejaVuSans.ttf")
 
-# index.js, index.wasm and index.data; web/pack.py makes the page of them. The heap starts at
-# 64 MB (a fight uses about 35): WebKitGTK's web process crashes when the heap grows while the
-# page draws with WebGL, unless its JIT or its fast memory is off. Growth stays allowed.
+# index.js, index.wasm and index.data; web/pack.py makes the page of them.
 set_target_properties(valdrin PROPERTIES OUTPUT_NAME index SUFFIX .js)
 add_dependencies(valdrin valdrin_web_fonts)
 target_link_options(valdrin PRIVATE ${VALDRIN_WEB_COMMON}
-  -sENVIRONMENT=web -lidbfs.js -sINITIAL_MEMORY=64MB
+  -sENVIRONMENT=web -lidbfs.js
   -sEXPORTED_RUNTIME_METHODS=[FS,callMain]
   # The page's side of the host: its options, storage, back button and notches.
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/page.js"

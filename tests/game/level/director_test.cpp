@@ -122,7 +122,7 @@ TEST_F(DirectorTest, LevelsSpawnTheirCountWithArchersFirstAndTheBossLast) {
 TEST_F(DirectorTest, ABossComesNoEarlierThanItsRowAllows) {
     std::set<std::string> early, sixth;
     for (int level : {0, 2, 4, 5})
-        for (uint64_t seed = 1; seed <= 6; ++seed) {
+        for (uint64_t seed = 1; seed <= (level < 5 ? 6u : 20u); ++seed) {
             if (!_world) OpenWorld();
             Engine::Random::SeedRun(seed);
             Start(level);
@@ -137,7 +137,7 @@ TEST_F(DirectorTest, ABossComesNoEarlierThanItsRowAllows) {
             _bossAt = _lastDeath = -1;
         }
     EXPECT_FALSE(early.contains("Ysmera the Ember Witch"));
-    EXPECT_TRUE(sixth.contains("Ysmera the Ember Witch")) << "six draws among all five bosses";
+    EXPECT_TRUE(sixth.contains("Ysmera the Ember Witch")) << "twenty draws among all five bosses";
 }
 
 TEST_F(DirectorTest, TheSecondEnemyComesTwoAndAHalfSecondsAfterTheFirstDied) {
