@@ -36,11 +36,13 @@ Engine::ShapeRenderer* Shape(SceneObject& o, ShapeKind kind, int order, Engine::
 }
 
 // All the parts of one fighter share its group: dead, they lie on the ground and on others but
-// not on each other, so the doll comes to rest and sleeps.
+// not on each other, so the doll comes to rest and sleeps. With nothing inside the doll to
+// brake them, the limbs swing from their joints: the angular damping lets a swing die out in a
+// few seconds, as a limb's own weight would, instead of for ten.
 Engine::RigidBody* Body(SceneObject& o, int group) {
     return o.AddComponent<Engine::RigidBody>(Engine::RigidBodyDef{.Type = Engine::BodyType::Kinematic,
                                                                   .LinearDamping = 0.2f,
-                                                                  .AngularDamping = 1.0f,
+                                                                  .AngularDamping = 3.0f,
                                                                   .Group = group});
 }
 
