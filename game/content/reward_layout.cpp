@@ -149,6 +149,8 @@ const Engine::ScreenSpec& RewardScreenSpec() {
             {"Dim", {"color"}},
             {"Panel", FRAME},
             {"Panel.Title", TEXT},
+            // What the level earned (the fight report writes it).
+            {"Panel.Stats", TEXT},
             {"Chest", BOX},
             {"Progress", BOX},
             {"Progress.Caption", TEXT},
@@ -189,6 +191,7 @@ UI::MysteryRewardUI* BuildRewardScreens(Engine::World& w, SceneObject* hudRoot) 
     reward->config = &RewardConfig();
     SceneObject* panel = &LayoutPanel(w, "Panel", screen, L()["Panel"])->Object();
     LayoutLabel(w, "Title", panel, L()["Panel.Title"], "Level complete!");
+    LayoutLabel(w, "Stats", panel, L()["Panel.Stats"], "");
 
     UI::ChestView* chest = AddChest(w, "Chest", panel, L()["Chest"], false);
     auto* tap = chest->Object().AddComponent<Engine::TapArea>();
