@@ -120,7 +120,7 @@ void AddOpener(Engine::World& w, SceneObject* hudRoot, UI::MysteryRewardUI* rewa
             Engine::Panel* face = LayoutPanel(w, name.c_str(), panel, at);
             auto* tile = face->Object().AddComponent<UI::RewardItemUI>();
             tile->visual = AddWeaponPicture(w, &face->Object(), &L()["Opener.Tile.Picture"]);
-            LayoutLabel(w, "Label", &face->Object(), L()["Opener.Tile.Label"], "+1 craft");
+            tile->label = LayoutLabel(w, "Label", &face->Object(), L()["Opener.Tile.Label"], "+1 craft");
             face->Object().SetActive(false);
             opener->rewardItems.emplace_back(tile);
         }
