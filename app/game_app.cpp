@@ -6,8 +6,8 @@
 #include "app/input_replay.hpp"
 #include "app/session_record.hpp"
 #include "app/sim.hpp"
+#include "app/window_host.hpp"
 #include "app/window_loop.hpp"
-#include "engine/audio/audio_device.hpp"
 #include "engine/core/application.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/screen.hpp"
@@ -21,7 +21,6 @@
 #include "engine/services/analytics.hpp"
 #include "engine/services/house_ads.hpp"
 #include "engine/services/network.hpp"
-#include "engine/services/sdl_haptics.hpp"
 #include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
 #include "engine/ui/canvas_scaler.hpp"
@@ -31,7 +30,6 @@
 #include "game/content/scenes.hpp"
 #include "game/content/screen_sizing.hpp"
 #include "game/feedback/inform_manager.hpp"
-#include "game/feedback/sound_library.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_key.hpp"
@@ -115,47 +113,6 @@ int RunShot(Engine::World& world, const Options& o, std::optional<InputReplay>& 
     }
     return 0;
 }
-
-// The window, the audio device and the rumble exist before the first scene is built and go after
-// the last object is gone.
-class WindowHost {
-public:
-    bool Open(const Options& o) {
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            std::fprintf(stderr, "valdrin: cannot start the video system: %s\n", SDL_GetError());
-            return false;
-        }
-        _sdl = true;
-        Target = Engine::RenderTarget::OpenWindow({"Valdrin", o.Width, o.Height});
-        if (!Target) {
-            std::fprintf(stderr, "valdrin: cannot open a window: %s\n", SDL_GetError());
-            return false;
-        }
-        // No sound card or no rumble is no reason not to play: both fall back to silence.
-        Engine::AudioDevice::Open(false);
-        // A phone's browser vibrates through its page instead.
-        _haptics = Engine::SdlHaptics::Open();
-        if (_haptics)
-            Engine::Haptics::Use(_haptics.get());
-        else if (Engine::Haptics* page = Host::Vibration())
-            Engine::Haptics::Use(page);
-        Valdrin::Manager::SoundLibrary::MakeInBackground();
-        return true;
-    }
-    ~WindowHost() {
-        Engine::Haptics::Use(nullptr);
-        _haptics.reset();
-        Target.reset();
-        Engine::AudioDevice::Close();
-        if (_sdl) SDL_Quit();
-    }
-
-    std::unique_ptr<Engine::RenderTarget> Target;
-
-private:
-    std::unique_ptr<Engine::SdlHaptics> _haptics;
-    bool _sdl = false;
-};
 
 } // namespace
 
@@ -295,11 +252,10 @@ std::optional<int> Session::Start(const Options& given) {
         return 2;
     }
 
-    // Tools (headless, shot, sim) never touch the player's own save unless told where to keep one.
-    // A replay starts from the save it recorded and leaves every save on disk alone.
-    const char* envDir = std::getenv("VALDRIN_SAVE_DIR");
-    const bool inMemory =
-        !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty() && !(envDir && *envDir));
+    // Tools (headless, shot, sim) never touch the player's own save unless --save-dir names one:
+    // VALDRIN_SAVE_DIR, exported for the game, is the player's save too. A replay starts from the
+    // save it recorded and leaves every save on disk alone.
+    const bool inMemory = !o.ReplayPath.empty() || (o.RunMode != Mode::Window && o.SaveDir.empty());
     // Asked only when needed: the platform's answer creates the folder.
     const std::filesystem::path saveDir = inMemory            ? std::filesystem::path()
                                           : o.SaveDir.empty() ? Engine::SaveStore::DefaultDir()
@@ -307,8 +263,11 @@ std::optional<int> Session::Start(const Options& given) {
     std::string why;
     Store = inMemory ? Engine::SaveStore::OpenInMemory() : Engine::SaveStore::Open(saveDir, why);
     if (!Store) {
-        std::fprintf(stderr, "valdrin: cannot open the save in %s: %s\n", saveDir.string().c_str(),
-                     why.c_str());
+        const std::string text = "cannot open the save in " + saveDir.string() + ": " + why;
+        std::fprintf(stderr, "valdrin: %s\n", text.c_str());
+        // A player who started the game from an icon sees no stderr: the window's notice says it.
+        if (o.RunMode == Mode::Window)
+            SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Valdrin", ("Valdrin " + text + ".").c_str(), nullptr);
         return 1;
     }
     if (!o.ReplayPath.empty() && !RestoreSave(*Store, Replay->Header()["save"])) {

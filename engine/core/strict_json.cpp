@@ -136,12 +136,23 @@ std::string StrictJsonComplaint(std::string_view text) {
 
 std::string ReadDataFile(const std::filesystem::path& file, std::string& text) {
     std::error_code ec;
-    if (std::filesystem::is_directory(file, ec)) return file.string() + ": is a folder, not a file";
+    const auto status = std::filesystem::status(file, ec);
+    if (std::filesystem::is_directory(status)) return file.string() + ": is a folder, not a file";
+    // A pipe or a device would never end (or never begin): only a plain file is read.
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return file.string() + ": is not a regular file";
+    const auto size = std::filesystem::file_size(file, ec);
+    if (!ec && size > MAX_DATA_FILE_BYTES)
+        return file.string() + ": is larger than " + std::to_string(MAX_DATA_FILE_BYTES >> 20) + " MB";
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream read;
-    if (in) read << in.rdbuf();
-    if (!in || in.bad()) return file.string() + ": cannot be read";
-    text = read.str();
+    if (!in) return file.string() + ": cannot be read";
+    // Read up to the bound only, whatever the size said: the file may grow while it is read.
+    text.assign(MAX_DATA_FILE_BYTES + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (in.bad()) return file.string() + ": cannot be read";
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > MAX_DATA_FILE_BYTES)
+        return file.string() + ": is larger than " + std::to_string(MAX_DATA_FILE_BYTES >> 20) + " MB";
     return {};
 }
 

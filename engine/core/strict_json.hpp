@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -13,8 +14,13 @@ namespace Engine {
 // game loads.
 std::string StrictJsonComplaint(std::string_view text);
 
-// Reads a whole data file into `text`. Empty when it was read; else the one line that says why
-// not, naming the file ("PATH: is a folder, not a file", "PATH: cannot be read").
+// The most a data file may hold: the shipped ones are a few tens of kilobytes.
+inline constexpr size_t MAX_DATA_FILE_BYTES = 8u << 20;
+
+// Reads a whole data file into `text`: a regular file of MAX_DATA_FILE_BYTES at most. Empty when it
+// was read; else the one line that says why not, naming the file ("PATH: is a folder, not a file",
+// "PATH: is not a regular file" for a pipe or a device, "PATH: is larger than 8 MB", "PATH: cannot
+// be read").
 std::string ReadDataFile(const std::filesystem::path& file, std::string& text);
 
 } // namespace Engine

@@ -40,6 +40,8 @@ DailyRewardsCalendar::Record DailyRewardsCalendar::Read() const {
         record.Next = next->get<int>();
     if (const auto last = json.find("last_claim"); last != json.end() && last->is_string())
         record.LastClaim = WallTime::ParseIso(last->get<std::string>());
+    // Made under a wrong clock: it would lock the calendar until that year.
+    if (record.LastClaim && !SaneDate(*record.LastClaim)) record.LastClaim.reset();
     return record;
 }
 
@@ -51,8 +53,20 @@ void DailyRewardsCalendar::Initialize(Settings settings) {
                          _initialized ? std::string() : std::string("the calendar has no days"));
 }
 
+bool DailyRewardsCalendar::SaneDate(const WallTime& t) {
+    static const int64_t first = DayNumber(*WallTime::ParseIso("2000-01-01T00:00:00Z"));
+    static const int64_t last = DayNumber(*WallTime::ParseIso("2199-12-31T00:00:00Z"));
+    static_assert(FIRST_YEAR == 2000 && LAST_YEAR == 2199, "keep the dates above in step");
+    const int64_t day = DayNumber(t);
+    return day >= first && day <= last;
+}
+
+bool DailyRewardsCalendar::ClockIsWrong() {
+    return !SaneDate(WallClock::Current().Now());
+}
+
 int DailyRewardsCalendar::AvailableRewards() const {
-    if (!_initialized) return 0;
+    if (!_initialized || ClockIsWrong()) return 0;
     const Record record = Read();
     if (!record.LastClaim) return 1;
     return DayNumber(WallClock::Current().Now()) > DayNumber(*record.LastClaim) ? 1 : 0;

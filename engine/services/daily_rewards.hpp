@@ -14,10 +14,14 @@ class SaveStore;
 // A login calendar kept in a save store: one reward each calendar day (the local date of the wall
 // clock), the authored days given in turn and the cycle started again after the last. What a day
 // gives is the owner's business: the calendar calls Grant with the day's index. A clock set back
-// before the last claim gives nothing until that day has passed again.
+// before the last claim gives nothing until that day has passed again. A clock outside the years
+// FIRST_YEAR to LAST_YEAR is wrong: nothing is given or stored while it is, and a stored claim
+// dated outside them is forgotten, so the calendar works again once the clock is right.
 class DailyRewardsCalendar {
 public:
     static constexpr const char* KEY = "daily_rewards";
+    static constexpr int FIRST_YEAR = 2000;
+    static constexpr int LAST_YEAR = 2199;
 
     struct Settings {
         int Days = 0;
@@ -41,15 +45,20 @@ public:
     int AvailableRewards() const;
     // The day (0-based) a claim gives now, or, when today's is taken, the day the next one gives.
     int CurrentDay() const;
-    // Stores the claim, then grants the day: a crash in between loses the reward, never gives it
-    // twice. False, and nothing given, when no reward waits.
+    // Stores the claim and grants the day in one exchange of the save. False, and nothing given,
+    // when no reward waits.
     bool Claim();
     // Raises OnAvailableChanged when the count differs from the last one reported (a new day).
     void Refresh();
+    // The wall clock reads outside the sane years (the owner logs it).
+    static bool ClockIsWrong();
+    static bool SaneDate(const WallTime& t);
 
     // The calendar the game uses: the one given to Use, or none.
     static DailyRewardsCalendar* Shared();
     static void Use(DailyRewardsCalendar* calendar);
+    // Local calendar days since 1970-01-01 (other daily counts go by the same days).
+    static int64_t DayNumber(const WallTime& t);
 
 private:
     struct Record {
@@ -57,8 +66,6 @@ private:
         std::optional<WallTime> LastClaim;
     };
     Record Read() const;
-    // Local calendar days since 1970-01-01.
-    static int64_t DayNumber(const WallTime& t);
 
     std::function<SaveStore&()> _store;
     Settings _settings;

@@ -1,4 +1,5 @@
 #include "engine/storage/save_store.hpp"
+#include "engine/storage/save_store_sql.hpp"
 
 #include "engine/core/compat.hpp"
 
@@ -22,11 +23,10 @@ namespace fs = std::filesystem;
 
 namespace Engine {
 
+using namespace SaveSql;
+
 namespace {
 
-// 'Vald' in the file header tells our saves apart from any other SQLite file.
-const int32_t APPLICATION_ID = 0x56616C64;
-const int SCHEMA_VERSION = 1;
 // The log is kept small, so a nearly full disk that holds a few times the save loses nothing:
 // past this many pages (64 KB) a commit folds it back into the file, and a log folded back is cut
 // to JOURNAL_LIMIT_BYTES. The save itself is about 8 KB.
@@ -47,62 +47,14 @@ static_assert(APPLICATION_ID == 1449225316 && SCHEMA_VERSION == 1,
 
 std::atomic<bool> verbose{false};
 
-void Report(const char* what, const std::string& detail) {
+} // namespace
+
+void SaveSql::Report(const char* what, const std::string& detail) {
     if (verbose.load(std::memory_order_relaxed))
         std::fprintf(stderr, "valdrin [save] %s: %s\n", what, detail.c_str());
 }
 
-// First column of the first row; returns SQLITE_ROW, SQLITE_DONE (no row) or the error.
-int QueryText(sqlite3* db, const char* sql, std::string& out) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) {
-            auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-            out = text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0)))
-                       : std::string();
-        }
-    }
-    sqlite3_finalize(statement);
-    return rc;
-}
-
-int QueryInt(sqlite3* db, const char* sql, int64_t& out) {
-    sqlite3_stmt* statement = nullptr;
-    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    if (rc == SQLITE_OK) {
-        rc = sqlite3_step(statement);
-        if (rc == SQLITE_ROW) out = sqlite3_column_int64(statement, 0);
-    }
-    sqlite3_finalize(statement);
-    return rc;
-}
-
-bool Failed(int rc) {
-    return rc != SQLITE_ROW && rc != SQLITE_DONE && rc != SQLITE_OK;
-}
-
-// Only these say something about the file itself; busy, permission or I/O errors do not, and a
-// sound save must never be set aside because of them.
-bool MeansDamaged(int rc) {
-    int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    // A null pointer would bind SQL NULL, and an empty view may carry one.
-    return sqlite3_bind_text64(statement, index, text.data() ? text.data() : "", text.size(), SQLITE_STATIC,
-                               SQLITE_UTF8);
-}
-
-struct ResetOnExit {
-    sqlite3_stmt* Statement;
-    ~ResetOnExit() {
-        sqlite3_reset(Statement);
-        sqlite3_clear_bindings(Statement);
-    }
-};
+namespace {
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -150,7 +102,7 @@ fs::path MoveAside(const fs::path& file) {
 
 } // namespace
 
-enum class SaveStore::Verdict { Sound, Unsound, Unavailable };
+enum class SaveStore::Verdict { Sound, Unsound, Unavailable, Newer };
 
 void SaveStore::SetVerbose(bool on) {
     verbose.store(on, std::memory_order_relaxed);
@@ -219,15 +171,17 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
         why = "the folder cannot be written";
         return nullptr;
     }
-    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0 || !store->LockSave()) {
+    // Something other than a file where the save belongs (a folder) is no save either; it is
+    // locked once the fresh file has taken its place.
+    const bool foreign = fs::exists(store->_filePath, ec) && !fs::is_regular_file(store->_filePath, ec);
+    if (::flock(store->_lockFd, LOCK_EX | LOCK_NB) != 0 || (!foreign && !store->LockSave())) {
         why = "another copy of Valdrin is using it";
         return nullptr;
     }
     if (const char* at = std::getenv("VALDRIN_FAULT_AT")) store->SetFaultAt(std::max(0, std::atoi(at)));
-    // Something other than a file where the save belongs (a folder) is no save either.
-    const bool foreign = fs::exists(store->_filePath, ec) && !fs::is_regular_file(store->_filePath, ec);
     Verdict verdict = foreign ? Verdict::Unsound : store->Connect(store->_filePath);
     if (verdict == Verdict::Unsound) {
+        const std::vector<Salvaged> kept = Salvage(store->_filePath);
         store->_movedAsidePath = MoveAside(store->_filePath);
         if (store->_movedAsidePath.empty()) return nullptr;
         store->_recoveryNotice = RECOVERY_NOTICE;
@@ -238,6 +192,10 @@ std::unique_ptr<SaveStore> SaveStore::Open(const fs::path& dir, std::string& why
             return nullptr;
         }
         verdict = store->Connect(store->_filePath);
+        if (verdict == Verdict::Sound && store->Restore(kept)) {
+            store->_recoveryNotice = SALVAGE_NOTICE;
+            Report("values read back from the damaged save", std::to_string(kept.size()));
+        }
     }
     if (verdict != Verdict::Sound) {
         why = store->_openProblem;
@@ -320,9 +278,18 @@ SaveStore::Verdict SaveStore::Connect(const fs::path& file) {
 
     // A file with nothing in it yet (0 bytes, or killed before the schema was committed) is new.
     const bool fresh = applicationId == 0 && tables == 0;
+    if (!fresh && applicationId == APPLICATION_ID && schemaVersion > SCHEMA_VERSION) {
+        // A newer game's save: this one cannot read it, and must not set it aside or change it,
+        // so the player's progress is there again once the newer game is back.
+        _openProblem = "the save was made by a newer version of Valdrin (save version " +
+                       std::to_string(schemaVersion) + "; this version reads up to " +
+                       std::to_string(SCHEMA_VERSION) + ")";
+        sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        Disconnect();
+        return Verdict::Newer;
+    }
     if (!fresh) {
-        if (applicationId != APPLICATION_ID || ourTable != 1 || schemaVersion < 1 ||
-            schemaVersion > SCHEMA_VERSION)
+        if (applicationId != APPLICATION_ID || ourTable != 1 || schemaVersion < 1)
             return fail("the file is not a Valdrin save", SQLITE_NOTADB);
         std::string verdict;
         rc = QueryText(_db, "PRAGMA integrity_check", verdict);
@@ -375,154 +342,6 @@ bool SaveStore::Prepare() {
         }
     }
     return true;
-}
-
-bool SaveStore::Find(std::string_view key, ValueType type) const {
-    if (BindText(_select, 1, key) != SQLITE_OK) return false;
-    int rc = sqlite3_step(_select);
-    if (rc == SQLITE_ROW) return sqlite3_column_int(_select, 0) == static_cast<int>(type);
-    if (rc != SQLITE_DONE) Report("cannot read a value", sqlite3_errmsg(_db));
-    return false;
-}
-
-std::optional<int32_t> SaveStore::GetInt(std::string_view key) const {
-    if (const Pending* p = Waiting(key))
-        return p->Deleted || p->Type != ValueType::Int ? std::nullopt
-                                                       : std::optional(static_cast<int32_t>(p->Integer));
-    ResetOnExit reset{_select};
-    if (!Find(key, ValueType::Int) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
-    int64_t value = sqlite3_column_int64(_select, 1);
-    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        return std::nullopt;
-    return static_cast<int32_t>(value);
-}
-
-std::optional<float> SaveStore::GetFloat(std::string_view key) const {
-    if (const Pending* p = Waiting(key))
-        return p->Deleted || p->Type != ValueType::Float
-                   ? std::nullopt
-                   : std::optional(Compat::BitCast<float>(static_cast<uint32_t>(p->Integer)));
-    // Kept as its bit pattern: a REAL would turn NaN into NULL.
-    ResetOnExit reset{_select};
-    if (!Find(key, ValueType::Float) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER)
-        return std::nullopt;
-    int64_t bits = sqlite3_column_int64(_select, 1);
-    if (bits < 0 || bits > std::numeric_limits<uint32_t>::max()) return std::nullopt;
-    return Compat::BitCast<float>(static_cast<uint32_t>(bits));
-}
-
-std::optional<std::string> SaveStore::GetString(std::string_view key) const {
-    if (const Pending* p = Waiting(key))
-        return p->Deleted || p->Type != ValueType::String ? std::nullopt : std::optional(p->Bytes);
-    // A blob, so that any bytes, NUL included, come back as they went in.
-    ResetOnExit reset{_select};
-    if (!Find(key, ValueType::String) || sqlite3_column_type(_select, 1) != SQLITE_BLOB) return std::nullopt;
-    auto bytes = static_cast<const char*>(sqlite3_column_blob(_select, 1));
-    auto size = static_cast<size_t>(sqlite3_column_bytes(_select, 1));
-    return bytes ? std::string(bytes, size) : std::string();
-}
-
-std::optional<bool> SaveStore::GetBool(std::string_view key) const {
-    if (const Pending* p = Waiting(key))
-        return p->Deleted || p->Type != ValueType::Bool ? std::nullopt : std::optional(p->Integer != 0);
-    ResetOnExit reset{_select};
-    if (!Find(key, ValueType::Bool) || sqlite3_column_type(_select, 1) != SQLITE_INTEGER) return std::nullopt;
-    return sqlite3_column_int64(_select, 1) != 0;
-}
-
-std::optional<std::string> SaveStore::GetRecord(std::string_view key) const {
-    std::string text;
-    if (!ReadRecord(key, text)) return std::nullopt;
-    return text;
-}
-
-bool SaveStore::ReadRecord(std::string_view key, std::string& text) const {
-    text.clear();
-    if (const Pending* p = Waiting(key)) {
-        if (p->Deleted || p->Type != ValueType::Record) return false;
-        text.assign(p->Bytes);
-        return true;
-    }
-    ResetOnExit reset{_select};
-    if (!Find(key, ValueType::Record) || sqlite3_column_type(_select, 1) != SQLITE_TEXT) return false;
-    auto chars = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
-    auto size = static_cast<size_t>(sqlite3_column_bytes(_select, 1));
-    if (chars) text.assign(chars, size);
-    return true;
-}
-
-std::optional<SaveStore::ValueType> SaveStore::TypeOf(std::string_view key) const {
-    if (const Pending* p = Waiting(key)) return p->Deleted ? std::nullopt : std::optional(p->Type);
-    ResetOnExit reset{_select};
-    if (BindText(_select, 1, key) != SQLITE_OK || sqlite3_step(_select) != SQLITE_ROW) return std::nullopt;
-    int type = sqlite3_column_int(_select, 0);
-    if (type < static_cast<int>(ValueType::Int) || type > static_cast<int>(ValueType::Record))
-        return std::nullopt;
-    return static_cast<ValueType>(type);
-}
-
-SaveStore::Stored SaveStore::Peek(std::string_view key) const {
-    Stored found;
-    if (const Pending* p = Waiting(key)) {
-        if (p->Deleted) return found;
-        found.Type = static_cast<int>(p->Type);
-        found.What = p->Type == ValueType::Int || p->Type == ValueType::Bool ? Stored::Kind::Integer
-                                                                              : Stored::Kind::Other;
-        found.Integer = p->Integer;
-        found.Description = "a value of type " + std::to_string(found.Type);
-        return found;
-    }
-    ResetOnExit reset{_select};
-    if (BindText(_select, 1, key) != SQLITE_OK || sqlite3_step(_select) != SQLITE_ROW) return found;
-    found.Type = sqlite3_column_int(_select, 0);
-    switch (sqlite3_column_type(_select, 1)) {
-    case SQLITE_INTEGER:
-        found.What = Stored::Kind::Integer;
-        found.Integer = sqlite3_column_int64(_select, 1);
-        break;
-    case SQLITE_FLOAT:
-        found.What = Stored::Kind::Real;
-        found.Real = sqlite3_column_double(_select, 1);
-        break;
-    case SQLITE_TEXT: {
-        found.What = Stored::Kind::Other;
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(_select, 1));
-        const std::string shown(text ? text : "", std::min<size_t>(32, static_cast<size_t>(sqlite3_column_bytes(_select, 1))));
-        found.Description = "text \"" + shown + "\"";
-        break;
-    }
-    case SQLITE_BLOB:
-        found.What = Stored::Kind::Other;
-        found.Description = "a blob";
-        break;
-    default:
-        found.What = Stored::Kind::Other;
-        found.Description = "null";
-        break;
-    }
-    return found;
-}
-
-bool SaveStore::Exists(std::string_view key) const {
-    if (const Pending* p = Waiting(key)) return !p->Deleted;
-    ResetOnExit reset{_select};
-    return BindText(_select, 1, key) == SQLITE_OK && sqlite3_step(_select) == SQLITE_ROW;
-}
-
-std::vector<std::string> SaveStore::Keys() const {
-    std::vector<std::string> keys;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(_db, "SELECT key FROM save_entries ORDER BY key", -1, &statement, nullptr) !=
-        SQLITE_OK) {
-        Report("cannot list the keys", sqlite3_errmsg(_db));
-        return keys;
-    }
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        auto text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        keys.emplace_back(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 0)));
-    }
-    sqlite3_finalize(statement);
-    return keys;
 }
 
 bool SaveStore::SetInt(std::string_view key, int32_t value) {

@@ -26,9 +26,20 @@ public:
     // Written next to each value; the numbers are on players' devices, never renumber them.
     enum class ValueType : int { Int = 1, Float = 2, String = 3, Bool = 4, Record = 5 };
 
+    // A row read back from a damaged save, as it was stored (see Open).
+    struct Salvaged {
+        std::string Key;
+        int Type = 0;
+        int Column = 0; // SQLite's storage class of the value
+        int64_t Integer = 0;
+        double Real = 0;
+        std::string Bytes;
+    };
     static constexpr const char* FILE_NAME = "save.db";
     static constexpr const char* RECOVERY_NOTICE =
         "Your save file was damaged and has been set aside. A new game was started.";
+    static constexpr const char* SALVAGE_NOTICE =
+        "Your save file was damaged and has been set aside. What could still be read of it was kept.";
 
     // Opens dir/save.db read-write, creating the folder and the file when needed. Returns null only
     // when no store can be had there at all (folder or file not writable, the save in use by
@@ -148,6 +159,11 @@ private:
 
     SaveStore() = default;
 
+    // Every row of the damaged file that still reads, from either end of the table (a bad page
+    // hides only its own rows); none from a file that is not one of our saves.
+    static std::vector<Salvaged> Salvage(const std::filesystem::path& file);
+    // Writes them into the fresh save in one transaction; true when there were any and they went in.
+    bool Restore(const std::vector<Salvaged>& rows);
     // Takes the single-copy lock on save.db itself (creating it empty when absent).
     bool LockSave();
     // Opens and checks the file; on Verdict::Sound the store is ready to use.

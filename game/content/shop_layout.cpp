@@ -78,7 +78,9 @@ void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index
         item->goldToBuyText = gold->Object().GetComponentInChildren<Label>();
     }
     if (offer.Video)
-        AddButton(w, root, "Video", "Watch video", L["Card.Video"], Call(item, &ShopItemUI::WatchAds));
+        item->videoText = AddButton(w, root, "Video", "Watch video", L["Card.Video"], Call(item, &ShopItemUI::WatchAds))
+                              ->Object()
+                              .GetComponentInChildren<Label>();
 }
 
 } // namespace

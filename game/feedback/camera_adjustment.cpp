@@ -1,6 +1,7 @@
 #include "game/feedback/camera_adjustment.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/world.hpp"
 #include "game/combat/fight_events.hpp"
 
 namespace Valdrin::Utilities {

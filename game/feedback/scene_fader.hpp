@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace Engine {
+struct SceneLoadOperation;
+}
+
 namespace Valdrin::Utilities {
 
 // The full-screen cover that hides a scene change; it fades itself out.

@@ -29,6 +29,7 @@ struct GameKey {
     static constexpr const char* KEY_DONE_NOTIFICATION = "done_notify";
     // The mystery chests earned and not yet fully opened, oldest first.
     static constexpr const char* KEY_MYSTERY_CHESTS = "mystery_chests";
+    static constexpr const char* KEY_VIDEO_ALLOWANCE = "video_allowance";
     // 1 once the first fight's throw hint was followed.
     static constexpr const char* KEY_THROW_HINT = "throw_hint";
 

@@ -1,17 +1,29 @@
 #pragma once
 
-#include "engine/core/world.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/core/scene_object.hpp"
 
 namespace Valdrin::Utilities {
 
 namespace Detail {
+// The world's side of the singletons, out of line so that this header needs no World.
+// The current world's first active object on which `get` finds a component, in creation order.
+Engine::Component* FindInCurrentWorld(Engine::Component* (*get)(Engine::SceneObject&));
+Engine::SceneObject& CreateInCurrentWorld(const char* objectName);
+void MarkPersistent(Engine::Component& self);
+void DestroyObject(Engine::Component& self);
+float GameTime(const Engine::Component& self);
+// Destroys every other live object of the world for which `older` holds.
+void DestroyOthersWhere(Engine::Component& self, bool (*older)(Engine::SceneObject&, float), float time);
+
 // Finds the scene's copy of T or makes an empty one. A copy a scene placed counts even while
 // that scene is still being built, so a manager reached early is never shadowed by a blank one.
 template <class T>
 T* FindOrCreate(const char* objectName) {
-    auto& world = Engine::World::Current();
-    if (T* found = world.FindComponent<T>()) return found;
-    return world.CreateObject(objectName)->template AddComponent<T>();
+    auto get = [](Engine::SceneObject& o) -> Engine::Component* { return o.template GetComponent<T>(); };
+    if (Engine::Component* found = FindInCurrentWorld(get)) return static_cast<T*>(found);
+    return CreateInCurrentWorld(objectName).template AddComponent<T>();
 }
 } // namespace Detail
 
@@ -48,9 +60,9 @@ protected:
     void OnCreate() override {
         if (!_instance || _instance.Get() == this) {
             _instance.Reset(static_cast<T*>(this));
-            GetWorld().MarkPersistent(Object());
+            Detail::MarkPersistent(*this);
         } else {
-            GetWorld().Destroy(&Object());
+            Detail::DestroyObject(*this);
         }
     }
     bool IsInstance() const { return _instance.Get() == this; }
@@ -73,14 +85,15 @@ public:
 
 protected:
     void OnCreate() override {
-        auto& world = GetWorld();
-        InitializationTime = static_cast<float>(world.GetClock().GameTime());
-        world.MarkPersistent(Object());
-        for (auto& o : world.Objects()) {
-            if (o.get() == &Object() || o->IsDestroyed()) continue;
-            if (T* other = o->template GetComponent<T>())
-                if (other->InitializationTime < InitializationTime) world.Destroy(o.get());
-        }
+        InitializationTime = Detail::GameTime(*this);
+        Detail::MarkPersistent(*this);
+        Detail::DestroyOthersWhere(
+            *this,
+            [](Engine::SceneObject& o, float time) {
+                T* other = o.template GetComponent<T>();
+                return other && other->InitializationTime < time;
+            },
+            InitializationTime);
         if (!_instance) _instance.Reset(static_cast<T*>(this));
     }
 

@@ -121,8 +121,36 @@ std::vector<RewardData> ReadRewards(const json& owner, const std::string& where,
     return list;
 }
 
+VideoRules ReadVideos(const json& root, const std::string& source) {
+    const std::string where = source + ": videos";
+    const json& videos = Field(root, "videos", source);
+    VideoRules rules;
+    rules.GoldPerVideo = Int(videos, "gold_per_video", where, 1, 1000000);
+    rules.ShopCoolDownSeconds = Int(videos, "shop_cool_down_seconds", where, 0, 86400);
+    const json& limits = Field(videos, "daily_limit", where);
+    for (size_t i = 0; i < VIDEO_PLACEMENTS.size(); ++i)
+        rules.DailyLimit[i] = Int(limits, std::string(VIDEO_PLACEMENTS[i]).c_str(), where + ", daily_limit", 0, 1000);
+    return rules;
+}
+
+// A video stands for the same gold everywhere: an item for gold or a video costs that much gold,
+// and the gold a video alone buys is no more than that.
+void CheckVideoWorth(const ShopOffer& item, int goldPerVideo, const std::string& where) {
+    if (!item.Video) return;
+    if (item.Gold > 0 && item.Gold != goldPerVideo)
+        Refuse(where, "\"gold\" must be " + std::to_string(goldPerVideo) +
+                          " (videos \"gold_per_video\"): its other price is one video");
+    int gold = 0;
+    for (const RewardData& r : item.Rewards)
+        if (r.type == RewardType::Gold) gold += r._amount;
+    if (item.Gold == 0 && gold > goldPerVideo)
+        Refuse(where, "gives " + std::to_string(gold) + " gold for one video, more than videos \"gold_per_video\" (" +
+                          std::to_string(goldPerVideo) + ")");
+}
+
 OfferSheet Read(const json& root, const std::string& source, const Known& powerUps) {
     OfferSheet sheet;
+    sheet.Videos = ReadVideos(root, source);
     const json& shop = Field(root, "shop", source);
     const json& tabs = Array(shop, "tabs", source + ": shop");
     int next = 0;
@@ -142,6 +170,7 @@ OfferSheet Read(const json& root, const std::string& source, const Known& powerU
             item.Video = video.get<bool>();
             if (item.Gold == 0 && !item.Video) Refuse(where, "must cost gold or offer a video");
             item.Rewards = ReadRewards(items[i], where, powerUps);
+            CheckVideoWorth(item, sheet.Videos.GoldPerVideo, where);
             tab.Items.push_back(std::move(item));
         }
         sheet.Shop.push_back(std::move(tab));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/progression/reward_data.hpp"
+#include "game/progression/video_allowance.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -41,6 +42,7 @@ struct DailyCalendarSheet {
 struct OfferSheet {
     std::vector<ShopTab> Shop;
     DailyCalendarSheet Daily;
+    VideoRules Videos;
 
     // The item numbered `id`, or none.
     const ShopOffer* Item(int id) const;

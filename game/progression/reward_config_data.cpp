@@ -83,11 +83,9 @@ RewardConfigLoadResult RewardConfigData::Parse(std::string_view jsonText, const 
 }
 
 RewardConfigLoadResult RewardConfigData::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Refuse(file.string(), "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    std::string text;
+    if (std::string error = Engine::ReadDataFile(file, text); !error.empty()) return {std::nullopt, error};
+    return Parse(text, file.string());
 }
 
 const RewardData* RewardConfigData::At(int id) const {

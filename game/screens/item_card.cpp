@@ -18,6 +18,7 @@
 #include "game/screens/stuff_info.hpp"
 #include "game/screens/upgrade_weapon_ui.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 namespace Valdrin::UI {
 
@@ -210,6 +211,11 @@ void ItemCard::WatchAds() {
                                                         "Ads is not ready. Try later.");
         return;
     }
+    if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Unlock)) {
+        Manager::InformManager::Instance().CreateInform(Utilities::InformType::Information,
+                                                        Manager::VideoAllowance::REFUSED_TEXT);
+        return;
+    }
     Engine::Ref<ItemCard> self = this;
     ads.ShowRewardedVid([self] {
         if (self) self->OnViewedAds();
@@ -217,6 +223,7 @@ void ItemCard::WatchAds() {
 }
 
 void ItemCard::OnViewedAds() {
+    Manager::VideoAllowance::Spend(Data::VideoPlacement::Unlock);
     if (kind == StuffType::Weapon)
         EquipmentRules::WeaponVideoWatched(_id);
     else if (kind == StuffType::Shield)

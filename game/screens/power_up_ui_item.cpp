@@ -19,6 +19,7 @@
 #include "game/progression/gold_rules.hpp"
 #include "game/progression/power_up_data.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 #include <cmath>
 #include <numbers>
@@ -74,7 +75,9 @@ void PowerUpUIItem::OnNewGame() {
     if (_amount <= 0) ShowOffer(true);
 }
 
-bool PowerUpUIItem::OffersVideo() const { return watchAds && watchAds->ActiveSelf(); }
+bool PowerUpUIItem::OffersVideo() const {
+    return watchAds && watchAds->ActiveSelf() && Manager::VideoAllowance::Allows(Data::VideoPlacement::PowerUp);
+}
 
 void PowerUpUIItem::ShowOffer(bool video) {
     Show(watchAds, video);
@@ -129,6 +132,7 @@ void PowerUpUIItem::WatchAds() {
 }
 
 void PowerUpUIItem::OnViewedAds() {
+    Manager::VideoAllowance::Spend(Data::VideoPlacement::PowerUp);
     ShowOffer(false);
     if (!_playerAlive) {
         // Earned, but nobody to heal: the use is kept for later.

@@ -16,6 +16,7 @@
 #include "game/progression/gold_rules.hpp"
 #include "game/screens/level_flow.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 namespace Valdrin::UI {
 
@@ -72,6 +73,9 @@ void ReviveUI::OpenOffer() {
         --_timesCanRevive;
         Show(panelRestart, false);
         Show(panelRevive, true);
+        if (watchAdsButton)
+            if (auto* caption = watchAdsButton->Object().GetComponentInChildren<Engine::Label>())
+                caption->Text = "Revive: " + Manager::VideoAllowance::ButtonText(Data::VideoPlacement::Revive);
         CountDown();
         if (Engine::Trace::On()) Engine::Trace::Emit("revive_offer", {{"result", "opened"}, {"seconds", _tempRevive}});
     } else {
@@ -137,12 +141,19 @@ void ReviveUI::WatchAds() {
         ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
         return;
     }
+    if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Revive)) {
+        ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
+        if (noticeText) noticeText->Text = Manager::VideoAllowance::REFUSED_TEXT;
+        return;
+    }
     GameplayUI::AllowShowInters = false;
     Engine::Ref<ReviveUI> self(this);
     ads.ShowRewardedVid(
         [self] {
             // Only into the offer that asked: not after a restart or into another scene.
-            if (self && Shown(self->panelRevive)) self->Revive("video");
+            if (!self || !Shown(self->panelRevive)) return;
+            Manager::VideoAllowance::Spend(Data::VideoPlacement::Revive);
+            self->Revive("video");
         },
         [self] {
             if (self && Shown(self->panelRevive)) self->AdsClose();

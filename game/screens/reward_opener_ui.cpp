@@ -15,6 +15,7 @@
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_item_ui.hpp"
 #include "game/services/ads_manager.hpp"
+#include "game/progression/video_allowance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -203,6 +204,11 @@ void RewardOpenerUI::OnClickWatchAds() {
                                                         "Ads is not ready. Try later.");
         return;
     }
+    if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Chest)) {
+        Manager::InformManager::Instance().CreateInform(Utilities::InformType::Information,
+                                                        Manager::VideoAllowance::REFUSED_TEXT);
+        return;
+    }
     const Engine::Ref<RewardOpenerUI> self(this);
     ads.ShowRewardedVid([self] {
         if (self) self->OnAdsReward();
@@ -212,6 +218,7 @@ void RewardOpenerUI::OnClickWatchAds() {
 void RewardOpenerUI::OnAdsReward() {
     // A video answered after the screen closed, or a second answer, buys nothing.
     if (!Object().ActiveInHierarchy() || _videoUsed || _opening) return;
+    Manager::VideoAllowance::Spend(Data::VideoPlacement::Chest);
     _videoUsed = true;
     Show(buttonsHolder, false);
     ShowButton(watchAdsButton, false);

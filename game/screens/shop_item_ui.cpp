@@ -11,6 +11,7 @@
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/gold_rules.hpp"
 #include "game/progression/offer_sheet.hpp"
+#include "game/progression/video_allowance.hpp"
 #include "game/progression/weapon_common_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/services/ads_manager.hpp"
@@ -54,6 +55,7 @@ void TraceShop(int item, const char* by) {
 
 void ShopItemUI::OnFirstFrame() {
     if (goldToBuyText) goldToBuyText->Text = std::to_string(_goldToBuy);
+    ShowVideosLeft();
     if (!rewardText) return;
     // Names come from the tables, which are filled only once the scene is built.
     rewardText->Text = _rewardText.empty() ? Data::DescribeRewards(_listReward) : _rewardText;
@@ -82,6 +84,10 @@ void ShopItemUI::WatchAds() {
         InformManager::Instance().CreateInform(InformType::Information, "Ads is not ready. Try later.");
         return;
     }
+    if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Shop, CoolDownItem())) {
+        InformManager::Instance().CreateInform(InformType::Information, Manager::VideoAllowance::REFUSED_TEXT);
+        return;
+    }
     GameplayUI::AllowPauseLogic = false;
     GameplayUI::AllowShowInters = false;
     Engine::Ref<ShopItemUI> self = this;
@@ -90,8 +96,20 @@ void ShopItemUI::WatchAds() {
     });
 }
 
+int ShopItemUI::CoolDownItem() const {
+    const bool gold = std::any_of(_listReward.begin(), _listReward.end(),
+                                  [](const Data::RewardData& r) { return r.type == Utilities::RewardType::Gold; });
+    return gold && _goldToBuy == 0 ? _id : -1;
+}
+
+void ShopItemUI::ShowVideosLeft() {
+    if (videoText) videoText->Text = Manager::VideoAllowance::ButtonText(Data::VideoPlacement::Shop, CoolDownItem());
+}
+
 void ShopItemUI::OnWatchAdsComplete() {
-    Utilities::GameSaver::Exchange exchange; // every good of the item, or none
+    Utilities::GameSaver::Exchange exchange; // every good of the item and the video's count, or none
+    Manager::VideoAllowance::Spend(Data::VideoPlacement::Shop, CoolDownItem());
+    ShowVideosLeft();
     TraceShop(_id, "video");
     Claim();
 }

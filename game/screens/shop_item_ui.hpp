@@ -26,6 +26,8 @@ public:
     Engine::Ref<Engine::Label> goldToBuyText;
     // What the card says it gives: `_rewardText`, or else the rewards one a line.
     Engine::Ref<Engine::Label> rewardText;
+    // The video button's caption: how many videos are left today, or the cool-down.
+    Engine::Ref<Engine::Label> videoText;
     std::string _rewardText;
     // The gold button, shaken when the player is short of gold.
     Engine::Ref<Engine::RectTransform> btnAction;
@@ -42,6 +44,9 @@ protected:
     void OnFirstFrame() override;
 
 private:
+    // The item whose cool-down a video starts: one that gives gold for a video alone; else -1.
+    int CoolDownItem() const;
+    void ShowVideosLeft();
     ButtonShake _goldPunch;
 };
 

@@ -1,6 +1,7 @@
 #include "game/services/ads_manager.hpp"
 
 #include "engine/core/trace.hpp"
+#include "engine/core/world.hpp"
 #include "engine/services/ads.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/services/firebase_logger.hpp"

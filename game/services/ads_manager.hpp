@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/event.hpp"
 #include "engine/timing/scheduler.hpp"
 #include "game/foundation/singleton.hpp"
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/offer_sheet.hpp"
 
@@ -47,6 +48,20 @@ void InitDailyRewards::OnFirstFrame() {
                                  reward.Reward();
                          }});
     TraceDaily(calendar.AvailableRewards(), "init");
+    NoteClock();
+}
+
+void InitDailyRewards::NoteClock() {
+    const bool wrong = Engine::DailyRewardsCalendar::ClockIsWrong();
+    if (wrong == _clockWrong) return;
+    _clockWrong = wrong;
+    if (wrong)
+        Logger::ExtendLog::LogWarning("the wall clock reads " + Engine::WallClock::Current().Now().ToIso() +
+                                      ", outside the years " + std::to_string(Engine::DailyRewardsCalendar::FIRST_YEAR) +
+                                      " to " + std::to_string(Engine::DailyRewardsCalendar::LAST_YEAR) +
+                                      ": the daily rewards wait for a right clock");
+    else
+        Logger::ExtendLog::Log("the wall clock is right again: the daily rewards are back");
 }
 
 bool InitDailyRewards::Claim() {
@@ -60,6 +75,7 @@ void InitDailyRewards::OnFrame() {
     const double now = GetWorld().GetClock().UnscaledTime();
     if (now < _nextRefresh) return;
     _nextRefresh = now + REFRESH_PERIOD;
+    NoteClock();
     Calendar().Refresh();
 }
 

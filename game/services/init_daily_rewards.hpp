@@ -28,6 +28,9 @@ protected:
 private:
     std::unique_ptr<Engine::DailyRewardsCalendar> _own;
     double _nextRefresh = 0;
+    // Logs when the wall clock goes outside the calendar's years, and when it is right again.
+    void NoteClock();
+    bool _clockWrong = false;
     bool _claiming = false;
 };
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -97,17 +98,20 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     fs::create_directories(_dir / "folder_layout/layouts.json");
     // And so are the shop's and the calendar's offers.
     std::string offers = ShippedFile("offers.json");
-    offers.replace(offers.find("\"amount\": 150"), 13, "\"amount\": 0");
+    offers.replace(offers.find("\"amount\": 100"), 13, "\"amount\": 0");
     // A shop item of crafts for the plain spear, whose upgrades take gold alone, gives nothing.
     std::string dead = ShippedFile("offers.json");
     dead.replace(dead.find("\"CraftWeapon\", \"id\": 1"), 22, "\"CraftWeapon\", \"id\": 0");
-    for (const char* folder : {"zero_offer", "folder_offers", "dead_offer"}) {
+    std::string negative = ShippedFile("offers.json");
+    negative.replace(negative.find("\"revive\": "), 10, "\"revive\": -");
+    for (const char* folder : {"zero_offer", "folder_offers", "dead_offer", "negative_limit"}) {
         Write(std::string(folder) + "/config.json", ShippedConfig());
         Write(std::string(folder) + "/layouts.json", layouts);
         Write(std::string(folder) + "/reward_config.json", ShippedFile("reward_config.json"));
     }
     Write("zero_offer/offers.json", offers);
     Write("dead_offer/offers.json", dead);
+    Write("negative_limit/offers.json", negative);
     // And the counts the fight's pools are prewarmed to.
     Write("bad_pools/config.json", ShippedConfig());
     for (const char* file : {"layouts.json", "reward_config.json", "offers.json"})
@@ -122,6 +126,12 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     Write("bad_pickups/pickups.json", pickups);
     fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
+    // Files that never end: a pipe nobody writes to, an endless device, one too large.
+    fs::create_directories(_dir / "fifo");
+    ASSERT_EQ(mkfifo((_dir / "fifo/config.json").c_str(), 0644), 0);
+    fs::create_directories(_dir / "endless");
+    fs::create_symlink("/dev/zero", _dir / "endless/config.json");
+    Write("oversized/config.json", ShippedConfig() + std::string(9 << 20, ' '));
     Write("nul.jsonl", std::string("{\"frame\":1,\"type\":\"down\",\"x\":10,\"y\":10}\0garbage\n", 47));
     fs::create_directories(_dir / "input_folder");
     struct Case {
@@ -133,6 +143,9 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "huge").string(), 3, "number too large at line"},
         {"--data " + (_dir / "twice").string(), 3, "key \"maxHp\" appears twice in EnemyConfigs[0]"},
         {"--data " + (_dir / "folder").string(), 3, "config.json: is a folder, not a file"},
+        {"--data " + (_dir / "fifo").string(), 3, "config.json: is not a regular file"},
+        {"--data " + (_dir / "endless").string(), 3, "config.json: is not a regular file"},
+        {"--data " + (_dir / "oversized").string(), 3, "config.json: is larger than 8 MB"},
         {"--data " + (_dir / "huge_layout").string(), 3,
          "layouts.json: not valid JSON (number too large at line 3"},
         {"--data " + (_dir / "twice_layout").string(), 3,
@@ -144,6 +157,8 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
         {"--data " + (_dir / "dead_offer").string(), 3,
          "offers.json: shop tab 1, item 0, reward 0: \"id\" names weapon 0, whose upgrades take no crafts: its "
          "crafts would give nothing usable"},
+        {"--data " + (_dir / "negative_limit").string(), 3,
+         "offers.json: videos, daily_limit: \"revive\" must be an integer from 0 to 1000"},
         {"--data " + (_dir / "bad_pools").string(), 3,
          "pools.json: \"WeaponPool\": \"Arrow\" must be an integer from 0 to 256"},
         {"--data " + (_dir / "bad_pickups").string(), 3,
@@ -171,9 +186,15 @@ TEST_F(RefusalTest, ToolsKeepTheirSaveInMemoryUnlessToldWhere) {
         EXPECT_EQ(r.Code, 0) << args << ": " << r.Err;
         EXPECT_FALSE(fs::exists(_dir / "data")) << args << " wrote into the player's data folder";
     }
-    Outcome told = Shell(env + " export VALDRIN_SAVE_DIR=" + Save().string() + ";", "--headless --frames 5");
+    // The player's save folder, exported for the game, is still the player's: only --save-dir
+    // gives a tool a save on disk.
+    const std::string exported = env + " export VALDRIN_SAVE_DIR=" + Save().string() + ";";
+    Outcome game = Shell(exported, "--headless --frames 5");
+    EXPECT_EQ(game.Code, 0) << game.Err;
+    EXPECT_FALSE(fs::exists(Save() / "save.db")) << "a tool wrote into VALDRIN_SAVE_DIR";
+    Outcome told = Shell(exported, "--headless --frames 5 --save-dir " + Save().string());
     EXPECT_EQ(told.Code, 0) << told.Err;
-    EXPECT_TRUE(fs::exists(Save() / "save.db")) << "VALDRIN_SAVE_DIR names a save, as --save-dir does";
+    EXPECT_TRUE(fs::exists(Save() / "save.db"));
 }
 
 TEST_F(RefusalTest, TheRecoveryNoticeIsShownInTheGame) {
@@ -204,4 +225,21 @@ TEST_F(RefusalTest, ASimThatCouldNotSaveSaysSoAndFails) {
     ASSERT_NE(first, std::string::npos) << r.Err;
     EXPECT_EQ(r.Err.find(told, first + 1), std::string::npos) << "told once: " << r.Err;
     EXPECT_NE(r.Err.find("valdrin: some progress could not be saved: "), std::string::npos) << r.Err;
+}
+
+// Where no display can be reached the window is refused, naming the cause and the way without
+// one; a missing sound device is a single line, and the game plays on (until the timeout ends it).
+TEST_F(RefusalTest, NoDisplayIsRefusedAndNoSoundIsOneLine) {
+    Outcome r = Shell("unset DISPLAY WAYLAND_DISPLAY SDL_VIDEODRIVER;", "--save-dir " + Save().string());
+    EXPECT_EQ(r.Code, 1) << r.Err;
+    EXPECT_EQ(Lines(r.Err), 1) << r.Err;
+    EXPECT_NE(r.Err.find("no display"), std::string::npos) << r.Err;
+    EXPECT_NE(r.Err.find("--headless"), std::string::npos) << r.Err;
+
+    Outcome played = Shell("export SDL_VIDEODRIVER=offscreen; timeout 2", "--save-dir " + Save().string());
+    EXPECT_EQ(played.Code, 124) << "the game ended by itself: " << played.Err;
+    EXPECT_LE(Lines(played.Err), 1) << played.Err;
+    if (!played.Err.empty()) {
+        EXPECT_NE(played.Err.find("no sound device"), std::string::npos) << played.Err;
+    }
 }

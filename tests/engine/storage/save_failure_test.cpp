@@ -107,6 +107,30 @@ TEST_F(SaveFailureTest, ASecondCopyOnTheSameSaveIsRefusedAtOpen) {
     EXPECT_NE(SaveStore::Open(_dir, why), nullptr) << "the lock goes with the store";
 }
 
+// A save a newer game wrote is neither read nor set aside: after a downgrade and an upgrade the
+// player finds it as it was.
+TEST_F(SaveFailureTest, ASaveFromANewerGameIsRefusedAndLeftAsItIs) {
+    {
+        auto store = SaveStore::Open(_dir);
+        ASSERT_TRUE(store);
+        ASSERT_TRUE(store->SetInt("level_key", 15));
+        ASSERT_TRUE(store->Flush());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    const auto before = fs::file_size(File());
+    const auto stamp = fs::last_write_time(File());
+    std::string why;
+    EXPECT_EQ(SaveStore::Open(_dir, why), nullptr);
+    EXPECT_EQ(why, "the save was made by a newer version of Valdrin (save version 2; this version reads up to 1)");
+    EXPECT_EQ(fs::file_size(File()), before);
+    EXPECT_EQ(fs::last_write_time(File()), stamp);
+    for (const auto& entry : fs::directory_iterator(_dir))
+        EXPECT_EQ(entry.path().filename().string().find("broken"), std::string::npos) << entry.path();
+}
+
 TEST_F(SaveFailureTest, AWriteProtectedSaveIsRefusedWithTheReason) {
     {
         auto store = SaveStore::Open(_dir);

@@ -372,11 +372,6 @@ std::vector<Damage> DamageCases() {
              ExecRaw(f, "CREATE TABLE save_entries(k TEXT PRIMARY KEY, v BLOB); "
                         "PRAGMA application_id = 1449225316; PRAGMA user_version = 1;");
          }},
-        {"newer_schema",
-         [](const fs::path& f) {
-             MakeSaveWithEntries(f.parent_path(), 1);
-             ExecRaw(f, "PRAGMA user_version = 99;");
-         }},
         {"truncated",
          [](const fs::path& f) {
              MakeSaveWithEntries(f.parent_path(), 300);
@@ -443,7 +438,8 @@ TEST(SaveStoreDamage, AFolderWhereTheSaveBelongsIsSetAsideWithWhatItHolds) {
     EXPECT_EQ(again->GetInt("gold"), 5);
 }
 
-TEST_F(SaveStoreFile, CorruptedPageFailsTheIntegrityCheckAndIsSetAside) {
+// Set aside whole, but first every entry that still reads is copied into the new save.
+TEST_F(SaveStoreFile, CorruptedPageFailsTheIntegrityCheckAndWhatStillReadsIsKept) {
     MakeSaveWithEntries(_dir, 300);
     std::string bytes = ReadFile(File());
     const size_t pageSize =
@@ -458,11 +454,20 @@ TEST_F(SaveStoreFile, CorruptedPageFailsTheIntegrityCheckAndIsSetAside) {
 
     auto store = Open();
     ASSERT_TRUE(store);
-    EXPECT_EQ(store->RecoveryNotice(), SaveStore::RECOVERY_NOTICE);
+    EXPECT_EQ(store->RecoveryNotice(), SaveStore::SALVAGE_NOTICE);
     EXPECT_EQ(ReadFile(store->MovedAsidePath()), bytes);
-    EXPECT_FALSE(store->Exists("entry_0"));
+    int kept = 0;
+    for (int i = 0; i < 300; ++i) {
+        const auto value = store->GetString("entry_" + std::to_string(i));
+        if (!value) continue;
+        ++kept;
+        EXPECT_EQ(*value, std::string(200, static_cast<char>('a' + i % 26))) << i;
+    }
+    EXPECT_GT(kept, 250) << "one page holds a few entries";
+    EXPECT_LT(kept, 300);
     EXPECT_TRUE(store->SetString("entry_0", "fresh"));
     EXPECT_EQ(store->GetString("entry_0"), "fresh");
+    EXPECT_EQ(IntegrityOf(File()), "ok");
 }
 
 TEST_F(SaveStoreFile, ATakenNameGetsACounter) {

@@ -419,17 +419,14 @@ TEST_F(RangedKindsTest, TheBossWizardsCastIsSeenAndHeardBeforeItLeaves) {
     const Seen boss = watch(Content::BossTemplate(1));
     const Seen wave = watch(Content::WizardTemplate());
     Engine::Trace::Close();
-    std::ifstream in(file);
-    int warnings = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.find("\"ev\":\"cast_warning\"") != std::string::npos) ++warnings;
+    const size_t warnings = ReadTrace(file, "cast_warning").size();
     std::filesystem::remove(file);
     ASSERT_GT(boss.Leave, 0);
     ASSERT_GT(boss.Swell, 0) << "the orb swelled";
     EXPECT_GE(boss.Leave - boss.Swell, 0.95) << "warned a second ahead";
     EXPECT_GT(wave.Leave, 0);
     EXPECT_LT(wave.Swell, 0) << "a wave wizard casts unwarned";
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(warnings, 1u);
 }
 
 } // namespace

@@ -19,6 +19,11 @@
 #include "tests/support/exchange_kill.hpp"
 #include "tests/support/scripted_services_fixture.hpp"
 
+#include "game/progression/video_allowance.hpp"
+#include "engine/services/wall_clock.hpp"
+#include "engine/services/daily_rewards.hpp"
+#include "game/foundation/game_key.hpp"
+#include "game/foundation/game_saver.hpp"
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -247,12 +252,18 @@ TEST_F(ShopTest, AVideoGivesTheRewardsOnlyWhenWatchedToTheEnd) {
     pouch->WatchAds();
     ads.Complete();
     Frames(2);
-    EXPECT_EQ(data.Gold(), gold + 150);
+    EXPECT_EQ(data.Gold(), gold + Data::Offers().Videos.GoldPerVideo);
     EXPECT_EQ(ads.VideosShown, 2);
+    // Gold for a video cools down: the next press plays nothing and the button says when.
+    pouch->WatchAds();
+    Frames(2);
+    EXPECT_EQ(ads.VideosShown, 2);
+    EXPECT_EQ(pouch->videoText->Text, "Video in 10 min");
     const std::vector<std::string> expected{
         R"({"ev":"inform","type":"Warning","text":"Internet is not available!"})",
         R"({"ev":"inform","type":"Information","text":"Ads is not ready. Try later."})",
-        R"({"ev":"shop","item":)" + std::to_string(pouch->_id) + R"(,"by":"video"})"};
+        R"({"ev":"shop","item":)" + std::to_string(pouch->_id) + R"(,"by":"video"})",
+        R"({"ev":"inform","type":"Information","text":"No more videos here today."})"};
     EXPECT_EQ(Events(), expected);
 }
 
@@ -260,11 +271,20 @@ TEST(OfferSheetTest, TheShippedFileLoadsAndMistakesAreRefusedWithTheirPlace) {
     Testing::EnsureShippedConfigLoaded();
     const auto shipped = Data::LoadOffers(std::filesystem::path(VALDRIN_DATA_DIR) / Data::OFFERS_FILE, 2);
     ASSERT_TRUE(shipped.Sheet) << shipped.Error;
+    static constexpr const char* VIDEOS =
+        R"({"videos": {"gold_per_video": 5, "shop_cool_down_seconds": 60, "daily_limit": )"
+        R"({"shop": 1, "revive": 1, "power_up": 1, "chest": 1, "unlock": 1}})";
     const auto refused = [](const std::string& item,
                             const char* day = R"({"rewards": [{"type": "Gold", "amount": 5}]})") {
-        const std::string text = R"({"shop": {"tabs": [{"name": "T", "items": [)" + item +
+        const std::string text = std::string(VIDEOS) + R"(, "shop": {"tabs": [{"name": "T", "items": [)" + item +
                                  R"(]}]}, "daily": {"restart_after_missed_day": true, "days": [)" + day +
                                  "]}}";
+        return Data::ParseOffers(text, "offers.json", 2).Error;
+    };
+    const std::string item5 = R"({"name": "A", "gold": 5, "video": true, "rewards": [{"type": "Gold", "amount": 1}]})";
+    const auto videos = [&item5](const std::string& section) {
+        const std::string text = "{" + section + R"(, "shop": {"tabs": [{"name": "T", "items": [)" + item5 +
+                                 R"(]}]}, "daily": {"restart_after_missed_day": true, "days": [{"rewards": [{"type": "Gold", "amount": 5}]}]}})";
         return Data::ParseOffers(text, "offers.json", 2).Error;
     };
     EXPECT_EQ(
@@ -291,6 +311,46 @@ TEST(OfferSheetTest, TheShippedFileLoadsAndMistakesAreRefusedWithTheirPlace) {
         refused(R"({"name": "A", "gold": 5, "video": true, "rewards": [{"type": "Gold", "amount": 1}]})",
                 R"({"rewards": [{"type": "UnlockShield", "id": 8}]})"),
         "offers.json: daily day 1, reward 0: \"id\" must be an integer from 0 to 7");
+    // The videos: a daily limit for every placement, none below 0, and one worth in gold.
+    const std::string limits = R"("daily_limit": {"shop": 1, "revive": 1, "power_up": 1, "chest": 1)";
+    EXPECT_EQ(videos(R"("videos": {"gold_per_video": 5, "shop_cool_down_seconds": 60, )" + limits + "}}"),
+              "offers.json: videos, daily_limit: \"unlock\" is missing");
+    EXPECT_EQ(videos(R"("videos": {"gold_per_video": 5, "shop_cool_down_seconds": 60, )" + limits + R"(, "unlock": -1}})"),
+              "offers.json: videos, daily_limit: \"unlock\" must be an integer from 0 to 1000");
+    EXPECT_EQ(videos(R"("videos": {"gold_per_video": 7, "shop_cool_down_seconds": 60, )" + limits + R"(, "unlock": 1}})"),
+              "offers.json: shop tab 0, item 0: \"gold\" must be 7 (videos \"gold_per_video\"): its other price is one "
+              "video");
+    EXPECT_EQ(videos(R"("videos": {"shop_cool_down_seconds": 60, )" + limits + R"(, "unlock": 1}})"),
+              "offers.json: videos: \"gold_per_video\" is missing");
+}
+
+// Each placement has its own count a day, kept in the save; the next day gives them all again.
+TEST_F(ShopTest, VideosAreCountedPerPlacementAndDay) {
+    Engine::SetWallClock clock(*Engine::WallTime::ParseIso("2026-03-02T10:00:00+01:00"), false);
+    Engine::WallClock::Use(&clock);
+    using Manager::VideoAllowance;
+    using Data::VideoPlacement;
+    const int limit = Data::Offers().Videos.DailyLimit[static_cast<size_t>(VideoPlacement::Revive)];
+    ASSERT_GT(limit, 0);
+    for (int n = 0; n < limit; ++n) {
+        EXPECT_TRUE(VideoAllowance::Allows(VideoPlacement::Revive));
+        VideoAllowance::Spend(VideoPlacement::Revive);
+    }
+    EXPECT_EQ(VideoAllowance::Left(VideoPlacement::Revive), 0);
+    EXPECT_FALSE(VideoAllowance::Allows(VideoPlacement::Revive));
+    EXPECT_EQ(VideoAllowance::ButtonText(VideoPlacement::Revive), "No videos left today");
+    EXPECT_EQ(VideoAllowance::Left(VideoPlacement::Chest), Data::Offers().Videos.DailyLimit[3]) << "its own count";
+    EXPECT_TRUE(Utilities::GameSaver::IsExist(Utilities::GameKey::KEY_VIDEO_ALLOWANCE));
+    // A hostile count reads back within the limit.
+    Utilities::GameSaver::SetObject(Utilities::GameKey::KEY_VIDEO_ALLOWANCE,
+                                    nlohmann::json{{"day", Engine::DailyRewardsCalendar::DayNumber(clock.Now())},
+                                                   {"used", {{"chest", -40}}}});
+    EXPECT_EQ(VideoAllowance::Left(VideoPlacement::Chest), Data::Offers().Videos.DailyLimit[3]);
+    Engine::SetWallClock tomorrow(*Engine::WallTime::ParseIso("2026-03-03T00:01:00+01:00"), false);
+    Engine::WallClock::Use(&tomorrow);
+    EXPECT_EQ(VideoAllowance::Left(VideoPlacement::Revive), limit);
+    EXPECT_EQ(VideoAllowance::ButtonText(VideoPlacement::Revive), "Watch video (" + std::to_string(limit) + " left)");
+    Engine::WallClock::Use(nullptr);
 }
 
 TEST_F(ShopTest, APurchaseIsOneExchange) {
@@ -299,5 +359,5 @@ TEST_F(ShopTest, APurchaseIsOneExchange) {
     ShopItemUI* crate = Item("Armoury crate");
     ASSERT_NE(crate, nullptr);
     SetGold(900);
-    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 13) << "the gold and twelve crafts";
+    EXPECT_EQ(Testing::ExpectAllOrNothing([crate] { crate->SpendGold(); }), 12) << "the gold and eleven crafts";
 }

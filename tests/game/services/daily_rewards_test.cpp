@@ -217,6 +217,37 @@ TEST_F(DailyRewardsTest, TheHomeMarkerShowsAWaitingRewardAndAClaimHidesItTillThe
     EXPECT_FALSE(Marker()->ActiveSelf()) << "nothing waits after today's claim";
 }
 
+// A clock far out (past 9999, where the stored date could not be read back, or at year 3000,
+// which would lock the calendar until then) is a wrong clock: nothing is claimed, and the
+// calendar works again as soon as the clock is right.
+TEST_F(DailyRewardsTest, FarYearsAreAWrongClockThatGivesNothingAndLocksNothing) {
+    DailyRewardsCalendar calendar = MakeCalendar();
+    int granted = 0;
+    calendar.Initialize({7, true, [&](int) { ++granted; }});
+    for (const char* far : {"10000-01-01T10:00:00Z", "3000-06-01T10:00:00Z", "1969-12-31T10:00:00Z"}) {
+        SCOPED_TRACE(far);
+        const auto t = std::string(far).size() > 20 ? WallTime{day0.UnixMillis + 2920000LL * 86400000, 0}
+                                                    : *WallTime::ParseIso(far);
+        clock.Set(t);
+        EXPECT_TRUE(DailyRewardsCalendar::ClockIsWrong());
+        EXPECT_EQ(calendar.AvailableRewards(), 0);
+        EXPECT_FALSE(calendar.Claim());
+        EXPECT_FALSE(calendar.Claim());
+    }
+    EXPECT_EQ(granted, 0);
+    EXPECT_FALSE(Utilities::GameSaver::IsExist(DailyRewardsCalendar::KEY)) << "nothing dated wrongly was stored";
+
+    // A claim an earlier version stored at year 3000 no longer locks the calendar.
+    Utilities::GameSaver::Store().SetRecord(DailyRewardsCalendar::KEY,
+                                            R"({"next":2,"last_claim":"3000-06-01T10:00:00.0000000+00:00"})");
+    clock.Set(day0);
+    EXPECT_FALSE(DailyRewardsCalendar::ClockIsWrong());
+    EXPECT_EQ(calendar.AvailableRewards(), 1);
+    EXPECT_TRUE(calendar.Claim());
+    EXPECT_FALSE(calendar.Claim());
+    EXPECT_EQ(granted, 1);
+}
+
 TEST_F(DailyRewardsTest, AClaimAndWhatItGivesAreOneExchange) {
     DailyRewardsCalendar calendar = MakeCalendar();
     calendar.Initialize({7, true, [](int) {
