@@ -199,7 +199,8 @@ void EnemyManager::BossShowOff() {
     if (Engine::Trace::On()) {
         auto& rows = EnemyConfigSheet::GetDictionary();
         auto row = rows.find(_indexBoss + 5);
-        Engine::Trace::Emit("boss", {{"name", row != rows.end() ? row->second.enemyName : ""}});
+        Engine::Trace::Emit("boss", {{"name", row != rows.end() ? row->second.enemyName : ""},
+                                     {"kind", Utilities::ToString(boss->type)}});
     }
 }
 
