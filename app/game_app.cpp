@@ -15,15 +15,12 @@
 #include "engine/core/world.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/physics/physics_world.hpp"
-#include "engine/render/camera.hpp"
-#include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
 #include "engine/services/analytics.hpp"
 #include "engine/services/house_ads.hpp"
 #include "engine/services/network.hpp"
 #include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
-#include "engine/ui/canvas_scaler.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/pool_prewarm.hpp"
 #include "game/content/reward_config.hpp"
@@ -41,7 +38,6 @@
 #include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/open_by_name.hpp"
-#include "game/screens/screen_transition.hpp"
 
 #include <SDL.h>
 

@@ -133,6 +133,7 @@ void PlayFight(Engine::World& world, const Options& o, LevelRecord& record, Figh
     const auto wallStart = std::chrono::steady_clock::now();
     const double cpuStart = ProcessCpuSeconds();
     const double simStart = world.GetClock().GameTime();
+    const uint64_t allocStart = HeapAllocations.load();
     long long frames = 0;
     while (record.Outcome.empty() && world.GetClock().GameTime() - simStart < LEVEL_TIME_LIMIT) {
         world.Frame(FRAME);
@@ -144,6 +145,8 @@ void PlayFight(Engine::World& world, const Options& o, LevelRecord& record, Figh
         if (after == FightHabits::AfterDeath::Over) record.Outcome = "lose";
         if (after == FightHabits::AfterDeath::Revived) record.Dead = false;
     }
+    // The fight's own frames only: the reward panel and the way to the next level come after.
+    const uint64_t allocs = HeapAllocations.load() - allocStart;
     if (record.Outcome.empty()) record.Outcome = "timeout";
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wallStart).count();
@@ -166,6 +169,7 @@ void PlayFight(Engine::World& world, const Options& o, LevelRecord& record, Figh
     // The memory held as the level ends, read here because a reader outside cannot read it
     // once the last level has ended the process.
     if (const double rss = ResidentBytes(); rss >= 0) line["rss_mb"] = rss / (1024 * 1024);
+    line["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocs) / static_cast<double>(frames) : 0.0;
     // Weapons and gear out of the weapon pool as the level ends: it stays bounded when
     // whatever leaves the fight comes back.
     Engine::PoolManager* pools = Engine::PoolManager::Current();

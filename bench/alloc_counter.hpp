@@ -4,6 +4,8 @@
 // warmed-up loop makes none. Include it in exactly one file per benchmark program: it replaces
 // the global allocation functions.
 
+#include "app/process_usage.hpp"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +15,8 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
 namespace BenchAlloc {
-inline std::atomic<uint64_t> Count{0};
+// The program's own count, so what RunSim reports inside a benchmark is counted too.
+inline std::atomic<uint64_t>& Count = Valdrin::App::HeapAllocations;
 
 inline void* Allocate(std::size_t size) {
     Count.fetch_add(1, std::memory_order_relaxed);

@@ -1,22 +1,31 @@
 // The heaviest fight: a level-99 arena with every enemy kind at work - an archer, a caster, a
 // bomber and a wizard alive with a swordman boss (animated, aiming, shooting, casting,
 // flickering, walking in and slashing), ten dead rag-dolls of all five kinds on the ground and
-// forty projectiles in flight: arrows, spears, bombs and fireballs, topped up before each step
-// in turn as they stick, burst or fall; argument 1 adds fans of split shards (below). Each step
-// is one whole game frame (logic, physics at one 0.02 s step, the frame's callbacks); its
-// baseline is Box2D's own b2World::Step, timed inside that same frame on the same world by the
-// physics world itself. The scene is the game's own Gameplay scene, its pools prewarmed at load
-// as assets/data/pools.json says; the warm-up steps come before anything is counted.
+// projectiles in flight (the first argument, 40 by default): arrows, spears, bombs and fireballs,
+// topped up before each step in turn as they stick, burst or fall; a second argument of 1 adds
+// fans of split shards (below). Each step is one whole game frame (logic, physics at one 0.02 s
+// step, the frame's callbacks); its baseline is Box2D's own b2World::Step, timed inside that same
+// frame on the same world by the physics world itself. The scene is the game's own Gameplay
+// scene, its pools prewarmed at load as assets/data/pools.json says; the warm-up steps come
+// before anything is counted.
 //
 // Counters: ratio_to_box2d (sum of frame times / sum of Box2D step times), ratio_median (the
-// median of the per-frame ratio), allocs_per_step (heap allocations per frame, projectile
-// launches included), steps_per_s (frames per second of frame time), p99_over_median (of frame
-// times), in_flight (projectiles flying after the frame, median), box2d_median_us, median_us,
-// p99_us, and in_flight_arrows, _spears, _bombs, _fireballs (each kind's median).
+// median of the per-frame ratio), dead_cost_ratio (median frame time of this fight over that of
+// the same fight without its ten dead, measured first in the same run), allocs_per_step (heap
+// allocations per frame, projectile launches included), steps_per_s (frames per second of frame
+// time), p99_over_median (of frame times), in_flight (projectiles flying after the frame,
+// median), box2d_median_us, median_us, p99_us, draw_median_us (building the frame's draw list
+// for a 1280x720 window of SDL's offscreen driver, every twentieth frame: the draw calls, queued
+// as for a GPU, not drawing them), budget_share
+// (median frame and draw over a 16.7 ms frame), and in_flight_arrows, _spears, _bombs,
+// _fireballs (each kind's median).
 #include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/drawable.hpp"
+#include "engine/render/canvas.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/storage/save_store.hpp"
@@ -51,9 +60,13 @@ using namespace Valdrin;
 namespace {
 
 constexpr float STEP = 0.02f;
-constexpr int IN_FLIGHT = 40;
 constexpr int STEPS = 20000;
+// The same fight without its dead, for dead_cost_ratio: long enough for a steady median.
+constexpr int STEPS_WITHOUT_DEAD = 4000;
 constexpr int WARM_UP_STEPS = 600;
+constexpr int DEAD = 10;
+constexpr double FRAME_BUDGET_US = 1e6 / 60;
+constexpr size_t DRAW_EVERY = 20;
 
 enum Kind { ARROW, SPEAR, BOMB, FIREBALL, KINDS };
 
@@ -68,6 +81,7 @@ struct Fight {
     std::vector<Role::EnemyRole*> Alive;
     std::vector<Weapon::BaseWeapon*> Weapons;
     int Launched = 0;
+    int InFlightGoal = 40;
     // With fans: the player's splitting spear, always armed, thrown every half second high over
     // the field, so a fan of its shards is always in flight besides the rest.
     bool Fans = false;
@@ -75,7 +89,7 @@ struct Fight {
         Content::ThrownWeaponTemplate(static_cast<int>(Utilities::WeaponIntrinsicType::Split));
     int Steps = 0;
 
-    explicit Fight(bool fans = false) : Fans(fans) {
+    Fight(int inFlight, bool fans, int deadCount) : InFlightGoal(inFlight), Fans(fans) {
         // The same draws in every run, so the two fights differ only by the fans.
         Engine::Random::SeedRun(1);
         static auto config = Data::ConfigLoader::LoadFile(std::string(VALDRIN_DATA_DIR) + "/config.json");
@@ -103,14 +117,14 @@ struct Fight {
         // The swordman boss walks in from the right edge to the player and slashes.
         Enemy(Content::BossTemplate(2), {30, -10});
         const Engine::Template* dead[] = {kinds[0], kinds[1], kinds[2], kinds[3], &Content::SwordmanTemplate()};
-        for (int i = 0; i < 10; ++i) {
+        for (int i = 0; i < deadCount; ++i) {
             auto* e = World->Instantiate(*dead[i % 5], {-14.0f + 2.4f * i, -10})->GetComponent<Role::EnemyRole>();
             Step();
             e->TakeDamage(nullptr, 100000, 1);
             // Kept lying there: the body is not cleared after its usual six seconds.
             e->StopAllRoutines();
         }
-        Weapons.reserve(256);
+        Weapons.reserve(1024);
         for (int i = 0; i < 120; ++i)
             Step();
     }
@@ -157,7 +171,7 @@ struct Fight {
         return flying;
     }
     // Projectiles high above the fighters, crossing the field from the right, one kind after
-    // another, to keep forty in the air.
+    // another, to keep the goal's number in the air.
     void Launch(int count) {
         auto& factory = Manager::Factory::Instance();
         auto& pool = Engine::PoolManager::Current()->Get(Utilities::GameConst::WEAPON_POOL);
@@ -198,7 +212,7 @@ struct Fight {
         ++Steps;
     }
     void Step() {
-        Launch(std::max(0, IN_FLIGHT - InFlight().All));
+        Launch(std::max(0, InFlightGoal - InFlight().All));
         World->Frame(STEP);
     }
 };
@@ -208,25 +222,81 @@ double Percentile(std::vector<double> v, double p) {
     return v[static_cast<size_t>(p * static_cast<double>(v.size() - 1))];
 }
 
+
+// The median frame time of the fight without its dead, after the same warm-up.
+double MedianWithoutDead(int inFlight, bool fans) {
+    Fight fight(inFlight, fans, 0);
+    for (int i = 0; i < WARM_UP_STEPS; ++i)
+        fight.Step();
+    std::vector<double> frame;
+    frame.reserve(STEPS_WITHOUT_DEAD);
+    for (int i = 0; i < STEPS_WITHOUT_DEAD; ++i) {
+        const int missing = std::max(0, fight.InFlightGoal - fight.InFlight().All);
+        const auto t0 = std::chrono::steady_clock::now();
+        fight.Launch(missing);
+        fight.World->Frame(STEP);
+        frame.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+    }
+    return Percentile(frame, 0.5);
+}
+
+// A window of SDL's offscreen video driver with a software renderer that batches: the draw calls
+// of a frame queue up as they would for a phone's GPU and are only drawn at the present.
+struct DrawTarget {
+    SDL_Window* Window = nullptr;
+    SDL_Renderer* Renderer = nullptr;
+    std::unique_ptr<Engine::Canvas> Canvas;
+
+    DrawTarget() {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        Window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_HIDDEN);
+        if (Window) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
+        if (Renderer) Canvas = std::make_unique<Engine::Canvas>(Renderer);
+    }
+    ~DrawTarget() {
+        Canvas.reset();
+        if (Renderer) SDL_DestroyRenderer(Renderer);
+        if (Window) SDL_DestroyWindow(Window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    // What the host draws after a frame: the draw calls alone are timed, not showing them.
+    double DrawMicros(Engine::World& world) {
+        const auto t0 = std::chrono::steady_clock::now();
+        Canvas->Clear({0, 0, 0});
+        if (Engine::Camera* cam = Engine::Camera::Main()) Engine::DrawWorld(world, *Canvas, *cam, 1);
+        const auto t1 = std::chrono::steady_clock::now();
+        SDL_RenderPresent(Renderer);
+        return std::chrono::duration<double, std::micro>(t1 - t0).count();
+    }
+};
+
 } // namespace
 
 static void BM_HeavyFight(benchmark::State& state) {
-    Fight fight(state.range(0) != 0);
+    const int inFlight = static_cast<int>(state.range(0));
+    const bool fans = state.range(1) != 0;
+    const double withoutDead = MedianWithoutDead(inFlight, fans);
+    Fight fight(inFlight, fans, DEAD);
+    DrawTarget target;
     for (int i = 0; i < WARM_UP_STEPS; ++i)
         fight.Step();
     std::vector<double> frame;
     std::vector<double> box2d;
     std::vector<double> ratio;
+    std::vector<double> draw;
     std::vector<double> flying[KINDS + 1];
     frame.reserve(STEPS);
     box2d.reserve(STEPS);
     ratio.reserve(STEPS);
+    draw.reserve(STEPS);
     for (auto& f : flying)
         f.reserve(STEPS);
     uint64_t allocs = 0;
     bool alive = true;
     for (auto _ : state) {
-        const int missing = std::max(0, IN_FLIGHT - fight.InFlight().All);
+        const int missing = std::max(0, inFlight - fight.InFlight().All);
         const uint64_t allocsBefore = BenchAlloc::Count.load();
         const double box2dBefore = fight.Physics->Box2DSeconds();
         const auto t0 = std::chrono::steady_clock::now();
@@ -240,6 +310,9 @@ static void BM_HeavyFight(benchmark::State& state) {
         state.SetIterationTime(f * 1e-6);
         box2d.push_back(b);
         if (b > 0) ratio.push_back(f / b);
+        // Drawn now and then: the software renderer takes far longer to show a picture than a
+        // frame takes, and only the draw calls are timed.
+        if (target.Canvas && frame.size() % DRAW_EVERY == 0) draw.push_back(target.DrawMicros(*fight.World));
         const Fight::Flying now = fight.InFlight();
         for (int k = 0; k < KINDS; ++k)
             flying[k].push_back(now.Kind[k]);
@@ -256,8 +329,10 @@ static void BM_HeavyFight(benchmark::State& state) {
         box2dSum += b;
     const double steps = static_cast<double>(frame.size());
     const double median = Percentile(frame, 0.5);
+    const double drawMedian = draw.empty() ? 0 : Percentile(draw, 0.5);
     state.counters["ratio_to_box2d"] = frameSum / box2dSum;
     state.counters["ratio_median"] = ratio.empty() ? 0 : Percentile(ratio, 0.5);
+    state.counters["dead_cost_ratio"] = median / withoutDead;
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / steps;
     state.counters["steps_per_s"] = steps / (frameSum * 1e-6);
     state.counters["p99_over_median"] = Percentile(frame, 0.99) / median;
@@ -269,8 +344,15 @@ static void BM_HeavyFight(benchmark::State& state) {
     state.counters["box2d_median_us"] = Percentile(box2d, 0.5);
     state.counters["median_us"] = median;
     state.counters["p99_us"] = Percentile(frame, 0.99);
+    state.counters["draw_median_us"] = drawMedian;
+    state.counters["budget_share"] = (median + drawMedian) / FRAME_BUDGET_US;
 }
-// Argument 1: the same fight with split fans in flight as well.
-BENCHMARK(BM_HeavyFight)->Arg(0)->Arg(1)->Iterations(STEPS)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Arguments: projectiles in flight, and 1 for the same fight with split fans in flight as well.
+BENCHMARK(BM_HeavyFight)
+    ->ArgsProduct({{10, 40, 100, 200, 400}, {0}})
+    ->Args({40, 1})
+    ->Iterations(STEPS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

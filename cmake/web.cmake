@@ -55,7 +55,7 @@ add_custom_command(OUTPUT "${CMAKE_BINARY_DIR}/page/index.html"
 add_custom_target(valdrin_page ALL DEPENDS "${CMAKE_BINARY_DIR}/page/index.html")
 
 # The host's files as they are; `--data` points it at assets/data.
-add_executable(valdrin_node app/main.cpp)
+add_executable(valdrin_node app/main.cpp app/heap_count.cpp)
 valdrin_include_roots(valdrin_node app)
 target_link_libraries(valdrin_node PRIVATE valdrin_app)
 target_link_options(valdrin_node PRIVATE ${VALDRIN_WEB_COMMON} -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1)

@@ -48,6 +48,8 @@
     pixelRatioCap,
     notices,
     storageNote: "",
+    // Why the last write-back was refused, until one gets through ("" then).
+    unsaved: () => failing,
     covered: () => portrait.matches,
     takeBack,
     answerBack,
@@ -103,14 +105,13 @@
   // The browser may clear a page's storage when space runs short, unless it agreed to keep it.
   function askToKeep() {
     const s = navigator.storage;
-    if (!s || !s.persist) {
-      page.storageNote = "Storage: the browser may clear it";
-      return;
-    }
+    // Said until the browser answers, which it may never do (a prompt nobody sees).
+    page.storageNote = "Storage: the browser may clear it";
+    if (!s || !s.persist) return;
     s.persisted()
       .then((kept) => kept || s.persist())
       .then((kept) => { page.storageNote = kept ? "Storage: kept by the browser" : "Storage: the browser may clear it"; })
-      .catch(() => { page.storageNote = "Storage: the browser may clear it"; });
+      .catch(() => {});
   }
 
   function keepSaves() {

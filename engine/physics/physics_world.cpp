@@ -207,6 +207,7 @@ bool PhysicsWorld::LayersCollide(int layerA, int layerB) const {
 }
 
 bool PhysicsWorld::ShouldCollide(const Collider& a, const Collider& b) const {
+    if (a._body && b._body && a._body->_def.Group != 0 && a._body->_def.Group == b._body->_def.Group) return false;
     return (_layerMasks[a._boundLayer] >> b._boundLayer) & 1u;
 }
 
@@ -408,6 +409,12 @@ void PhysicsWorld::WriteBack() {
     }
     for (RigidBody* rb : _writeOrder) {
         if (rb->_def.Type != BodyType::Dynamic || !rb->_body->IsEnabled()) continue;
+        // A sleeping body Box2D did not move, whose transform still shows what was written and
+        // which drew at rest already (no interpolation left to end): writing it again would
+        // change nothing but the transforms' change stamps. Dead fighters lie like this.
+        if (!rb->_body->IsAwake() && rb->_previousPosition == rb->_currentPosition &&
+            rb->_previousRotation == rb->_currentRotation && rb->RecordedPoseHolds())
+            continue;
         Vec2 p = FromB2(rb->_body->GetPosition());
         float r = rb->_body->GetAngle() * RAD_TO_DEG;
         // Read back rather than keep what was written: the comparison at the next step must see

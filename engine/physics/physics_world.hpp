@@ -16,6 +16,14 @@ class ContactTracker;
 class HingeJoint;
 class RigidBody;
 
+// Where a ray first met a collider.
+struct RayHit {
+    Collider* Hit = nullptr;
+    Vec2 Point;
+    // 0 at the ray's start, 1 at its end.
+    float Fraction = 0;
+};
+
 // The Box2D world of a scene, stepped by the World at the fixed rate (register it with
 // world.SetFixedStepper). Gravity (0, -9.81) m/s^2. It belongs to the World that is current when
 // it is made; bodies, colliders and joints of that World join it when they become live, and
@@ -78,6 +86,10 @@ public:
     int OverlapCircle(Vec2 center, float radius, std::vector<Collider*>& out,
                       uint32_t layerMask = ALL_LAYERS) const;
     int OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t layerMask = ALL_LAYERS) const;
+    // Appends the colliders (triggers included, each once) that the segment from `from` to `to`
+    // crosses into, nearest first, on layers in the mask; returns how many were added. A shape
+    // the segment starts inside is not crossed into (OverlapPoint finds it).
+    int RayCast(Vec2 from, Vec2 to, std::vector<RayHit>& out, uint32_t layerMask = ALL_LAYERS) const;
 
 private:
     friend class RigidBody;

@@ -1,6 +1,6 @@
 // The physics world's own overlap tests, run after Box2D's step: colliders that detect
-// non-dynamic bodies, the triggers of bullet bodies swept along the step, and the circle and
-// point queries.
+// non-dynamic bodies, the triggers of bullet bodies swept along the step, and the circle, point
+// and ray queries.
 #include "engine/physics/physics_world.hpp"
 
 #include "engine/physics/box2d_convert.hpp"
@@ -266,6 +266,50 @@ int PhysicsWorld::OverlapPoint(Vec2 point, std::vector<Collider*>& out, uint32_t
         if (std::find(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(), c) != out.end()) return;
         if (g->TestPoint(ToB2(point))) out.push_back(c);
     });
+    return static_cast<int>(out.size() - first);
+}
+
+namespace {
+
+class RayCollect : public b2RayCastCallback {
+public:
+    RayCollect(std::vector<RayHit>& out, size_t first, uint32_t mask) : _out(out), _first(first), _mask(mask) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2&, float fraction) override {
+        Collider* c = ColliderOf(fixture);
+        if (!c || !((_mask >> ClampLayer(c->Object().Layer())) & 1u)) return -1;
+        // A collider of several shapes counts where the ray first meets any of them.
+        const auto begin = _out.begin() + static_cast<std::ptrdiff_t>(_first);
+        const auto seen = std::find_if(begin, _out.end(), [c](const RayHit& h) { return h.Hit == c; });
+        if (seen == _out.end())
+            _out.push_back({c, FromB2(point), fraction});
+        else if (fraction < seen->Fraction)
+            *seen = {c, FromB2(point), fraction};
+        // Go on to the end: every collider on the way is wanted, not only the nearest.
+        return 1;
+    }
+
+private:
+    std::vector<RayHit>& _out;
+    size_t _first;
+    uint32_t _mask;
+};
+
+} // namespace
+
+int PhysicsWorld::RayCast(Vec2 from, Vec2 to, std::vector<RayHit>& out, uint32_t layerMask) const {
+    const size_t first = out.size();
+    // Box2D's tree refuses a ray of no length.
+    if ((to - from).Length() <= 0) return 0;
+    RayCollect collect(out, first, layerMask);
+    _world->RayCast(&collect, ToB2(from), ToB2(to));
+    // Box2D reports in the tree's order. An insertion sort: stable, so ties keep that order,
+    // and unlike std::stable_sort it needs no buffer; the list is a handful.
+    for (size_t k = first + 1; k < out.size(); ++k) {
+        const RayHit hit = out[k];
+        size_t j = k;
+        for (; j > first && out[j - 1].Fraction > hit.Fraction; --j) out[j] = out[j - 1];
+        out[j] = hit;
+    }
     return static_cast<int>(out.size() - first);
 }
 

@@ -67,6 +67,8 @@ void RigidBody::SetSimulated(bool simulated) {
     _body->SetEnabled(simulated);
 }
 
+bool RigidBody::IsAwake() const { return _body && _body->IsAwake(); }
+
 Vec2 RigidBody::Velocity() const {
     if (!_body) return _pendingVelocity;
     return Box2D::FromB2(_body->GetLinearVelocity());

@@ -36,6 +36,10 @@ struct RigidBodyDef {
     // false: the body takes no part in the simulation (no motion, contacts or joints) and its
     // object moves with its transform alone.
     bool Simulated = true;
+    // Bodies that share a group other than 0 never touch one another, in Box2D or in the own
+    // overlap tests: the parts of one rag-doll, which its joints hold together. Parts left free
+    // to push at each other inside one doll fight their joints and never come to rest.
+    int Group = 0;
 };
 
 // A body in the physics world. The Box2D body exists while the component is live; colliders on
@@ -99,6 +103,9 @@ public:
 
     // True while the Box2D body exists (the component is live in a physics world).
     bool IsInWorld() const { return _body != nullptr; }
+    // False once Box2D let the body sleep: it and all it touches stayed still for half a second.
+    // A force, a contact with a moving body or a teleport wakes it.
+    bool IsAwake() const;
 
     // Pose to draw at `alpha` (0..1, the clock's FixedAlpha) between the last two physics steps.
     // Dynamic simulated bodies interpolate; everything else, and a body whose transform was set

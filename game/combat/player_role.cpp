@@ -5,6 +5,8 @@
 #include "engine/render/animation.hpp"
 #include "engine/services/haptics.hpp"
 #include "game/combat/fight_events.hpp"
+#include "game/combat/base_weapon.hpp"
+#include "game/combat/enemy_role.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_equipment.hpp"
@@ -139,8 +141,17 @@ void PlayerRole::ReportDeath() {
 
 void PlayerRole::ReportExplosionDeath() { ReportDeath(); }
 
-void PlayerRole::TakeDamage(Weapon::BaseWeapon*, int baseDamage, float rate) {
+void PlayerRole::NoteBlowFrom(const BaseRole* attacker) {
+    const auto* enemy = dynamic_cast<const EnemyRole*>(attacker);
+    if (!enemy) return;
+    _lastBlow.Kind = static_cast<int>(enemy->type);
+    // A boss's object carries its name.
+    _lastBlow.Boss = enemy->IsBoss ? enemy->Object().Name() : std::string();
+}
+
+void PlayerRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rate) {
     if (IsInvulnerable || !IsAlive()) return;
+    if (weapon) NoteBlowFrom(weapon->owner.Get());
     LoseHp(DamageOf(baseDamage, rate));
     Role::FightEvents::OnVibrate.Invoke(Engine::HapticKind::MediumImpact);
     if (Hp > 0) {

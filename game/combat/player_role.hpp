@@ -3,6 +3,8 @@
 #include "engine/core/event.hpp"
 #include "game/combat/base_role.hpp"
 
+#include <string>
+
 namespace Valdrin::Control {
 class LineController;
 }
@@ -50,6 +52,13 @@ public:
     float PendingForce() const { return _force; }
     // Between an attack and its release moment; a new attack waits until it is over.
     bool AttackPending() const { return _attackPending; }
+    // Who struck the player last: what the lose panel names. A fighter gone since is still told.
+    struct Blow {
+        int Kind = -1; // a CommonEnemyType; -1 when nothing struck yet
+        std::string Boss; // the boss's name when a boss struck
+    };
+    const Blow& LastBlow() const { return _lastBlow; }
+    void NoteBlowFrom(const BaseRole* attacker);
     // From the boss's death until the next level (or a restart) no new throw is taken.
     bool FightWon() const { return _fightWon; }
 
@@ -70,6 +79,7 @@ private:
     float _force = 0;
     bool _attackPending = false;
     bool _fightWon = false;
+    Blow _lastBlow;
 };
 
 // Finds the current player object by its tag and caches it. Every reader must test for absence:

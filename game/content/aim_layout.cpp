@@ -32,8 +32,14 @@ const Engine::ScreenSpec& AimSpec() {
 
 void BuildThrowHint(Engine::World& w, Engine::SceneObject* hudRoot) {
     const Engine::ScreenLayout& L = Layouts().Screen(SCREEN);
-    Engine::SceneObject* hint = &LayoutPanel(w, "ThrowHint", hudRoot, L["Hint"])->Object();
-    auto* lesson = hint->AddComponent<UI::ThrowHint>();
+    Engine::SceneObject* holder = LayoutNode(w, "ThrowHint", hudRoot, L["Hint"]);
+    auto* lesson = holder->AddComponent<UI::ThrowHint>();
+    // The card fills the holder, which stays to watch the pointer while the card is away.
+    Engine::WidgetLayout fill = L["Hint"];
+    fill.Anchor = fill.Pivot = {0.5f, 0.5f};
+    fill.Position = {};
+    Engine::SceneObject* hint = &LayoutPanel(w, "Card", holder, fill)->Object();
+    lesson->card = hint;
     LayoutLabel(w, "Text", hint, L["Hint.Text"], "Pull back, then let go to throw");
     const Engine::WidgetLayout& finger = L["Hint.Finger"];
     Engine::Panel* tip = LayoutPanel(w, "Finger", hint, finger);

@@ -35,10 +35,13 @@ Engine::ShapeRenderer* Shape(SceneObject& o, ShapeKind kind, int order, Engine::
     return s;
 }
 
-Engine::RigidBody* Body(SceneObject& o) {
+// All the parts of one fighter share its group: dead, they lie on the ground and on others but
+// not on each other, so the doll comes to rest and sleeps.
+Engine::RigidBody* Body(SceneObject& o, int group) {
     return o.AddComponent<Engine::RigidBody>(Engine::RigidBodyDef{.Type = Engine::BodyType::Kinematic,
                                                                   .LinearDamping = 0.2f,
-                                                                  .AngularDamping = 1.0f});
+                                                                  .AngularDamping = 1.0f,
+                                                                  .Group = group});
 }
 
 Role::CharacterPart* Part(SceneObject& o, FighterRig& rig, bool main = false, bool holder = false) {
@@ -62,7 +65,7 @@ SceneObject* Limb(Engine::World& w, SceneObject& parent, const char* name, Vec2 
     limb->SetTag(LIMB_TAG);
     limb->SetLayer(Layers::FIGHTER);
     limb->GetTransform().SetLocalPosition(pivot);
-    Body(*limb);
+    Body(*limb, torso->Definition().Group);
     limb->AddComponent<Engine::CapsuleCollider>(Vec2{0, 0}, Vec2{0, -length}, radius,
                                                 Engine::ColliderDef{.IsTrigger = true});
     auto* s = Shape(*limb, ShapeKind::Capsule, order, fill, st);
@@ -86,7 +89,8 @@ FighterRig BuildFighter(SceneObject& root, const FighterStyle& st) {
     torso->SetTag(GameConst::BODY_TAG);
     torso->SetLayer(Layers::FIGHTER);
     torso->GetTransform().SetLocalPosition({0, 2.2f});
-    Engine::RigidBody* torsoBody = Body(*torso);
+    static int lastGroup = 0;
+    Engine::RigidBody* torsoBody = Body(*torso, ++lastGroup);
     torso->AddComponent<Engine::CapsuleCollider>(Vec2{0, -0.45f}, Vec2{0, 0.55f}, 0.5f,
                                                  Engine::ColliderDef{.IsTrigger = true});
     auto* chest = Shape(*torso, ShapeKind::Capsule, TORSO, st.Cloth, st);
@@ -113,7 +117,7 @@ FighterRig BuildFighter(SceneObject& root, const FighterStyle& st) {
     head->SetTag(GameConst::HEAD_TAG);
     head->SetLayer(Layers::FIGHTER);
     head->GetTransform().SetLocalPosition({0.05f * f, 1.5f});
-    Body(*head);
+    Body(*head, torsoBody->Definition().Group);
     head->AddComponent<Engine::CircleCollider>(0.55f, Engine::ColliderDef{.IsTrigger = true});
     Shape(*head, ShapeKind::Circle, HEAD, st.Skin, st)->Radius = 0.55f;
     auto* hair = Shape(*head, ShapeKind::Polygon, HEAD, st.Hair, st);
@@ -141,7 +145,7 @@ FighterRig BuildFighter(SceneObject& root, const FighterStyle& st) {
     SceneObject* arm = w.CreateObject("ArmFront", shoulder);
     arm->SetTag(LIMB_TAG);
     arm->SetLayer(Layers::FIGHTER);
-    Body(*arm);
+    Body(*arm, torsoBody->Definition().Group);
     arm->AddComponent<Engine::CapsuleCollider>(Vec2{0, 0}, Vec2{1.2f * f, 0}, 0.19f, Engine::ColliderDef{.IsTrigger = true});
     auto* armShape = Shape(*arm, ShapeKind::Capsule, ARM_FRONT, st.Cloth.Lighter(0.08f), st);
     armShape->PointA = {0, 0};

@@ -15,6 +15,7 @@
 #include "game/content/power_up_bar_layout.hpp"
 #include "game/content/revive_layout.hpp"
 #include "game/content/reward_layout.hpp"
+#include "game/screens/fight_report.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/revive_ui.hpp"
@@ -151,6 +152,8 @@ const Engine::ScreenSpec& GameplayHudSpec() {
                                              {"PanelPause.Home", BUTTON},
                                              {"PanelRestart.Restart", BUTTON},
                                              {"PanelRestart.Home", BUTTON},
+                                             // Under the title: what killed the player, and advice.
+                                             {"PanelRestart.Cause", TEXT},
                                          }};
     return spec;
 }
@@ -208,6 +211,12 @@ void BuildGameplayHud(Engine::World& w) {
     hud->panelReward = &reward->Object();
 
     SceneObject* restart = AddPanelScreen(w, "PanelRestart", root, "You fell!", body);
+    auto* report = root->AddComponent<UI::FightReport>();
+    report->loseText = AddLabel(w, "Cause", body, L["PanelRestart.Cause"], "");
+    report->loseText->Wrap = true;
+    report->loseText->Bold = false;
+    if (Engine::Transform* stats = hud->panelReward->GetTransform().FindDeep("Stats"))
+        report->winText = stats->Object().GetComponent<Engine::Label>();
     AddButton(w, "PanelRestart", "Restart", body, "Restart", hud, &UI::GameplayHud::Restart);
     AddButton(w, "PanelRestart", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
     hud->reviveUI = BuildReviveScreen(w, root, restart);

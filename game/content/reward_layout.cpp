@@ -120,7 +120,7 @@ void AddOpener(Engine::World& w, SceneObject* hudRoot, UI::MysteryRewardUI* rewa
             Engine::Panel* face = LayoutPanel(w, name.c_str(), panel, at);
             auto* tile = face->Object().AddComponent<UI::RewardItemUI>();
             tile->visual = AddWeaponPicture(w, &face->Object(), &L()["Opener.Tile.Picture"]);
-            LayoutLabel(w, "Label", &face->Object(), L()["Opener.Tile.Label"], "+1 craft");
+            tile->label = LayoutLabel(w, "Label", &face->Object(), L()["Opener.Tile.Label"], "+1 craft");
             face->Object().SetActive(false);
             opener->rewardItems.emplace_back(tile);
         }
@@ -149,6 +149,8 @@ const Engine::ScreenSpec& RewardScreenSpec() {
             {"Dim", {"color"}},
             {"Panel", FRAME},
             {"Panel.Title", TEXT},
+            // What the level earned (the fight report writes it).
+            {"Panel.Stats", TEXT},
             {"Chest", BOX},
             {"Progress", BOX},
             {"Progress.Caption", TEXT},
@@ -189,6 +191,7 @@ UI::MysteryRewardUI* BuildRewardScreens(Engine::World& w, SceneObject* hudRoot) 
     reward->config = &RewardConfig();
     SceneObject* panel = &LayoutPanel(w, "Panel", screen, L()["Panel"])->Object();
     LayoutLabel(w, "Title", panel, L()["Panel.Title"], "Level complete!");
+    LayoutLabel(w, "Stats", panel, L()["Panel.Stats"], "");
 
     UI::ChestView* chest = AddChest(w, "Chest", panel, L()["Chest"], false);
     auto* tap = chest->Object().AddComponent<Engine::TapArea>();

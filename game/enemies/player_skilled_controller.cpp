@@ -60,52 +60,73 @@ Engine::Vec2 HeadOf(const Role::EnemyRole& e) {
     return TorsoOf(e);
 }
 
-// Points tested along a planned flight, per point of the dotted line.
-constexpr float PATH_SAMPLES_PER_POINT = 4;
 // How far ahead of the hand's hold the spear's striking part reaches, m: the middle and the tip
 // of its head.
-constexpr float SPEAR_REACH[] = {1.05f, 1.55f};
+constexpr float SPEAR_HEAD_MIDDLE = 1.05f;
+constexpr float SPEAR_TIP = 1.55f;
 
 } // namespace
 
-bool PlayerSkilledController::PathClear(Engine::Vec2 start, Engine::Vec2 direction,
-                                        const TrajectorySolution& s, Role::EnemyRole& target,
-                                        float gravityY) const {
+PlayerSkilledController::Verdict PlayerSkilledController::Judge(const Engine::Collider& c,
+                                                                const Role::EnemyRole& target) const {
+    const Engine::SceneObject& o = c.Object();
+    if (o.CompareTag(Utilities::GameConst::ENVIRONMENT_TAG)) return Verdict::Blocked;
+    auto* role = o.GetComponentInParent<Role::BaseRole>();
+    if (role == &target) return Verdict::Target;
+    if (role && role != _player.Get() && role->IsAlive()) return Verdict::Blocked;
+    return Verdict::Nothing;
+}
+
+bool PlayerSkilledController::PathClear(Engine::Vec2 start, Engine::Vec2 direction, const TrajectorySolution& s,
+                                        Role::EnemyRole& target, float gravityY) {
     Engine::PhysicsWorld* physics = Engine::PhysicsWorld::Current();
     if (!physics || s.Force <= 0) return true;
     const Engine::Vec2 d = direction.Normalized();
-    const float points = s.FlightTime / TRAJECTORY_POINT_TIME;
     const Engine::Vec2 step = d * (s.Force * TRAJECTORY_STEP_PER_FORCE);
     const Engine::Vec2 fall{0, gravityY * TRAJECTORY_FALL_PER_GRAVITY};
-    std::vector<Engine::Collider*> found;
-    // The spear strikes with its head, some way ahead of where it is held, along its flight:
-    // whatever that head meets first on the way decides the throw.
-    for (float k = 1.0f / PATH_SAMPLES_PER_POINT; k <= points + 1; k += 1.0f / PATH_SAMPLES_PER_POINT) {
-        const Engine::Vec2 p = start + step * k + fall * (k * k);
+    // Point k of the dotted line, `reach` ahead along the flight there.
+    const auto headAt = [&](float k, float reach) {
         const Engine::Vec2 heading = (step + fall * (2 * k)).Normalized();
-        for (float reach : SPEAR_REACH) {
-            found.clear();
-            physics->OverlapPoint(p + heading * reach, found);
-            bool blocked = false;
-            for (Engine::Collider* c : found) {
-                Engine::SceneObject& o = c->Object();
-                auto* role = o.GetComponentInParent<Role::BaseRole>();
-                if (o.CompareTag(Utilities::GameConst::ENVIRONMENT_TAG)) {
-                    blocked = true;
-                } else if (role == &target) {
-                    return true;
-                } else if (role && role != _player.Get() && role->IsAlive()) {
-                    blocked = true;
-                }
-            }
-            if (blocked) return false;
-        }
+        return start + step * k + fall * (k * k) + heading * reach;
+    };
+    // The spear strikes with its head, some way ahead of where it is held: whatever the head
+    // meets first on its way decides the throw. Its path is followed from the head's middle as
+    // it leaves the hand along the tip's, one ray from each point of the dotted line to the
+    // next, to one point past the aim.
+    Engine::Vec2 from = headAt(0, SPEAR_HEAD_MIDDLE);
+    _found.clear();
+    physics->OverlapPoint(from, _found);
+    bool blocked = false;
+    for (const Engine::Collider* c : _found) {
+        const Verdict v = Judge(*c, target);
+        if (v == Verdict::Target) return true;
+        blocked = blocked || v == Verdict::Blocked;
+    }
+    if (blocked) return false;
+    const float end = s.FlightTime / TRAJECTORY_POINT_TIME + 1;
+    for (float k = 0; k < end;) {
+        k = std::min(k + 1, end);
+        const Engine::Vec2 to = headAt(k, SPEAR_TIP);
+        _hits.clear();
+        physics->RayCast(from, to, _hits);
+        for (const Engine::RayHit& hit : _hits)
+            if (const Verdict v = Judge(*hit.Hit, target); v != Verdict::Nothing) return v == Verdict::Target;
+        from = to;
     }
     return true;
 }
 
 void PlayerSkilledController::OnCreate() {
     _player = GetComponent<Role::PlayerRole>();
+    // A throw's plan looks along a flight many times: room enough that it never has to grow.
+    _found.reserve(16);
+    _hits.reserve(32);
+    _tagged.reserve(32);
+    _ranked.reserve(16);
+    _rankedOut.reserve(16);
+    // Two aims (head, torso) over the throw range a degree apart.
+    _clearPlans.reserve(256);
+    _blockedPlans.reserve(256);
 }
 
 float PlayerSkilledController::Gaussian() {
@@ -123,28 +144,33 @@ double PlayerSkilledController::FirstSeen(Role::EnemyRole& enemy) {
     return now;
 }
 
-std::vector<Role::EnemyRole*> PlayerSkilledController::RankTargets() {
-    std::vector<Engine::SceneObject*> tagged;
-    GetWorld().FindAllWithTag(Utilities::GameConst::ENEMY_TAG, tagged);
+const std::vector<Role::EnemyRole*>& PlayerSkilledController::RankTargets() {
+    _tagged.clear();
+    GetWorld().FindAllWithTag(Utilities::GameConst::ENEMY_TAG, _tagged);
     const float playerX = GetTransform().Position().x;
     const double now = GetWorld().GetClock().GameTime();
-    std::vector<std::pair<double, Role::EnemyRole*>> ranked;
-    for (Engine::SceneObject* o : tagged) {
+    _ranked.clear();
+    for (Engine::SceneObject* o : _tagged) {
         auto* e = o->GetComponent<Role::EnemyRole>();
         if (!e || !e->IsAlive() || !InView(TorsoOf(*e))) continue;
-        ranked.emplace_back(Danger(*e, playerX, now - FirstSeen(*e)), e);
+        _ranked.push_back({Danger(*e, playerX, now - FirstSeen(*e)), e});
     }
-    // Ties keep the scene's order, so the same fight ranks the same way.
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<Role::EnemyRole*> out;
-    for (const auto& r : ranked)
-        out.push_back(r.second);
-    return out;
+    // Ties keep the scene's order, so the same fight ranks the same way. An insertion sort:
+    // stable without the buffer std::stable_sort takes, and a wave is a handful.
+    for (size_t k = 1; k < _ranked.size(); ++k) {
+        const Ranked r = _ranked[k];
+        size_t j = k;
+        for (; j > 0 && _ranked[j - 1].Danger < r.Danger; --j) _ranked[j] = _ranked[j - 1];
+        _ranked[j] = r;
+    }
+    _rankedOut.clear();
+    for (const Ranked& r : _ranked)
+        _rankedOut.push_back(r.Enemy);
+    return _rankedOut;
 }
 
 Role::EnemyRole* PlayerSkilledController::PickTarget() {
-    std::vector<Role::EnemyRole*> ranked = RankTargets();
+    const std::vector<Role::EnemyRole*>& ranked = RankTargets();
     return ranked.empty() ? nullptr : ranked.front();
 }
 
@@ -196,7 +222,10 @@ bool PlayerSkilledController::PlanThrow(Role::EnemyRole& enemy, Plan& plan) {
     // For the head, then the torso: every angle of the range whose solved force a drag can give
     // and whose line passes clear of everything else. Failing that, a line that is blocked;
     // failing that, the angle that comes nearest, thrown at the nearest force there is.
-    std::vector<Plan> clear, blocked;
+    std::vector<Plan>& clear = _clearPlans;
+    std::vector<Plan>& blocked = _blockedPlans;
+    clear.clear();
+    blocked.clear();
     Plan nearest;
     float nearestGap = -1;
     for (bool head : {true, false}) {

@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/timing/routine.hpp"
 #include "game/combat/trajectory.hpp"
 
@@ -45,8 +46,8 @@ public:
     // what their attacks do and, within a kind, the one that has been shooting longest (their
     // aim gets better with every shot). Null when no living enemy is in view.
     Role::EnemyRole* PickTarget();
-    // The living enemies in view, most dangerous first.
-    std::vector<Role::EnemyRole*> RankTargets();
+    // The living enemies in view, most dangerous first (kept until the next call).
+    const std::vector<Role::EnemyRole*>& RankTargets();
     // Where the spear should meet `enemy`: its head or its torso, led by its walk over `seconds`.
     Engine::Vec2 AimPoint(Role::EnemyRole& enemy, bool head, float seconds) const;
 
@@ -71,7 +72,11 @@ private:
     // Whether the planned flight meets nothing but the target on its way: no stone, no other
     // living fighter.
     bool PathClear(Engine::Vec2 start, Engine::Vec2 direction, const TrajectorySolution& s,
-                   Role::EnemyRole& target, float gravityY) const;
+                   Role::EnemyRole& target, float gravityY);
+    // What meeting `c` on the way means: a stone or another living fighter blocks, the target
+    // ends the search, anything else (the player, the dead, weapons) is flown past.
+    enum class Verdict { Nothing, Blocked, Target };
+    Verdict Judge(const Engine::Collider& c, const Role::EnemyRole& target) const;
     float Gaussian();
 
     double FirstSeen(Role::EnemyRole& enemy);
@@ -82,6 +87,17 @@ private:
         double Time = 0;
     };
     std::vector<Sighting> _seen;
+    // Kept between path checks, so looking along a flight allocates nothing.
+    std::vector<Engine::Collider*> _found;
+    std::vector<Engine::RayHit> _hits;
+    struct Ranked {
+        double Danger = 0;
+        Role::EnemyRole* Enemy = nullptr;
+    };
+    std::vector<Engine::SceneObject*> _tagged;
+    std::vector<Ranked> _ranked;
+    std::vector<Role::EnemyRole*> _rankedOut;
+    std::vector<Plan> _clearPlans, _blockedPlans;
     Engine::Ref<Role::EnemyRole> _tracked;
     Engine::Vec2 _trackedLast;
     Engine::Vec2 _trackedVelocity;

@@ -49,6 +49,8 @@ void SwordmanAttack::OnTriggerEnter(const Engine::Contact& contact) {
                                             {"damage", _damage},
                                             {"by", "enemy"}});
             }
+            if (player && dynamic_cast<Role::PlayerRole*>(target) == player)
+                player->NoteBlowFrom(Object().GetComponentInParent<Role::BaseRole>());
             target->TakeDamage(nullptr, _damage, 1);
         }
     }

@@ -81,19 +81,23 @@ struct GameConst {
     static inline const Engine::Vec3 BUTTON_PUNCH_RATE{7.5f, 0, 0};
 
     static constexpr const char* LEVEL_TEXT = "Level: <color=\"yellow\">{0}</color>";
-    static constexpr const char* LEVEL_TEXT_2 = "Level: <color=\"red\">{0}</color>";
     static constexpr const char* DAMAGE_TEXT = "Damage: <color=\"yellow\">{0}</color>";
     static constexpr const char* BRAVE_TEXT = "Brave: <color=\"yellow\">{0}</color>";
     static constexpr const char* BRAVE_TEXT_2 = "Brave: <color=\"red\">{0}</color>";
     static constexpr const char* BRAVE_DESC_TEXT =
         "Avoid <color=\"yellow\">{0}</color> hit(s) to the <color=\"yellow\">{1}</color>.";
     static constexpr const char* UNLOCK_CONDITION_TEXT =
-        "Unlock Condition: {0}.<br>Current you have <color=\"yellow\">{1}</color>.";
+        "Unlock Condition: {0}.<br>You have <color=\"yellow\">{1}</color>.";
     static constexpr const char* CONDITION_ENEMY_KILL = "Kill <color=\"yellow\">{0}</color> enemies";
     static constexpr const char* CONDITION_ENEMY_HEADSHOT = "Headshot <color=\"yellow\">{0}</color> enemies";
+    // The count in red until it meets the goal, then in green: a met requirement reads as met.
     static constexpr const char* ENEMY_KILLED_CONDITION_TEXT = "*Enemy Killed<br>(<color=\"red\">{0}/{1}</color>)";
     static constexpr const char* ENEMY_HEADSHOT_CONDITION_TEXT =
         "*Enemy Headshot<br>(<color=\"red\">{0}/{1}</color>)";
+    static constexpr const char* ENEMY_KILLED_CONDITION_MET_TEXT =
+        "*Enemy Killed<br>(<color=#7fe07f>{0}/{1}</color>)";
+    static constexpr const char* ENEMY_HEADSHOT_CONDITION_MET_TEXT =
+        "*Enemy Headshot<br>(<color=#7fe07f>{0}/{1}</color>)";
 
     static constexpr const char* POP_UP_UPGRADE = "PopUpUpgrade";
     static constexpr const char* POP_UP_WEAPON_INFO = "PopUpWeaponInfo";

@@ -8,6 +8,7 @@
 #include "game/combat/fight_events.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
+#include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
@@ -126,11 +127,16 @@ Engine::Routine EnemyManager::Starting() {
     }
 }
 
+namespace {
+constexpr int ENEMY_KINDS = 5; // Archer to Bomber
+} // namespace
+
 CommonEnemyType EnemyManager::GetEnemyType(int indexSpawn) {
     if (indexSpawn < 3) return CommonEnemyType::Archer;
     int r = GameHelper::GetRandomInteger(0, (indexSpawn / 2) * 85, false);
-    int q = r / 85;
-    return static_cast<CommonEnemyType>(r < 510 ? q : q % 5);
+    // Bands of 85 count through the five kinds over and over; the sixth band is an archer's
+    // again, as it has always played.
+    return static_cast<CommonEnemyType>(r / 85 % ENEMY_KINDS);
 }
 
 Engine::Vec2 EnemyManager::GetEnemyPosition(bool isSwordman) {
@@ -167,8 +173,10 @@ Role::EnemyRole* EnemyManager::CreateEnemy(CommonEnemyType type) {
     case CommonEnemyType::Swordman: return Make(EnemyPrefabs->Swordman);
     case CommonEnemyType::Wizard: return Make(EnemyPrefabs->Wizard);
     case CommonEnemyType::Bomber: return Make(EnemyPrefabs->Bomber);
-    default: return Make(EnemyPrefabs->Archer);
+    case CommonEnemyType::Archer: return Make(EnemyPrefabs->Archer);
     }
+    Logger::ExtendLog::LogError("No enemy kind " + std::to_string(static_cast<int>(type)) + ": none is made");
+    return nullptr;
 }
 
 void EnemyManager::BossShowOff() {
@@ -191,7 +199,8 @@ void EnemyManager::BossShowOff() {
     if (Engine::Trace::On()) {
         auto& rows = EnemyConfigSheet::GetDictionary();
         auto row = rows.find(_indexBoss + 5);
-        Engine::Trace::Emit("boss", {{"name", row != rows.end() ? row->second.enemyName : ""}});
+        Engine::Trace::Emit("boss", {{"name", row != rows.end() ? row->second.enemyName : ""},
+                                     {"kind", Utilities::ToString(boss->type)}});
     }
 }
 

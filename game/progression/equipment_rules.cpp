@@ -83,7 +83,10 @@ void EquipmentRules::WeaponVideoWatched(int id) {
     if (!weapon || weapon->isUnlock) return;
     GameSaver::Exchange exchange; // the count and the unlock it may bring
     Records().WeaponAdsViewed(id);
-    if (weapon->isUnlock) TraceUnlock("weapon", id, "video");
+    if (!weapon->isUnlock) return;
+    // An unlock is an unlock whichever way it was paid for.
+    Count(AchievementType::UnlockWeapon);
+    TraceUnlock("weapon", id, "video");
 }
 
 void EquipmentRules::ShieldVideoWatched(int id) {
@@ -91,7 +94,9 @@ void EquipmentRules::ShieldVideoWatched(int id) {
     if (!shield || shield->isUnlock) return;
     GameSaver::Exchange exchange;
     Records().ShieldAdsViewed(id);
-    if (shield->isUnlock) TraceUnlock("shield", id, "video");
+    if (!shield->isUnlock) return;
+    Count(AchievementType::UnlockShield);
+    TraceUnlock("shield", id, "video");
 }
 
 PurchaseResult EquipmentRules::UpgradeWeapon(int id) {

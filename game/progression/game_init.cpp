@@ -34,6 +34,7 @@ void GameInit::OnFirstFrame() {
 }
 
 void GameInit::IncreasePlayedTimes() {
+    GameSaver::Exchange exchange; // the count and its achievement step
     if (_numberPlayed < std::numeric_limits<int>::max()) ++_numberPlayed;
     GameSaver::SetInt(GameKey::KEY_PLAYED_TIMES, _numberPlayed);
     AchievementHandler::Instance().PlusAchievement(Utilities::AchievementType::PlayedTimes, 1);

@@ -30,7 +30,6 @@ protected:
 private:
     int _achievementLength = 0;
     bool _haveAnAchievement = false;
-    bool _ordering = false;
 };
 
 } // namespace Valdrin::UI

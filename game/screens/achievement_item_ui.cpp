@@ -1,6 +1,7 @@
 #include "game/screens/achievement_item_ui.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/render/palette.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/filled_image.hpp"
 #include "engine/ui/label.hpp"
@@ -62,6 +63,18 @@ void AchievementItemUI::SetDot(bool on) {
 void AchievementItemUI::OnNotify(Utilities::AchievementType t, int /*value*/) {
     if (t != type || !_data) return;
     SetDot(_data->reachAnAchievement);
+    ShowClaimable(_data->reachAnAchievement);
+}
+
+void AchievementItemUI::ShowClaimable(bool claimable) {
+    Engine::Button* button = rewardButton.Get();
+    if (!button) return;
+    if (!_faceKept) {
+        _face = button->Normal;
+        _faceKept = true;
+    }
+    // Lit when a press pays; dimmed, but still pressable for its shake, while the goal is ahead.
+    button->Normal = claimable ? Engine::Palette::Default().Success : _face.Darker(0.45f).WithAlpha(200);
 }
 
 void AchievementItemUI::Claim() {
@@ -80,14 +93,12 @@ bool AchievementItemUI::SelfCheck() {
     return FetchData() && _data->reachAnAchievement;
 }
 
-void AchievementItemUI::AppearFirst() {
-    if (list) list->MoveToFront(*this);
-}
-
-void AchievementList::MoveToFront(AchievementItemUI& row) {
-    auto it = std::find_if(Rows.begin(), Rows.end(), [&](const auto& r) { return r.Get() == &row; });
-    if (it == Rows.end()) return;
-    std::rotate(Rows.begin(), it, it + 1);
+void AchievementList::ClaimableFirst() {
+    auto rank = [](const Engine::Ref<AchievementItemUI>& r) {
+        if (!r) return 3 * 1000;
+        return (r->SelfCheck() ? 0 : 1000) + static_cast<int>(r->type);
+    };
+    std::stable_sort(Rows.begin(), Rows.end(), [&](const auto& a, const auto& b) { return rank(a) < rank(b); });
     Place();
 }
 

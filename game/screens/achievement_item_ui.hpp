@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/render/color.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/ref.hpp"
 #include "game/foundation/enums.hpp"
@@ -46,7 +47,6 @@ public:
     // The current mission can be claimed. A finished chain never counts, however far its
     // counting has gone, so it neither lights a dot nor sorts to the top.
     bool SelfCheck();
-    void AppearFirst();
 
     float Percent() const { return _percent; }
 
@@ -58,11 +58,14 @@ protected:
 private:
     bool FetchData();
     void SetDot(bool on);
+    void ShowClaimable(bool claimable);
 
     float _percent = 0;
     Data::AchievementData* _data = nullptr;
     ButtonShake _rewardPunch;
     bool _bound = false;
+    Engine::Color _face; // the button's authored face
+    bool _faceKept = false;
 };
 
 // The rows of the achievements popup in their order, placed in columns from the first slot.
@@ -73,7 +76,8 @@ public:
     Engine::Vec2 Step;
     int RowsPerColumn = 5;
 
-    void MoveToFront(AchievementItemUI& row);
+    // The rows that can be claimed first, each part in the chains' own order, then placed.
+    void ClaimableFirst();
     // Puts every row on its slot in the current order.
     void Place();
 };

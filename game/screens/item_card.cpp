@@ -111,7 +111,8 @@ void ItemCard::Refresh() {
         const auto* weapon = records.GetWeaponData(_id);
         if (!weapon) return;
         if (nameText) nameText->Text = weapon->name;
-        if (strengthText) strengthText->Text = FormatText(GameConst::LEVEL_TEXT_2, {weapon->currentLevel});
+        // Levels as a player counts them, from 1.
+        if (strengthText) strengthText->Text = FormatText(GameConst::LEVEL_TEXT, {weapon->currentLevel + 1});
         price = weapon->goldToUnlock;
         videos = weapon->currentAdsViewed;
         videosNeeded = weapon->numberAdsToUnlock;
@@ -126,12 +127,14 @@ void ItemCard::Refresh() {
         price = helmet->goldToUnlock;
         if (conditionText) {
             const auto& progress = GameData::Instance();
-            conditionText->Text =
-                helmet->numberEnemyKilledToOpen > 0
-                    ? FormatText(GameConst::ENEMY_KILLED_CONDITION_TEXT,
-                                 {progress.NumberKilledEnemy(), helmet->numberEnemyKilledToOpen})
-                    : FormatText(GameConst::ENEMY_HEADSHOT_CONDITION_TEXT,
-                                 {progress.NumberHeadshot(), helmet->numberEnemyHeadshotToOpen});
+            const bool kills = helmet->numberEnemyKilledToOpen > 0;
+            const int have = kills ? progress.NumberKilledEnemy() : progress.NumberHeadshot();
+            const int need = kills ? helmet->numberEnemyKilledToOpen : helmet->numberEnemyHeadshotToOpen;
+            const bool met = have >= need;
+            const char* text = kills ? (met ? GameConst::ENEMY_KILLED_CONDITION_MET_TEXT : GameConst::ENEMY_KILLED_CONDITION_TEXT)
+                                     : (met ? GameConst::ENEMY_HEADSHOT_CONDITION_MET_TEXT
+                                            : GameConst::ENEMY_HEADSHOT_CONDITION_TEXT);
+            conditionText->Text = FormatText(text, {have, need});
         }
         break;
     }
@@ -161,7 +164,7 @@ void ItemCard::Refresh() {
         if (equipButton) equipButton->Interactable = !equipped;
         if (equipText) equipText->Text = equipped ? "Equipped" : "Equip";
     } else if (equipText) {
-        equipText->Text = equipped ? "UnEquip" : "Equip";
+        equipText->Text = equipped ? "Take off" : "Equip";
     }
     Show(dotNotify.Get(), CanAct());
 }

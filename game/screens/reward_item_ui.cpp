@@ -1,6 +1,7 @@
 #include "game/screens/reward_item_ui.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_data.hpp"
@@ -16,6 +17,12 @@ void RewardItemUI::SetUp(int id, const std::vector<Engine::PictureShape>& vis, b
     _gold = gold;
     _claimed = claimed;
     if (visual) visual->Shapes = vis;
+    if (Engine::Label* text = label.Get()) {
+        const auto* weapon = Manager::WeaponDataHandler::Instance().GetWeaponData(id);
+        text->Text = id == Data::Scriptable::RewardConfigData::GOLD_REWARD ? "+" + std::to_string(gold) + " gold"
+                     : weapon                                           ? "+1 craft: " + weapon->name
+                                                                        : std::string("+1 craft");
+    }
 }
 
 void RewardItemUI::SetDisable() {

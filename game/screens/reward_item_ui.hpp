@@ -7,6 +7,7 @@
 #include <vector>
 
 namespace Engine {
+class Label;
 class RectTransform;
 }
 
@@ -18,6 +19,8 @@ namespace Valdrin::UI {
 class RewardItemUI : public Engine::Component {
 public:
     Engine::Ref<Engine::ShapePicture> visual;
+    // Says what the tile gives: the gold, or a craft of the spear it names.
+    Engine::Ref<Engine::Label> label;
 
     // A new reward for the tile. `claimed`: its craft was given already (a chest reopened after
     // the game was closed), so showing it gives nothing.

@@ -1,7 +1,9 @@
 #include "game/screens/throw_hint.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
+#include "engine/input/pointer.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/game_data.hpp"
@@ -26,15 +28,21 @@ void ThrowHint::OnFirstFrame() {
         return;
     }
     Role::PlayerRole::OnPlayerThrow.Subscribe(this, [this] { Learnt(); });
+    if (Engine::Trace::On()) Engine::Trace::Emit("hint", {{"action", "show"}});
 }
 
 void ThrowHint::Learnt() {
     Role::PlayerRole::OnPlayerThrow.Unsubscribe(this);
     Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_THROW_HINT, 1);
     Object().SetActive(false);
+    if (Engine::Trace::On()) Engine::Trace::Emit("hint", {{"action", "learnt"}});
 }
 
 void ThrowHint::OnFrame() {
+    if (Engine::SceneObject* c = card.Get()) {
+        const bool shown = !Engine::Pointer::Shared().IsDown();
+        if (c->ActiveSelf() != shown) c->SetActive(shown);
+    }
     Engine::RectTransform* f = finger.Get();
     if (!f) return;
     _clock = std::fmod(_clock + GetWorld().GetClock().UnscaledDeltaTime(), CYCLE_SECONDS);

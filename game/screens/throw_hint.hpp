@@ -12,9 +12,11 @@ namespace Valdrin::UI {
 
 // The first fight's lesson: a finger pulls back from a point, over and over, under a line that
 // says what to do, until the player's first throw leaves. Shown once per save, on the first
-// level only; the save keeps that it was learnt.
+// level only; the save keeps that it was learnt. The card steps aside while a finger is down, so
+// the aim line it teaches shows.
 class ThrowHint : public Engine::Component {
 public:
+    Engine::Ref<Engine::SceneObject> card;
     static constexpr float CYCLE_SECONDS = 1.6f; // one pull, real time
     static constexpr float PULL_SHARE = 0.6f;    // of the cycle spent pulling; the rest holds
 

@@ -39,7 +39,7 @@ void UpgradeWeaponUI::OnEnabled() {
 
 void UpgradeWeaponUI::InitData() {
     if (!_weapon) return;
-    if (levelText) levelText->Text = FormatText(GameConst::LEVEL_TEXT, {_weapon->currentLevel});
+    if (levelText) levelText->Text = FormatText(GameConst::LEVEL_TEXT, {_weapon->currentLevel + 1});
     _craftNumber = _weapon->currentCraft;
     InitInformation();
     UpdateUnstableContent(_weapon->reachMaxUpgrade);
@@ -50,9 +50,10 @@ void UpgradeWeaponUI::InitInformation() {
     if (goldUpgradeText && !_weapon->reachMaxUpgrade)
         goldUpgradeText->Text = std::to_string(_common.goldUpgrade);
     if (craftRequireText)
-        craftRequireText->Text = _weapon->reachMaxUpgrade ? std::string("Top level reached")
-                                                          : FormatText("Craft Required: {0}/{1}",
-                                                                       {_craftNumber, _common.craftRequired});
+        craftRequireText->Text = _weapon->reachMaxUpgrade        ? std::string("Top level reached")
+                                 : _common.craftRequired <= 0 ? std::string("No crafts needed")
+                                                              : FormatText("Crafts: {0}/{1}",
+                                                                           {_craftNumber, _common.craftRequired});
     if (moreDescription)
         moreDescription->Text = EquipmentRules::WeaponDescription(_current, _weapon->currentLevel);
     if (damageText) damageText->Text = FormatText(GameConst::DAMAGE_TEXT, {_common.damage});

@@ -7,6 +7,7 @@
 
 namespace Valdrin::ThirdSDK {
 
+// Stands in for Firebase's event logging: here it writes the local event log (and the trace).
 // The only place that sends analytics events. Sends nothing until InitFirebase has heard that
 // the service is usable; earlier events are dropped, not queued.
 class FirebaseLogger {

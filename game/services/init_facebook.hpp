@@ -4,7 +4,8 @@
 
 namespace Valdrin::ThirdSDK {
 
-// Starts the social SDK before its first frame and does nothing else.
+// Stands in for the Facebook start-up: here it starts Engine::SocialSdk before its first frame
+// and does nothing else.
 class InitFacebook : public Engine::Component {
 protected:
     void OnFirstFrame() override;

@@ -5,6 +5,7 @@
 
 namespace Valdrin::ThirdSDK {
 
+// Stands in for the Firebase start-up: here it is the analytics start-up (Engine::Analytics).
 // Starts the analytics service before its first frame and records whether it is usable. Once
 // on, analytics stay on for the life of the instance; a failed check leaves them off until the
 // game restarts.

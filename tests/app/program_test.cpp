@@ -503,6 +503,12 @@ TEST_F(ProgramTest, SimKeepsTheWeaponsOutOfThePoolBoundedOverLevels) {
         // level's too, when the process has already ended.
         EXPECT_GT(level.value("rss_mb", 0.0), 1) << line;
         EXPECT_GT(level.value("cpu_ms", 0.0), 0) << line;
+        // Counted by the program's own allocation functions: the first level makes what a
+        // process makes once, so a count that reads nothing counts nothing.
+        ASSERT_TRUE(level.contains("allocs_per_frame")) << line;
+        if (weaponsOut.size() == 1) {
+            EXPECT_GT(level["allocs_per_frame"].get<double>(), 0) << line;
+        }
     }
     ASSERT_EQ(weaponsOut.size(), 6u);
     for (size_t level = 0; level < weaponsOut.size(); ++level)

@@ -26,10 +26,13 @@ TEST_F(SimTest, ARunThatStopsEarlyLeavesNoHandlerBehind) {
     options.Levels = 2;
     options.Spend = "none";
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     const int code = App::RunSim(*_world, options);
+    const std::string said = testing::internal::GetCapturedStderr();
     const std::string lines = testing::internal::GetCapturedStdout();
     EXPECT_EQ(code, 1);
     EXPECT_NE(lines.find("\"outcome\":\"timeout\""), std::string::npos) << lines;
+    EXPECT_NE(said.find("could not go home"), std::string::npos) << said;
     EXPECT_EQ(Manager::GameData::OnGoldChange.SubscriberCount(), gold);
     EXPECT_EQ(Manager::EnemyManager::OnEnemySpawned.SubscriberCount(), spawned);
     EXPECT_EQ(Role::PlayerRole::OnPlayerDie.SubscriberCount(), died);

@@ -157,6 +157,35 @@ TEST_F(PhysicsCollider, OverlapCircleFindsEachColliderOnceTriggersIncluded) {
     EXPECT_EQ(found.size(), 3u) << "results are appended";
 }
 
+TEST_F(PhysicsCollider, RayCastFindsEachColliderCrossedOnceNearestFirst) {
+    // Along the x axis: a trigger circle at 6, a capsule lying across the ray at 3 (three Box2D
+    // pieces, one collider), a box at 9 on layer 5; the ray starts inside a circle at 0.
+    SceneObject* start = Make("start", {0, 0});
+    auto* inside = start->AddComponent<CircleCollider>(0.5f);
+    SceneObject* trigger = Make("trigger", {6, 0});
+    auto* sensor = trigger->AddComponent<CircleCollider>(0.5f, ColliderDef{.IsTrigger = true});
+    SceneObject* capsule = Make("capsule", {3, 0});
+    auto* across = capsule->AddComponent<CapsuleCollider>(Vec2{0, -1}, Vec2{0, 1}, 0.3f);
+    SceneObject* box = Make("box", {9, 0});
+    box->SetLayer(5);
+    auto* wall = box->AddComponent<BoxCollider>(Vec2{1, 1});
+
+    std::vector<RayHit> hits;
+    ASSERT_EQ(physics.RayCast({0, 0}, {10, 0}, hits), 3);
+    EXPECT_EQ(hits[0].Hit, across);
+    EXPECT_NEAR(hits[0].Point.x, 2.7f, 1e-3f);
+    EXPECT_NEAR(hits[0].Fraction, 0.27f, 1e-4f);
+    EXPECT_EQ(hits[1].Hit, sensor) << "triggers count";
+    EXPECT_EQ(hits[2].Hit, wall);
+    for (const RayHit& h : hits)
+        EXPECT_NE(h.Hit, inside) << "a shape the ray starts inside is not crossed into";
+    EXPECT_EQ(physics.RayCast({10, 0}, {0, 0}, hits, ~(1u << 5)), 3) << "results are appended";
+    EXPECT_EQ(hits[3].Hit, sensor) << "the other way round, without layer 5";
+    EXPECT_EQ(hits[5].Hit, inside);
+    EXPECT_EQ(physics.RayCast({0, 5}, {10, 5}, hits), 0);
+    EXPECT_EQ(physics.RayCast({3, 0}, {3, 0}, hits), 0) << "a ray of no length";
+}
+
 TEST_F(PhysicsCollider, SwitchedOffColliderLeavesTheWorldAndComesBack) {
     SceneObject* o = Make("o", {0, 0});
     Body(o, {.GravityScale = 0});

@@ -197,6 +197,44 @@ TEST_F(PhysicsBody, ParentMovesBeforeChildWhenBothAreDynamic) {
     }
 }
 
+TEST_F(PhysicsBody, BodiesOfOneGroupPassThroughEachOtherAndRestOnTheRest) {
+    // Two boxes made overlapping on a floor: pushed apart unless they share a group (the parts of
+    // one rag-doll); either way they come to rest on the floor and sleep, and a force wakes them.
+    struct Case {
+        const char* Name;
+        int GroupA, GroupB;
+        bool Apart;
+    };
+    for (const Case& c : {Case{"no group", 0, 0, true}, Case{"other groups", 1, 2, true}, Case{"one group", 3, 3, false}}) {
+        SCOPED_TRACE(c.Name);
+        SceneObject* floor = Make("floor", {0, -1});
+        floor->AddComponent<BoxCollider>(Vec2{20, 1});
+        SceneObject* a = Make("a", {0, 0});
+        RigidBody* bodyA = Body(a, {.Group = c.GroupA});
+        a->AddComponent<BoxCollider>(Vec2{1, 1});
+        SceneObject* b = Make("b", {0.5f, 0});
+        RigidBody* bodyB = Body(b, {.Group = c.GroupB});
+        b->AddComponent<BoxCollider>(Vec2{1, 1});
+
+        Step(150);
+        const float gap = b->GetTransform().Position().x - a->GetTransform().Position().x;
+        if (c.Apart)
+            EXPECT_GT(gap, 0.9f);
+        else
+            EXPECT_NEAR(gap, 0.5f, 1e-3f);
+        EXPECT_NEAR(a->GetTransform().Position().y, 0, 0.02f) << "resting on the floor";
+        EXPECT_FALSE(bodyA->IsAwake());
+        EXPECT_FALSE(bodyB->IsAwake());
+        bodyA->AddForce({0, 500});
+        EXPECT_TRUE(bodyA->IsAwake());
+        Step();
+        EXPECT_GT(a->GetTransform().Position().y, 0.05f);
+        for (SceneObject* o : {floor, a, b})
+            world.Destroy(o);
+        Step();
+    }
+}
+
 TEST_F(PhysicsBody, KinematicBodyFollowsItsTransformWithVelocity) {
     SceneObject* part = Make("part", {0, 0});
     RigidBody* body = Body(part, {.Type = BodyType::Kinematic});

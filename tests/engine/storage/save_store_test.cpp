@@ -541,7 +541,7 @@ TEST_F(SaveStoreFile, AFailedWriteIsReportedKeptInMemoryAndRetried) {
             _exit(13);
         if (heard != 0 || told != 1) _exit(14);
         // The store stays usable after the failure, and the refusal is told once; what is written
-        // meanwhile waits with the refused write, so they land together, in order.
+        // meanwhile waits with the refused write, so they land together.
         if (store->SetInt("gold", 3) || store->GetInt("gold") != 3 || heard != 0 || told != 1) _exit(15);
         if (store->Flush() || !store->HasUnsaved()) _exit(16);
         // Room again: the waiting write goes in at the next quiet moment.

@@ -1,4 +1,5 @@
 #include "engine/physics/hinge_joint.hpp"
+#include "engine/physics/rigid_body.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
@@ -119,6 +120,27 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"BossLimbByPlayer", true, true, 1.0f, 8, false},
                       KillCase{"BossByEnemyWeapon", true, false, 1.5f, 0, false}),
     [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(EnemyRoleTest, DeadRagDollComesToRestAsleepAndABlastThrowsItAgain) {
+    // The parts of one doll never push at each other against their joints, so a body lying
+    // there comes to rest and stops costing the physics anything; it still answers a blast.
+    EnemyRole* enemy = Place(Content::CasterTemplate());
+    enemy->TakeDamage(_playerWeapon, 100000, 1);
+    // Kept lying there past its usual six seconds; its limbs swing on a while, smaller and
+    // smaller, then the doll sleeps.
+    enemy->StopAllRoutines();
+    Seconds(25);
+    for (auto& part : enemy->BodyPart) {
+        ASSERT_TRUE(part);
+        EXPECT_FALSE(part->GetRigidBody()->IsAwake()) << part->Object().Name();
+    }
+    Engine::Transform& torso = enemy->BodyPart.front()->GetTransform();
+    const Engine::Vec2 lying = torso.Position();
+    for (auto& part : enemy->BodyPart)
+        part->TakeForce(nullptr, {0, 1}, {0, 2000});
+    Frames(6);
+    EXPECT_GT(torso.Position().y, lying.y + 0.2f);
+}
 
 TEST_F(EnemyRoleTest, HelmetBreaksOnFirstHitAndThatSpearDealsNoDamage) {
     EnemyRole* enemy = Place(Content::CasterTemplate());

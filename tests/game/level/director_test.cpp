@@ -10,6 +10,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/level/pickup_plan.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "tests/support/arena_fixture.hpp"
@@ -120,9 +121,14 @@ TEST_F(DirectorTest, LevelsSpawnTheirCountWithArchersFirstAndTheBossLast) {
 // A boss's row names the first level it may come at: the witch, whose Great Fireball kills at a
 // touch, is kept out of the first five levels and comes from the sixth.
 TEST_F(DirectorTest, ABossComesNoEarlierThanItsRowAllows) {
+    // The draws of these seeds were picked with no pickup in the levels (a placed orb draws from
+    // the same source).
+    Manager::PickupPlan none;
+    none.FromLevel = Utilities::GameConst::MAX_LEVEL;
+    Manager::UsePickupPlan(&none);
     std::set<std::string> early, sixth;
     for (int level : {0, 2, 4, 5})
-        for (uint64_t seed = 1; seed <= 6; ++seed) {
+        for (uint64_t seed = 1; seed <= (level < 5 ? 6u : 20u); ++seed) {
             if (!_world) OpenWorld();
             Engine::Random::SeedRun(seed);
             Start(level);
@@ -136,8 +142,9 @@ TEST_F(DirectorTest, ABossComesNoEarlierThanItsRowAllows) {
             _born.clear();
             _bossAt = _lastDeath = -1;
         }
+    Manager::UsePickupPlan(nullptr);
     EXPECT_FALSE(early.contains("Ysmera the Ember Witch"));
-    EXPECT_TRUE(sixth.contains("Ysmera the Ember Witch")) << "six draws among all five bosses";
+    EXPECT_TRUE(sixth.contains("Ysmera the Ember Witch")) << "twenty draws among all five bosses";
 }
 
 TEST_F(DirectorTest, TheSecondEnemyComesTwoAndAHalfSecondsAfterTheFirstDied) {

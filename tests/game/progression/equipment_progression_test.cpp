@@ -3,6 +3,8 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/foundation/text_format.hpp"
+#include "game/progression/achievement_data.hpp"
+#include "game/progression/achievement_handler.hpp"
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "tests/support/exchange_kill.hpp"
@@ -16,6 +18,7 @@
 
 namespace {
 
+using Valdrin::Manager::AchievementHandler;
 using Valdrin::Manager::EquipmentRules;
 using Valdrin::Manager::GameData;
 using Valdrin::Manager::PurchaseResult;
@@ -180,7 +183,13 @@ TEST_F(EquipmentTest, EachPurchaseStoresItsPaymentWithWhatItBuys) {
     EXPECT_EQ(writes, expected);
 }
 
+// ...and counts towards the unlock achievements, as the gold paths do.
 TEST_F(EquipmentTest, TheVideoThatUnlocksRaisesTheUnlockEvent) {
+    auto progress = [](Valdrin::Utilities::AchievementType type) {
+        return AchievementHandler::Instance().GetAchievementData(type)->CurrentProgress();
+    };
+    const int weaponUnlocks = progress(Valdrin::Utilities::AchievementType::UnlockWeapon);
+    const int shieldUnlocks = progress(Valdrin::Utilities::AchievementType::UnlockShield);
     std::vector<int> weapons, shields;
     WeaponDataHandler::OnUnlockWeapon.Subscribe(this, [&](int id) { weapons.push_back(id); });
     WeaponDataHandler::OnUnlockShield.Subscribe(this, [&](int id) { shields.push_back(id); });
@@ -189,9 +198,11 @@ TEST_F(EquipmentTest, TheVideoThatUnlocksRaisesTheUnlockEvent) {
     EquipmentRules::WeaponVideoWatched(1);
     EXPECT_TRUE(weapons.empty());
     EXPECT_EQ(Records().GetWeaponData(1)->currentAdsViewed, 1);
+    EXPECT_EQ(progress(Valdrin::Utilities::AchievementType::UnlockWeapon), weaponUnlocks) << "not unlocked yet";
     EquipmentRules::WeaponVideoWatched(1);
     EXPECT_EQ(weapons, std::vector<int>{1});
     EXPECT_TRUE(Records().GetWeaponData(1)->isUnlock);
+    EXPECT_EQ(progress(Valdrin::Utilities::AchievementType::UnlockWeapon), weaponUnlocks + 1);
 
     for (int i = 0; i < 3; ++i)
         EquipmentRules::ShieldVideoWatched(1);
@@ -199,6 +210,7 @@ TEST_F(EquipmentTest, TheVideoThatUnlocksRaisesTheUnlockEvent) {
     const auto saved = GameSaver::GetObject<nlohmann::json>("shield_1");
     EXPECT_EQ(saved.value("isUnlock", false), true);
     EXPECT_EQ(saved.value("currentAdsViewed", 0), 3);
+    EXPECT_EQ(progress(Valdrin::Utilities::AchievementType::UnlockShield), shieldUnlocks + 1);
 }
 
 TEST_F(EquipmentTest, CraftsNeverGoBelowZero) {

@@ -128,22 +128,29 @@ TEST_F(AchievementsPopupTest, RowsShowBarFractionRewardAndDot) {
         AchievementHandler::Instance().GetAchievementData(AchievementType::Headshot)->AchievementTimes(), 2);
 }
 
-// Claimable rows go to the top, the last found first; a finished chain, however far its count
-// has run, neither lights a dot nor sorts up. The home dot follows counting and claims.
+// Claimable rows go to the top, in the chains' order, and their button is lit while the others'
+// is dimmed; a finished chain, however far its count has run, neither lights a dot nor sorts up.
+// A claimed row goes back to its place. The home dot follows counting and claims.
 TEST_F(AchievementsPopupTest, ClaimableRowsLeadTheListAndTheHomeDotFollows) {
     Load({{2, {0, 1, false}}, {4, {8, 50, true}}, {7, {0, 1, false}}});
-    EXPECT_EQ(Order(), (std::vector<int>{7, 2, 0, 1, 3, 4, 5, 6, 8, 9}));
+    EXPECT_EQ(Order(), (std::vector<int>{2, 7, 0, 1, 3, 4, 5, 6, 8, 9}));
     EXPECT_TRUE(HomeDot());
     EXPECT_FALSE(Row(4).SelfCheck());
 
     _world->FindComponent<Valdrin::UI::UIManager>()->OpenAchievement();
     Frames(30);
+    const Engine::Color lit = Row(2).rewardButton->Normal, dim = Row(0).rewardButton->Normal;
+    EXPECT_FALSE(lit == dim) << "a claim button that pays looks unlike one that cannot";
+    EXPECT_TRUE(Row(7).rewardButton->Normal == lit);
+    EXPECT_TRUE(Row(4).rewardButton->Normal == dim) << "finished";
     EXPECT_FALSE(Row(4).dotNotify->ActiveSelf()) << "finished: no dot";
     EXPECT_EQ(Row(4).rewardText->Text, AchievementItemUI::FINISHED_TEXT);
     TapClaim(7);
     EXPECT_TRUE(HomeDot()) << "weapons still to claim";
     TapClaim(2);
     EXPECT_FALSE(HomeDot());
+    EXPECT_EQ(Order(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "claimed rows back in place";
+    EXPECT_TRUE(Row(2).rewardButton->Normal == dim);
 
     // A count that meets a goal while the popup is closed lights the dot again.
     AchievementHandler::Instance().PlusAchievement(AchievementType::PlayedTimes, 5);

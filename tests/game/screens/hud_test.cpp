@@ -10,7 +10,9 @@
 #include "engine/ui/filled_image.hpp"
 #include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/combat/base_weapon.hpp"
 #include "game/combat/enemy_role.hpp"
+#include "game/combat/factory.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/gameplay_hud_layout.hpp"
@@ -21,6 +23,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/screens/fight_report.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/gold_counter.hpp"
 #include "game/screens/revive_ui.hpp"
@@ -452,4 +455,42 @@ TEST_F(HudTest, TheThrowHintShowsOnTheFirstFightUntilTheFirstThrowAndOnlyOnce) {
     Start(3);
     Frames(30);
     EXPECT_EQ(_world->FindComponent<UI::ThrowHint>(), nullptr) << "a later level never teaches";
+}
+
+// The end panels say how the fight ended: the restart panel names what killed the player and
+// how to stand against it; the win panel what the level earned.
+TEST_F(HudTest, TheEndPanelsSayHowTheFightEnded) {
+    struct Case {
+        Utilities::CommonEnemyType Kind;
+        const char* Boss;
+        const char* Says;
+    };
+    const Case cases[] = {{Utilities::CommonEnemyType::Wizard, "", "Killed by a wizard's fireball."},
+                          {Utilities::CommonEnemyType::Archer, "", "Killed by an archer's arrow."},
+                          {Utilities::CommonEnemyType::Bomber, "Mordo Blackpowder", "Killed by Mordo Blackpowder's bomb."},
+                          {Utilities::CommonEnemyType::Swordman, "", "Killed by a swordman's blade."},
+                          {Utilities::CommonEnemyType::Caster, "", "Killed by a caster's spear."}};
+    for (const Case& c : cases) {
+        const std::string line = UI::FightReport::LoseLine(static_cast<int>(c.Kind), c.Boss);
+        EXPECT_EQ(line.rfind(c.Says, 0), 0u) << line;
+        EXPECT_NE(line.find("<br>"), std::string::npos) << "and a line of advice: " << line;
+    }
+    EXPECT_EQ(UI::FightReport::WinLine(53, 3, 64.4f), "Gold +53    Headshots 3    Time 1:04");
+
+    Start(0);
+    auto* report = _world->FindComponent<UI::FightReport>();
+    ASSERT_NE(report, nullptr);
+    for (int frame = 0; frame < 60 * 60 && Alive().empty(); ++frame) Frames(1);
+    ASSERT_FALSE(Alive().empty());
+    // The first level has archers only: the first one stands in for a wizard.
+    Role::EnemyRole* wizard = Alive().front();
+    wizard->type = Utilities::CommonEnemyType::Wizard;
+    ASSERT_NE(wizard, nullptr);
+    Engine::SceneObject* fireball =
+        Manager::Factory::Instance().CreateFireball(0, wizard->GetTransform(), 0, wizard);
+    ASSERT_NE(fireball, nullptr);
+    Role::PlayerRole* player = Role::Player::Role();
+    player->IsInvulnerable = false;
+    player->TakeDamage(fireball->GetComponent<Weapon::BaseWeapon>(), 100000, 1);
+    EXPECT_EQ(report->loseText->Text.rfind("Killed by a wizard's fireball.", 0), 0u) << report->loseText->Text;
 }

@@ -7,12 +7,14 @@
 #include "engine/ui/scroll_view.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/screens/open_by_name.hpp"
+#include "game/screens/ui_manager.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "tests/support/home_screen_fixture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -66,6 +68,28 @@ protected:
 TEST_P(PhoneLayoutTest, ButtonsAreAFingerWideOnTheHomeScreenAndInEveryPopup) {
     Engine::SceneObject* canvas = &_world->FindComponent<Engine::UiCanvas>()->Object();
     ExpectFingerSized(*canvas, "home screen");
+    // The enlarged panels of the home screen's left side still keep apart.
+    const char* panels[] = {"Gold", "Level", "Logo"};
+    auto rectOf = [&](const char* name) { return Find(name)->GetComponent<Engine::RectTransform>()->ScreenRect(); };
+    for (size_t i = 0; i < std::size(panels); ++i) {
+        for (size_t j = i + 1; j < std::size(panels); ++j) {
+            EXPECT_FALSE(Valdrin::Testing::Overlap(rectOf(panels[i]), rectOf(panels[j])))
+                << panels[i] << " and " << panels[j];
+        }
+    }
+    auto* home = _world->FindComponent<Valdrin::UI::UIManager>();
+    home->OnInventoryOpen();
+    Frames(90);
+    ExpectFingerSized(*canvas, "inventory open");
+    home->OnInventoryClose();
+    Frames(90);
+    // Hidden, the sheet leaves the screen whole, notch or not.
+    for (const float notch : {0.0f, 48 * Engine::Screen::PixelsPerPoint}) {
+        Engine::Screen::SafeArea = {notch, 0, 0, 0};
+        Frames(2);
+        EXPECT_LE(Find("Inventory")->GetComponent<Engine::RectTransform>()->ScreenRect().Right(), 0.5f) << notch;
+    }
+    Engine::Screen::SafeArea = {};
     for (const std::string name : {"PopUpAchievement", "PopUpSettings", "PopUpShop", "PopUpDailyRewards"}) {
         ASSERT_TRUE(Valdrin::UI::OpenByName(*_world, name)) << name;
         Frames(30);
