@@ -17,10 +17,12 @@ namespace Valdrin::App {
 
 namespace {
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
 bool EnvironmentSet(const char* name) {
     const char* value = std::getenv(name);
     return value && *value;
 }
+#endif
 
 // Without a display SDL falls back to a driver that shows nothing, and the game would run on
 // unseen; that is refused, naming the way to run without a window. An SDL_VIDEODRIVER the user
