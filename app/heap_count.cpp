@@ -1,6 +1,6 @@
 // The program's allocation functions: malloc underneath, each call counted, so `sim` can tell
-// what a level allocates (App::HeapAllocations). Linked into the program alone: the tests keep
-// the library's own, and the benchmarks count through bench/alloc_counter.hpp.
+// what a level allocates (App::HeapAllocations). Linked into the program and the benchmarks
+// (which read the count through bench/alloc_counter.hpp); the tests keep the library's own.
 #include "app/process_usage.hpp"
 
 #include <cstdlib>
