@@ -236,7 +236,10 @@ TEST_F(RefusalTest, NoDisplayIsRefusedAndNoSoundIsOneLine) {
     EXPECT_NE(r.Err.find("no display"), std::string::npos) << r.Err;
     EXPECT_NE(r.Err.find("--headless"), std::string::npos) << r.Err;
 
-    Outcome played = Shell("export SDL_VIDEODRIVER=offscreen; timeout 2", "--save-dir " + Save().string());
+    // Under the leak checker the sound libraries SDL loads and unloads again leave what they
+    // allocated behind, unnamed; they are not the game's, and this case reads every line of stderr.
+    Outcome played = Shell("export SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=\"${ASAN_OPTIONS:-}:detect_leaks=0\"; timeout 2",
+                           "--save-dir " + Save().string());
     EXPECT_EQ(played.Code, 124) << "the game ended by itself: " << played.Err;
     EXPECT_LE(Lines(played.Err), 1) << played.Err;
     if (!played.Err.empty()) {
