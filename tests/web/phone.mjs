@@ -189,7 +189,10 @@ export async function phoneChecks(t) {
     const unsaved = await told(from, /Progress cannot be saved/, 10000);
     console.log(`with storage full: ${unsaved ? JSON.stringify(unsaved.text) : "nothing told"}`);
     await evaluate("history.back(); 1");
-    const fightStart = await playDense();
+    // The popup's closing motion and the notice may take the first tap.
+    await sleep(1500);
+    const fightStart = (await playDense()) ?? (await playDense());
+    console.log(`storage full: switched ${switched !== null}, told ${unsaved !== null}, fight ${fightStart !== null}`);
     const onward = await waitFor((e) => e.ev === "spawn", 15000, fightStart ? events.indexOf(fightStart) : from);
     check(switched !== null && unsaved !== null && fightStart !== null && onward !== null,
       "storage full: the notice shows and play goes on");
