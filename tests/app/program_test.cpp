@@ -131,11 +131,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
          "--think, --retry, --no-claims, --no-powerups, --no-revive, --plan, --collect and --data, not --seed "
          "(see --help)"},
         {{"--replay", "r.jsonl"},
-         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
-         "(see --help)"},
+         "valdrin: --replay needs --headless or shot and takes its input, frame lengths and seed from the "
+         "recording (see --help)"},
         {{"--replay", "r.jsonl", "--headless", "--seed", "4"},
-         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
-         "(see --help)"},
+         "valdrin: --replay needs --headless or shot and takes its input, frame lengths and seed from the "
+         "recording (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
