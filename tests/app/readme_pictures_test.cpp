@@ -42,6 +42,11 @@ std::string Out(const std::string& command) {
     return std::regex_search(command, m, std::regex("--out (\\S+\\.png)")) ? m[1].str() : "";
 }
 
+int FramesOf(const std::string& command) {
+    std::smatch m;
+    return std::regex_search(command, m, std::regex("--frames (\\d+)")) ? std::stoi(m[1].str()) : 0;
+}
+
 // What the trace says stands at its end.
 struct Scene {
     std::map<std::string, int> Alive; // normal enemies by kind
@@ -49,8 +54,9 @@ struct Scene {
     std::set<std::string> Popups;     // open
     std::vector<json> All;
     int Last = 0;
+    int Frames = 0; // the frames the picture's command ran
 
-    explicit Scene(const fs::path& trace) : All(Valdrin::Testing::ReadTrace(trace)) {
+    Scene(const fs::path& trace, int frames) : All(Valdrin::Testing::ReadTrace(trace)), Frames(frames) {
         for (const json& j : All) {
             Last = std::max(Last, j["frame"].get<int>());
             const std::string ev = j["ev"];
@@ -76,6 +82,23 @@ struct Scene {
     }
 };
 
+void StillAiming(const Scene& s) {
+    EXPECT_EQ(s.LastOf("hint")["action"], "show");
+    EXPECT_TRUE(s.LastOf("throw").is_null()) << "still aiming";
+}
+
+// A confirmation is up for about 80 frames at 60 a second (fewer in a window's slower frames).
+void RewardInFlight(const Scene& s) {
+    const json reward = s.LastOf("reward");
+    ASSERT_FALSE(reward.is_null());
+    EXPECT_EQ(reward["to"], "gold");
+    EXPECT_GE(reward["frame"].get<int>(), s.Frames - 60) << "still in the air";
+}
+
+void Clashed(const Scene& s) {
+    EXPECT_GE(s.LastOf("clash").value("frame", -100), s.Last - 10);
+}
+
 // What each picture must show, by its file name.
 const std::map<std::string, std::function<void(const Scene&)>>& Expectations() {
     static const std::map<std::string, std::function<void(const Scene&)>> table{
@@ -85,13 +108,15 @@ const std::map<std::string, std::function<void(const Scene&)>>& Expectations() {
         {"four.png", [](const Scene& s) { EXPECT_EQ(s.KindsAlive(), 4) << "the four wave kinds together"; }},
         {"bomber.png", [](const Scene& s) { EXPECT_EQ(s.Boss, "Bomber"); }},
         {"hint.png", [](const Scene& s) { EXPECT_EQ(s.LastOf("hint")["action"], "show"); }},
-        {"aim.png",
-         [](const Scene& s) {
-             EXPECT_EQ(s.LastOf("hint")["action"], "show");
-             EXPECT_TRUE(s.LastOf("throw").is_null()) << "still aiming";
-         }},
-        {"clash.png", [](const Scene& s) { EXPECT_GE(s.LastOf("clash").value("frame", -100), s.Last - 10); }},
-        {"clash_wide.png", [](const Scene& s) { EXPECT_GE(s.LastOf("clash").value("frame", -100), s.Last - 10); }},
+        {"aim.png", StillAiming},
+        {"aim_wide.png", StillAiming},
+        {"session_hint.png", StillAiming},
+        {"session_aim.png", StillAiming},
+        {"clash.png", Clashed},
+        {"clash_wide.png", Clashed},
+        {"session_clash.png", Clashed},
+        {"session_reward.png", RewardInFlight},
+        {"reward_wide.png", RewardInFlight},
         {"notice.png", [](const Scene& s) { EXPECT_EQ(s.LastOf("popup")["name"], "PopUpAdsNotAvailable"); }},
         {"pickup.png",
          [](const Scene& s) {
@@ -140,7 +165,7 @@ TEST_F(ReadmePicturesTest, EachExamplePictureShowsWhatTheTextSays) {
         auto expect = Expectations().find(out);
         ASSERT_NE(expect, Expectations().end()) << "no check for " << out << ": add what it must show";
         SCOPED_TRACE(command);
-        const Scene scene(trace);
+        const Scene scene(trace, FramesOf(command));
         expect->second(scene);
         checked.insert(out);
     }
