@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/core/math.hpp"
 #include "engine/core/world.hpp"
 #include "game/feedback/reward_flight.hpp"
 #include "game/foundation/enums.hpp"

@@ -49,9 +49,9 @@ Engine::Vec2 RewardFlight::IconPosition() const {
     // Slow off the pill, fast into its place, where it rests for the last part of the flight.
     const float fly = std::clamp((_age - PopTime - HoldTime) / (FlyTime * ARRIVE), 0.0f, 1.0f);
     const float t = fly * fly;
-    // A little arc upwards on the way.
     // Until it is drawn (never, headless) the pill's place is taken as where it was won.
     const Engine::Vec2 rest = _drawn ? _iconRest : From;
+    // A little arc upwards on the way.
     const float lift = std::sin(fly * Engine::PI) * 0.25f * std::fabs(To.x - rest.x);
     return {rest.x + (To.x - rest.x) * t, rest.y + (To.y - rest.y) * t - lift};
 }
