@@ -61,12 +61,14 @@ void RewardFlight::DrawIcon(Engine::Canvas& canvas, Engine::Vec2 at, float radiu
     if (Kind == Icon::Coin) {
         canvas.FillCircle(at, radius, pal.Gold);
         canvas.OutlineCircle(at, radius, radius * 0.16f, pal.Gold.Darker(0.35f));
-        canvas.FillCircle(at + Engine::Vec2{-radius * 0.25f, -radius * 0.25f}, radius * 0.25f, pal.Gold.Lighter(0.5f));
+        canvas.FillCircle(at + Engine::Vec2{-radius * 0.25f, -radius * 0.25f}, radius * 0.25f,
+                          pal.Gold.Lighter(0.5f));
         return;
     }
     // A gem for goods: a diamond with a lit facet.
-    const std::array<Engine::Vec2, 4> gem{Engine::Vec2{at.x, at.y - radius}, Engine::Vec2{at.x + radius * 0.8f, at.y},
-                                          Engine::Vec2{at.x, at.y + radius}, Engine::Vec2{at.x - radius * 0.8f, at.y}};
+    const std::array<Engine::Vec2, 4> gem{
+        Engine::Vec2{at.x, at.y - radius}, Engine::Vec2{at.x + radius * 0.8f, at.y},
+        Engine::Vec2{at.x, at.y + radius}, Engine::Vec2{at.x - radius * 0.8f, at.y}};
     canvas.FillPolygon(gem, Edge);
     canvas.OutlinePolygon(gem, radius * 0.14f, Edge.Darker(0.4f));
     const std::array<Engine::Vec2, 3> facet{gem[0], gem[1], at};
@@ -104,8 +106,9 @@ void RewardFlight::Draw(const Engine::DrawContext& ctx) {
         canvas.FillRoundedRect(x + 4 * s, y + 6 * s, w, h, r, pal.Shadow);
         canvas.FillRoundedRect(x, y, w, h, r, pal.UiPanel);
         canvas.OutlineRoundedRect(x, y, w, h, r, 4 * s, Edge);
-        canvas.DrawText(Text, x + h * 1.05f + size.x / 2, cy - static_cast<float>(canvas.LineHeight(textPx, true)) / 2,
-                        textPx, pal.TextLight, Engine::TextAlign::Center, true);
+        canvas.DrawText(Text, x + h * 1.05f + size.x / 2,
+                        cy - static_cast<float>(canvas.LineHeight(textPx, true)) / 2, textPx, pal.TextLight,
+                        Engine::TextAlign::Center, true);
         canvas.PopAlpha();
     }
     const float radius = h * 0.32f * (pop + 0.4f * std::sin(flying * Engine::PI)) * (1 - 0.45f * flying);

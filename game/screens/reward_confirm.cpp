@@ -34,12 +34,18 @@ std::string NameOf(RewardType type, int id) {
 
 const char* WhatOf(RewardType type) {
     switch (type) {
-    case RewardType::Gold: return "gold";
-    case RewardType::UnlockWeapon: return "weapon";
-    case RewardType::CraftWeapon: return "crafts";
-    case RewardType::UnlockHelmet: return "helmet";
-    case RewardType::UnlockShield: return "shield";
-    case RewardType::Item: return "power_up";
+    case RewardType::Gold:
+        return "gold";
+    case RewardType::UnlockWeapon:
+        return "weapon";
+    case RewardType::CraftWeapon:
+        return "crafts";
+    case RewardType::UnlockHelmet:
+        return "helmet";
+    case RewardType::UnlockShield:
+        return "shield";
+    case RewardType::Item:
+        return "power_up";
     }
     return "items";
 }
@@ -100,13 +106,12 @@ void ConfirmReward(const Gain& gain, const Engine::SceneObject* from, const Engi
     const Engine::Vec2 end = into ? Centre(into) : target ? Centre(&target->Object()) : start;
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Reward);
     Manager::InformManager::Instance().CreateReward(
-        gain.Text, gain.What == "gold" ? Misc::RewardFlight::Icon::Coin : Misc::RewardFlight::Icon::Item, start, end);
+        gain.Text, gain.What == "gold" ? Misc::RewardFlight::Icon::Coin : Misc::RewardFlight::Icon::Item,
+        start, end);
     if (Engine::Trace::On())
-        Engine::Trace::Emit("reward", {{"what", gain.What},
-                                       {"id", gain.Id},
-                                       {"amount", gain.Amount},
-                                       {"text", gain.Text},
-                                       {"to", to}});
+        Engine::Trace::Emit(
+            "reward",
+            {{"what", gain.What}, {"id", gain.Id}, {"amount", gain.Amount}, {"text", gain.Text}, {"to", to}});
 }
 
 } // namespace Valdrin::UI

@@ -30,6 +30,7 @@ Gain GainOf(const std::vector<Data::RewardData>& rewards, const std::string& ite
 // reward sound: gold to the home screen's coin, goods to the inventory button, or to `into` (a
 // card the item now fills) when given. Traced as `reward` {what, id, amount, text, to} (to: "gold",
 // "inventory" or "card").
-void ConfirmReward(const Gain& gain, const Engine::SceneObject* from, const Engine::SceneObject* into = nullptr);
+void ConfirmReward(const Gain& gain, const Engine::SceneObject* from,
+                   const Engine::SceneObject* into = nullptr);
 
 } // namespace Valdrin::UI

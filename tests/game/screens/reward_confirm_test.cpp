@@ -42,8 +42,7 @@ protected:
         const Engine::UiRect& r = o.GetComponent<Engine::RectTransform>()->ScreenRect();
         return {r.X + r.W / 2, r.Y + r.H / 2};
     }
-    template <class T, class Pick>
-    T* Find(Pick pick) {
+    template <class T, class Pick> T* Find(Pick pick) {
         for (const auto& o : _world->Objects())
             if (auto* c = o->GetComponent<T>(); c && !o->IsDestroyed() && pick(*c)) return c;
         return nullptr;
@@ -84,7 +83,8 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
     const Engine::Vec2 inventory = Centre(home->inventoryButtonTrans->Object());
 
     // A shop purchase: the goods go to the inventory.
-    auto* pack = Find<UI::Misc::ShopItemUI>([](const UI::Misc::ShopItemUI& i) { return i._name == "Healing pack"; });
+    auto* pack =
+        Find<UI::Misc::ShopItemUI>([](const UI::Misc::ShopItemUI& i) { return i._name == "Healing pack"; });
     ASSERT_NE(pack, nullptr);
     SetGold(150);
     pack->SpendGold();
@@ -123,10 +123,10 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
         seen.push_back(e["what"].get<std::string>() + " " + std::to_string(e["id"].get<int>()) + " " +
                        std::to_string(e["amount"].get<int>()) + " " + e["text"].get<std::string>() + " > " +
                        e["to"].get<std::string>());
-    const std::vector<std::string> expected{"power_up 0 3 +3 " + PowerUpSheet::Get(0).itemName + " > inventory",
-                                            "gold -1 50 +50 gold > gold",
-                                            "shield 1 1 " + ShieldInfoSheet::Get(1).name + " unlocked! > card",
-                                            "weapon 1 1 " + PlayerWeaponInfoSheet::Get(1).name + " unlocked! > card"};
+    const std::vector<std::string> expected{
+        "power_up 0 3 +3 " + PowerUpSheet::Get(0).itemName + " > inventory", "gold -1 50 +50 gold > gold",
+        "shield 1 1 " + ShieldInfoSheet::Get(1).name + " unlocked! > card",
+        "weapon 1 1 " + PlayerWeaponInfoSheet::Get(1).name + " unlocked! > card"};
     EXPECT_EQ(seen, expected);
     int chimes = 0;
     for (const auto& e : trace.Events("sound"))
@@ -136,7 +136,8 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
 
 TEST(RewardGainTest, AShopItemOfSeveralRewardsIsNamedAsAWhole) {
     using Utilities::RewardType;
-    const std::vector<Data::RewardData> crafts{{RewardType::CraftWeapon, 1, 2}, {RewardType::CraftWeapon, 3, 1}};
+    const std::vector<Data::RewardData> crafts{{RewardType::CraftWeapon, 1, 2},
+                                               {RewardType::CraftWeapon, 3, 1}};
     const UI::Gain c = UI::GainOf(crafts, "Crate");
     EXPECT_EQ(c.What, "crafts");
     EXPECT_EQ(c.Amount, 3);
