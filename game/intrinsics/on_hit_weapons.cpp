@@ -23,7 +23,7 @@ using Utilities::GameConst;
 
 void PoisonWeapon::OnFirstFrame() {
     IntrinsicWeapon::OnFirstFrame();
-    _damageVictimGetEach = static_cast<int>(static_cast<float>(damage) * 0.1f);
+    _damageVictimGetEach = static_cast<int>(static_cast<float>(damage) * Data::Fight().Weapons.PoisonShare);
 }
 
 void PoisonWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
