@@ -124,6 +124,14 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     std::string pickups = ShippedFile("pickups.json");
     pickups.replace(pickups.find("\"id\": 1"), 7, "\"id\": 9");
     Write("bad_pickups/pickups.json", pickups);
+    // And the fight's own numbers.
+    Write("bad_fight/config.json", ShippedConfig());
+    for (const char* file : {"layouts.json", "reward_config.json", "offers.json", "pools.json", "pickups.json"})
+        Write(std::string("bad_fight/") + file, ShippedFile(file));
+    std::string fight = ShippedFile("fight.json");
+    const std::string stun = "\"stun_time\": 2.5";
+    fight.replace(fight.find(stun), stun.size(), "\"stun_time\": -1");
+    Write("bad_fight/fight.json", fight);
     fs::create_directories(_dir / "folder_offers/offers.json");
     fs::create_directories(_dir / "folder/config.json");
     // Files that never end: a pipe nobody writes to, an endless device, one too large.
@@ -163,6 +171,8 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
          "pools.json: \"WeaponPool\": \"Arrow\" must be an integer from 0 to 256"},
         {"--data " + (_dir / "bad_pickups").string(), 3,
          "pickups.json: \"kinds\"[2]: \"id\" must name a power-up (0 to 1)"},
+        {"--data " + (_dir / "bad_fight").string(), 3,
+         "fight.json: \"weapons\": \"stun_time\" must be a number from 0 to 30"},
         {"--input " + (_dir / "input_folder").string(), 2, "input_folder is a folder"},
         {"--input " + (_dir / "nul.jsonl").string(), 2, "nul.jsonl line 1: holds a NUL byte"},
     };

@@ -1,5 +1,4 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/animation.hpp"
 #include "game/combat/player_equipment.hpp"
@@ -11,13 +10,11 @@
 #include "game/foundation/game_const.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/trace_reader.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
-#include <filesystem>
 
 namespace Valdrin::Testing {
 namespace {
@@ -32,10 +29,6 @@ constexpr float FRAME = 1.0f / 60;
 class SwordmanTest : public ArenaTest {
 protected:
     void SetUp() override {
-        _tracePath = std::filesystem::temp_directory_path() /
-                     ("valdrin_sword_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         ArenaTest::SetUp();
         Role::PlayerRole* player = ThePlayer();
         ASSERT_NE(player, nullptr);
@@ -46,11 +39,6 @@ protected:
             if (o->Name() == "PracticeRange" || o->CompareTag(Utilities::GameConst::ENEMY_TAG))
                 _world->Destroy(o.get());
         Frames(1);
-    }
-    void TearDown() override {
-        ArenaTest::TearDown();
-        Engine::Trace::Close();
-        std::filesystem::remove(_tracePath);
     }
 
     Role::SwordmanRole* Spawn(float x) {
@@ -72,12 +60,9 @@ protected:
         }
         return false;
     }
-    std::vector<nlohmann::json> Slashes() {
-        Engine::Trace::Close();
-        return ReadTrace(_tracePath, "slash");
-    }
+    std::vector<nlohmann::json> Slashes() const { return _trace.Events("slash"); }
 
-    std::filesystem::path _tracePath;
+    TraceCapture _trace;
     float _playerX = 0;
     float _playerY = 0;
 };
