@@ -204,7 +204,7 @@ int RunSim(Engine::World& world, const Options& o) {
     Role::PlayerRole::OnPlayerDie.Subscribe(&owner, [&] { record.Dead = true; });
     // The trace's own events, read as they happen: the figures a balance run needs come with
     // the sim's line, with or without a trace file.
-    Engine::Trace::SetReader([&counts](const Engine::Trace::Fields& e) { counts.Read(e); });
+    Engine::Trace::SetReader([&counts](const Engine::Trace::Event& e) { counts.Read(e); });
 
     const bool chain = !o.Spend.empty();
     int purchases = 0;

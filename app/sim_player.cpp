@@ -29,21 +29,21 @@ bool Shown(const Engine::Ref<Engine::SceneObject>& o) { return o && o->ActiveInH
 
 } // namespace
 
-void FightCounts::Read(const nlohmann::ordered_json& e) {
-    const std::string ev = e.value("ev", "");
+void FightCounts::Read(const Engine::Trace::Event& e) {
+    const std::string_view ev = e.Ev;
     if (ev == "throw") {
         ++Throws;
     } else if (ev == "hit") {
-        if (e.value("by", "") == "player" && e.value("target", "") != "Player") ++Hits;
+        if (e.Text("by") == "player" && e.Text("target") != "Player") ++Hits;
     } else if (ev == "enemy_death") {
-        if (e.value("by_player", false) && e.value("headshot", false)) ++HeadshotKills;
+        if (e.Flag("by_player") && e.Flag("headshot")) ++HeadshotKills;
     } else if (ev == "revive") {
         ++Revives;
     } else if (ev == "powerup") {
-        const std::string action = e.value("action", "");
+        const std::string_view action = e.Text("action");
         if (action == "use" || action == "gold" || action == "video") ++PowerUps;
     } else if (ev == "ad") {
-        if (e.value("kind", "") == "rewarded" && e.value("result", "") == "completed") ++Videos;
+        if (e.Text("kind") == "rewarded" && e.Text("result") == "completed") ++Videos;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/cli.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/core/trace.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -29,7 +30,7 @@ struct FightCounts {
     int Revives = 0;
     int Videos = 0;
 
-    void Read(const nlohmann::ordered_json& traceLine);
+    void Read(const Engine::Trace::Event& traceEvent);
     void Write(nlohmann::ordered_json& simLine) const;
 };
 

@@ -94,6 +94,7 @@ std::unique_ptr<SoundLibrary> SoundLibrary::Build() {
     l->Click = Make("click", &SfxRecipes::UiClick);
     l->LevelUp = Make("level_up", &SfxRecipes::LevelUpFanfare);
     l->ChestOpen = Make("chest_open", &SfxRecipes::ChestOpen);
+    l->Reward = Make("reward", &SfxRecipes::RewardChime);
     l->MenuMusic = Make("menu_music", &MusicRecipes::MenuLoop);
     l->GameplayMusic = Make("gameplay_music", &MusicRecipes::GameplayLoop);
     return l;
@@ -125,6 +126,7 @@ ClipRef SoundLibrary::ClipFor(ActionAudioType type) const {
     case ActionAudioType::Click: return Click;
     case ActionAudioType::LevelUp: return LevelUp;
     case ActionAudioType::ChestOpen: return ChestOpen;
+    case ActionAudioType::Reward: return Reward;
     }
     return nullptr;
 }
@@ -135,7 +137,7 @@ std::vector<ClipRef> SoundLibrary::All() const {
                              &HitBody, &HitHead, &HitFireball})
         all.insert(all.end(), list->begin(), list->end());
     for (const ClipRef& c : {WeaponHit, WeaponHitShield, SwordSwoosh, Healing, ShieldUp, CoinsOut, Click, LevelUp,
-                             ChestOpen, MenuMusic, GameplayMusic})
+                             ChestOpen, Reward, MenuMusic, GameplayMusic})
         if (c) all.push_back(c);
     return all;
 }

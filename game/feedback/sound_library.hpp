@@ -26,7 +26,7 @@ public:
     std::vector<Engine::ClipRef> EnemyDead, PlayerDead, PlayerInjury, ArrowCreated, FireballCreated, SpearCreated,
         HitBody, HitHead, HitFireball;
     Engine::ClipRef WeaponHit, WeaponHitShield, SwordSwoosh, Healing, ShieldUp, CoinsOut;
-    Engine::ClipRef Click, LevelUp, ChestOpen;
+    Engine::ClipRef Click, LevelUp, ChestOpen, Reward;
     Engine::ClipRef MenuMusic, GameplayMusic;
 
     // The clips a sound type draws from (a single clip is a list of one).

@@ -86,7 +86,7 @@ void RewardOpenerUI::StartOpening() {
     _listId.clear();
     _opening = true;
     PlaceTiles();
-    if (Engine::Trace::On()) Engine::Trace::Emit("chest", {{"level", _level}, {"rewards", _opened}});
+    if (Engine::Trace::On()) Engine::Trace::Emit("chest", {{"level", _level}, {"rewards", nlohmann::ordered_json(_opened)}});
     auto& world = GetWorld();
     world.GetScheduler().After(
         interval,

@@ -21,7 +21,7 @@ void FirebaseLogger::Send(std::string_view eventName, const Engine::AnalyticsPar
     if (!InitFirebase::IsFirebaseInitialized()) return;
     Engine::Analytics::Current().LogEvent(eventName, params);
     if (Engine::Trace::On()) {
-        auto fields = Engine::Trace::Fields::object();
+        auto fields = nlohmann::ordered_json::object();
         for (const auto& p : params) fields[p.Name] = p.Value;
         Engine::Trace::Emit("analytics", {{"name", eventName}, {"params", fields}});
     }

@@ -44,7 +44,7 @@ TEST(SoundLibrary, EveryGameplaySoundHasAudibleCleanClips) {
 
 TEST(SoundLibrary, EveryInterfaceSoundHasAnAudibleCleanClip) {
     const SoundLibrary& lib = SoundLibrary::Shared();
-    for (auto type : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen})
+    for (auto type : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen, ActionAudioType::Reward})
         ExpectHealthy(lib.ClipFor(type), ToString(type));
 }
 

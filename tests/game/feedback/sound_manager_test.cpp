@@ -57,7 +57,7 @@ protected:
     }
     void PlayEverything() {
         for (int t = 0; t < GAMEPLAY_TYPES; ++t) Manager().PlayGameplaySfx(static_cast<GameplayAudioType>(t));
-        for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen})
+        for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen, ActionAudioType::Reward})
             Manager().PlayCommonSfx(t);
     }
 
@@ -106,7 +106,7 @@ TEST_F(SoundManagerTest, EveryTypePlaysOnItsSourceAndTracesItsName) {
     PlayEverything();
     std::vector<std::string> expected;
     for (int t = 0; t < GAMEPLAY_TYPES; ++t) expected.push_back(ToString(static_cast<GameplayAudioType>(t)));
-    for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen})
+    for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen, ActionAudioType::Reward})
         expected.push_back(ToString(t));
     EXPECT_EQ(SoundNames(), expected);
     EXPECT_TRUE(Manager()._gameplaySfxSource->IsPlaying());
