@@ -8,7 +8,7 @@
 namespace Valdrin::Data {
 
 // The numbers a designer tunes a fight by (assets/data/fight.json): forces and times of the
-// throws and the weapons' powers.
+// throws and the weapons' powers, and the enemies' aim, pace and blows.
 // Times are seconds of fight time, angles degrees, forces newtons for one physics step.
 struct FightTunables {
     struct WeaponValues {
@@ -34,7 +34,36 @@ struct FightTunables {
         float PlayerMinAngle = 0;
         float PlayerMaxAngle = 0;
     };
+    struct EnemyValues {
+        float RangedHitRate = 0; // a caster's or bomber's hit rate at level 0
+        float RangedBossHitRate = 0;
+        // Percent of aim a shooting enemy gains with every throw: slow, so that one left standing
+        // grows dangerous over half a minute rather than in a few shots (new players miss a lot).
+        float HitRateStep = 0;
+        float FirstAim = 0;        // s before a ranged enemy's first aim
+        float Release = 0;         // s from the turn to the launch
+        float NextAim = 0;         // s from a launch to the next aim
+        float ThrowerMinPause = 0; // s before each aim of a spear thrower, drawn in this range
+        float ThrowerMaxPause = 0;
+        float ArrowLifetime = 0;
+        float BomberHandEmpty = 0; // s the hand stays empty after a throw
+        float CasterHandEmpty = 0;
+        float BlastForce = 0; // push of a bomb on each part it reaches
+        float WizardFirstCast = 0;
+        float WizardMinCast = 0; // s between casts, drawn in this range
+        float WizardMaxCast = 0;
+        float WizardBossMinCast = 0;
+        float WizardBossMaxCast = 0;
+        float WizardBossWarning = 0; // s the boss's orb swells before its cast
+        int WizardMaxAngle = 0;      // degrees, excluded
+        float VanishTime = 0;        // s a vanishing wizard stays hidden
+        float SwordmanWalk = 0;      // s of the walk up, whatever the distance
+        float SwordmanStop = 0;      // m right of the player
+        float SwordmanResume = 0;    // s after a respawn before swinging again
+        float DroppedSwordTime = 0;
+    };
     WeaponValues Weapons;
+    EnemyValues Enemies;
 };
 
 struct FightTunablesLoadResult {
