@@ -126,7 +126,9 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
                        std::to_string(e["amount"].get<int>()) + " " + e["text"].get<std::string>() + " > " +
                        e["to"].get<std::string>());
     const std::vector<std::string> expected{
-        "power_up 0 3 +3 " + PowerUpSheet::Get(0).itemName + " > inventory", "gold -1 " + std::to_string(killsRow.goldReward) + " +" + std::to_string(killsRow.goldReward) + " gold > gold",
+        "power_up 0 3 +3 " + PowerUpSheet::Get(0).itemName + " > inventory",
+        "gold -1 " + std::to_string(killsRow.goldReward) + " +" + std::to_string(killsRow.goldReward) +
+            " gold > gold",
         "shield 1 1 " + ShieldInfoSheet::Get(1).name + " unlocked! > card",
         "weapon 1 1 " + PlayerWeaponInfoSheet::Get(1).name + " unlocked! > card"};
     EXPECT_EQ(seen, expected);
