@@ -148,6 +148,7 @@ std::string UsageText() {
            "  --record FILE      window: write the session (seed, save, every event and frame length)\n"
            "  --replay FILE      with --headless: play a recorded session again, frame for frame; it\n"
            "                     starts from the recorded save, kept in memory, and runs all its frames\n"
+           "                     (with shot: its first --frames N, at the recorded size)\n"
            "  --save-dir DIR     keep the save here (the window's default: VALDRIN_SAVE_DIR or the user\n"
            "                     data folder)\n"
            "  --data DIR         load the data files (config.json, layouts.json, ...) from this folder\n"
@@ -358,9 +359,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         return Fail(
             "--record records a window session played by hand: no --headless, shot, sim, --input or --bot");
     if (!o.ReplayPath.empty() &&
-        (o.RunMode != Mode::Headless || !o.InputPath.empty() || !o.FrameMs.empty() || o.Seed))
-        return Fail(
-            "--replay needs --headless and takes its input, frame lengths and seed from the recording");
+        ((o.RunMode != Mode::Headless && o.RunMode != Mode::Shot) || !o.InputPath.empty() || !o.FrameMs.empty() ||
+         o.Seed))
+        return Fail("--replay needs --headless or shot and takes its input, frame lengths and seed from the "
+                    "recording");
     // A window runs at the display's pace and sim at a fixed 1/60 s.
     if (!o.FrameMs.empty() && o.RunMode != Mode::Headless && o.RunMode != Mode::Shot)
         return Fail("--frame-ms needs --headless or shot");

@@ -34,6 +34,7 @@
 #include "game/level/pickup_plan.hpp"
 #include "game/progression/config_loader.hpp"
 #include "game/progression/deserializer.hpp"
+#include "game/progression/fight_tunables.hpp"
 #include "game/progression/offer_sheet.hpp"
 #include "game/progression/reward_config_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
@@ -165,6 +166,7 @@ public:
     Data::OfferLoadResult Offers;
     Content::PoolPrewarmLoadResult Pools;
     Manager::PickupPlanLoadResult Pickups;
+    Data::FightTunablesLoadResult Fight;
     Data::Scriptable::RewardConfigLoadResult Chests;
     std::unique_ptr<Engine::SaveStore> Store;
     std::unique_ptr<Engine::SetWallClock> Clock;
@@ -225,7 +227,8 @@ std::optional<int> Session::Start(const Options& given) {
     if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*Config.Set);
     Offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(Config.Set->PowerUps.size()),
                               Data::CraftsEachWeaponNeeds());
-    if (!Offers.Sheet) {
+    if (Offers.Sheet) Offers.Error = Data::VideoPriceComplaint(Offers.Sheet->Videos);
+    if (!Offers.Sheet || !Offers.Error.empty()) {
         std::fprintf(stderr, "valdrin: %s\n", Offers.Error.c_str());
         return 3;
     }
@@ -242,6 +245,12 @@ std::optional<int> Session::Start(const Options& given) {
         return 3;
     }
     Manager::UsePickupPlan(&*Pickups.Plan);
+    Fight = Data::LoadFightTunables(dataDir / Data::FIGHT_FILE);
+    if (!Fight.Tunables) {
+        std::fprintf(stderr, "valdrin: %s\n", Fight.Error.c_str());
+        return 3;
+    }
+    Data::UseFightTunables(&*Fight.Tunables);
 
     if (!o.TracePath.empty() && !Engine::Trace::Open(o.TracePath)) {
         std::fprintf(stderr, "valdrin: cannot write the trace file %s\n", o.TracePath.c_str());
@@ -390,6 +399,7 @@ int Session::End(int code) {
     Data::UseOffers(nullptr);
     Content::UsePoolPrewarm(nullptr);
     Manager::UsePickupPlan(nullptr);
+    Data::UseFightTunables(nullptr);
     Content::UseRewardConfig(nullptr);
     Engine::Trace::Close();
     if (Store && !Store->Flush() && Opts.RunMode != Mode::Window) {

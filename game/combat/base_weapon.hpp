@@ -4,6 +4,7 @@
 #include "engine/core/ref.hpp"
 #include "engine/timing/tween.hpp"
 #include "game/foundation/enums.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <vector>
 
@@ -70,7 +71,7 @@ protected:
     bool _hit = false;
     int _currentLevel = 0;
     Engine::Vec2 _aimingSide{1, 0};
-    float _timeSelfDestroy = 0.5f;
+    float _timeSelfDestroy = Data::Fight().Weapons.SelfDestroy;
     Engine::TweenHandle _tweener;
     float _artOriginOpacity = 1;
 };

@@ -97,9 +97,17 @@ Engine::SceneObject* Factory::CreateTag(Engine::Vec2 position, bool isDeadTag) {
 }
 
 Engine::SceneObject* Factory::CreateGoldTag(Engine::Vec2 position, int value, bool sign) {
+    return GoldTagAt(position + Engine::Vec2{0, 5}, value, sign);
+}
+
+Engine::SceneObject* Factory::CreatePlayerGoldTag(Engine::Vec2 position, int value, bool sign) {
+    return GoldTagAt(position + PLAYER_GOLD_TAG_OFFSET, value, sign);
+}
+
+Engine::SceneObject* Factory::GoldTagAt(Engine::Vec2 position, int value, bool sign) {
     Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
     if (!pool || !goldTag.Build) return nullptr;
-    Engine::SceneObject* o = pool->Spawn(goldTag, position + Engine::Vec2{0, 5}, 0);
+    Engine::SceneObject* o = pool->Spawn(goldTag, position, 0);
     if (o)
         if (auto* tag = o->GetComponent<Misc::Tag>()) tag->SetValue(value, sign);
     return o;

@@ -62,6 +62,9 @@ public:
     void CreateClash(Engine::Vec2 position);
     Engine::SceneObject* CreateTag(Engine::Vec2 position, bool isDeadTag);
     Engine::SceneObject* CreateGoldTag(Engine::Vec2 position, int value, bool sign);
+    // Gold the player standing at `position` gains or loses, beside its health bar: rising from
+    // over its head, the value would run through the health number.
+    Engine::SceneObject* CreatePlayerGoldTag(Engine::Vec2 position, int value, bool sign);
     // The health a hit took, floating up from over the fighter standing at `position`.
     Engine::SceneObject* CreateDamageTag(Engine::Vec2 position, int damage, bool onPlayer);
 
@@ -69,10 +72,13 @@ public:
 
     // Beside a standing fighter's head, clear of its health bar, the gold and the marks.
     static constexpr Engine::Vec2 DAMAGE_TAG_OFFSET{1.6f, 3.8f};
+    // Right of the player's health bar (4.6 wide at 5.5 over its feet), level with it.
+    static constexpr Engine::Vec2 PLAYER_GOLD_TAG_OFFSET{4.0f, 4.9f};
     // Just over the meeting point, so the burst does not cover it.
     static constexpr Engine::Vec2 BLOCKED_TAG_OFFSET{0, 1.2f};
 
 private:
+    Engine::SceneObject* GoldTagAt(Engine::Vec2 position, int value, bool sign);
     Engine::SceneObject* Launch(const std::vector<Engine::Template>& list, int id, const Engine::Transform& initTrans,
                                 float force, Role::BaseRole* owner);
 };

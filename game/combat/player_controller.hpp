@@ -2,6 +2,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <vector>
 
@@ -15,8 +16,8 @@ namespace Valdrin::Control {
 // beyond a small dead zone sets the power, and a dotted line previews the flight.
 class PlayerController : public Engine::Component {
 public:
-    float _originForce = 700;
-    float _forcePerUnit = 200;
+    float _originForce = Data::Fight().Weapons.OriginForce;
+    float _forcePerUnit = Data::Fight().Weapons.ForcePerUnit;
 
     void DelayCanAttack() { _isPlayCastAnim = false; }
     float CurrentForce() const { return _currentForce; }
@@ -41,7 +42,7 @@ private:
     Engine::Vec3 _mousePosition;
     float _distanceBetween = 0;
     float _angle = 0;
-    float _timeDelay = 0.125f;
+    float _timeDelay = Data::Fight().Weapons.AimRepeat;
     float _timeCounter = 0;
     std::vector<Engine::Vec3> _tempListPosition;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/core/event.hpp"
 #include "game/combat/base_role.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <string>
 
@@ -22,7 +23,7 @@ public:
     float _startMaxAngle = 60;
     Engine::Ref<Engine::SceneObject> UpperBodyTrans;
     Engine::Ref<Control::LineController> Line;
-    float _defaultTimeProtectionExist = 0.75f;
+    float _defaultTimeProtectionExist = Data::Fight().Weapons.PlayerBubbleTime;
     Engine::Ref<Engine::SceneObject> _protection;
     // Where the bubble's centre sits relative to the fighter's feet.
     Engine::Vec2 BubbleOffset{0, 2.6f};

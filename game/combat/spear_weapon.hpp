@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/combat/base_weapon.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Weapon {
 
@@ -9,7 +10,9 @@ namespace Valdrin::Weapon {
 class SpearWeapon : public BaseWeapon {
 public:
     bool usePlayerData = true;
-    int fireTimes = 3;
+    int fireTimes = Data::Fight().Weapons.EnemyFireTimes;
+    // A shard of a split spear strikes as hard as the spear it split from; 0: a spear of its own.
+    int splitDamage = 0;
 
 protected:
     void OnFirstFrame() override;
@@ -24,7 +27,7 @@ protected:
 class WeaponRotate : public Engine::Component {
 public:
     bool isClockwise = true;
-    float _timeACircle = 0.2f;
+    float _timeACircle = Data::Fight().Weapons.SpinTurn;
 
 protected:
     void OnCreate() override;

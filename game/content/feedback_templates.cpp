@@ -42,6 +42,8 @@ const Engine::ScreenSpec& InformScreenSpec() {
         {
             // Centred; `position` y is its top once slid in, `size` x the widest it may grow.
             {"Toast", {"position", "size", "text_size"}},
+            // A reward's confirmation: `size` x the widest its pill grows, y its height.
+            {"Reward", {"size", "text_size", "color"}},
         }};
     return spec;
 }
@@ -52,6 +54,14 @@ void AuthorInforms(Manager::InformManager& manager) {
     manager.warning = Toast("Warning", InformType::Warning, pal.Warning, 1.6f);
     // Alerts stay up longest: they tell the player something went wrong.
     manager.alert = Toast("Alert", InformType::Alert, pal.Alert, 2.0f);
+    const Engine::WidgetLayout& reward = Layouts().Screen(SCREEN)["Reward"];
+    manager.reward = {"RewardFlight", [size = reward.Size, text = reward.TextSize, edge = reward.Tint](Engine::SceneObject& root) {
+                          auto* flight = root.AddComponent<Misc::RewardFlight>();
+                          flight->MaxWidth = size.x;
+                          flight->Height = size.y;
+                          flight->TextSize = text;
+                          flight->Edge = edge;
+                      }};
 }
 
 Misc::HeadshotCombo* PlaceHeadshotCombo(Engine::World& world) {

@@ -23,6 +23,7 @@
 #include "game/enemies/player_skilled_controller.hpp"
 #include "game/feedback/hit_feedback.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Content {
 
@@ -142,9 +143,10 @@ void BuildPlayer(SceneObject& root, bool unattended, const Control::SkilledBotSe
     role->Line = dots;
     role->_protection = bubble;
     role->stand = stand;
-    // The arm from 55 degrees down to level: throws leave between 5 and 60 degrees up.
-    role->_startMinAngle = -55;
-    role->_startMaxAngle = 0;
+    // The arm's range, from below level up to level: with the torso's own tilt, throws leave
+    // between 5 and 60 degrees up.
+    role->_startMinAngle = Data::Fight().Weapons.PlayerMinAngle;
+    role->_startMaxAngle = Data::Fight().Weapons.PlayerMaxAngle;
     for (auto* p : rig.Parts)
         role->BodyPart.emplace_back(p);
     role->TheHeadPart = rig.HeadPart;

@@ -136,6 +136,9 @@ const Engine::ScreenSpec& GameplayHudSpec() {
                                              {"NextLevel", FRAME},
                                              {"LevelNumber", TEXT},
                                              {"HpBossBar", BOX},
+                                             // A dark plate under the name: white letters
+                                             // alone are lost on the pale arenas.
+                                             {"BossName.Plate", {"position", "size", "color", "corner"}},
                                              {"BossName", TEXT},
                                              {"BossBar", FRAME},
                                              {"BossBar.Fill", FILL},
@@ -175,6 +178,7 @@ void BuildGameplayHud(Engine::World& w) {
     // The boss: its name over its health bar, in the progress bar's place.
     SceneObject* boss = Node(w, "HpBossBar", root, L["HpBossBar"]);
     hud->hpBossBar = boss;
+    AddPanel(w, "BossNamePlate", boss, L["BossName.Plate"])->Shadow = false;
     hud->bossNameText = AddLabel(w, "BossName", boss, L["BossName"], "");
     hud->hpBossImage = AddBar(w, "BossBar", boss);
     boss->SetActive(false);

@@ -126,6 +126,7 @@ void BuildHomeScreen(World& w) {
     SceneObject* coin = w.CreateObject("Coin", goldBar);
     Rect(coin, L["Gold.Coin"]);
     AddPanel(coin, L["Gold.Coin"])->Shadow = false;
+    ui->goldCoinTrans = coin->GetComponent<RectTransform>();
     Label* gold = AddText(w, goldBar, "Value", "0", L["Gold.Value"]);
     gold->Align = Engine::TextAlign::Left;
     ui->goldText = gold;
@@ -157,6 +158,7 @@ void BuildHomeScreen(World& w) {
     // Inventory, bottom left; the sheet it opens covers it.
     Button* inventoryButton = AddButton(w, canvas, "InventoryButton", "Inventory", L["InventoryButton"],
                                         call(&UI::UIManager::OnInventoryOpen));
+    ui->inventoryButtonTrans = inventoryButton->GetComponent<RectTransform>();
 
     // More gold: parked past the right edge, slides in while the inventory is open.
     Button* more =

@@ -63,6 +63,7 @@ void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index
         picture->Rotation = look.Rotation;
     }
     item->_rewardText = offer.Text;
+    item->_name = offer.Name;
     Label* rewards = AddText(w, root, "Rewards", "", L["Card.Rewards"]);
     rewards->Bold = false;
     rewards->Wrap = true;

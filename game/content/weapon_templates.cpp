@@ -12,6 +12,7 @@
 #include "game/intrinsics/on_hit_weapons.hpp"
 #include "game/content/layers.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <string>
 
@@ -202,7 +203,7 @@ void BuildThrown(SceneObject& root, const WeaponLook& look, int id, bool intrins
     spear->aiming = Utilities::WeaponAiming::Left2Right;
     spear->Trail = trail;
     spear->haveExistingTime = true;
-    spear->timeExisting = 1.6f;
+    spear->timeExisting = Data::Fight().Weapons.SpearLifetime;
     spear->usePlayerData = usePlayerData;
     if (auto* armed = dynamic_cast<Weapon::IntrinsicWeapon*>(spear)) armed->effectObject = glow;
 }

@@ -29,6 +29,19 @@ Misc::Inform* InformManager::CreateInform(InformType type, std::string_view cont
     return inform;
 }
 
+Misc::RewardFlight* InformManager::CreateReward(std::string_view text, Misc::RewardFlight::Icon icon,
+                                                Engine::Vec2 from, Engine::Vec2 to) {
+    if (!reward.Build) return nullptr;
+    Engine::SceneObject* o = GetWorld().Instantiate(reward);
+    auto* flight = o ? o->GetComponent<Misc::RewardFlight>() : nullptr;
+    if (!flight) return nullptr;
+    flight->Text = text;
+    flight->Kind = icon;
+    flight->From = from;
+    flight->To = to;
+    return flight;
+}
+
 void InformManager::Post(InformType type, std::string content) {
     _posted.push_back({type, std::move(content)});
 }

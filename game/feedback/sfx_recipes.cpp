@@ -339,4 +339,21 @@ Buffer SfxRecipes::ChestOpen() {
     return Master(std::move(b), 0.75f);
 }
 
+Buffer SfxRecipes::RewardChime() {
+    Synth s(1919);
+    Buffer b = Synth::Silence(0.75f);
+    // Something gained: a bright two-note rise with a coin's ring over it, short enough to follow
+    // a tap at once.
+    const int rise[] = {84, 91}; // C6 G6
+    for (int i = 0; i < 2; ++i)
+        s.Add(b, Note{.Wave = W::Triangle, .Start = 0.07f * static_cast<float>(i), .Frequency = Hz(rise[i]),
+                      .Gain = 0.4f, .Env = {.Attack = 0.004f, .Decay = 0.32f, .Release = 0.05f}});
+    s.Add(b, Note{.Wave = W::Sine, .Start = 0.07f, .Frequency = Hz(103), .Gain = 0.15f,
+                  .Env = {.Attack = 0.002f, .Decay = 0.25f, .Release = 0.04f}});
+    s.Add(b, Note{.Wave = W::Noise, .Gain = 0.12f, .Env = Hit(0.03f, 0.0005f), .Filter = F::HighPass, .Cutoff = 7000,
+                  .Resonance = 0.7f});
+    Synth::Echo(b, 0.09f, 0.3f, 2);
+    return Master(std::move(b), 0.6f);
+}
+
 } // namespace Valdrin::Manager

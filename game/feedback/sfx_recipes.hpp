@@ -26,6 +26,7 @@ struct SfxRecipes {
     static std::vector<float> UiClick();
     static std::vector<float> LevelUpFanfare();
     static std::vector<float> ChestOpen();
+    static std::vector<float> RewardChime();
 };
 
 } // namespace Valdrin::Manager

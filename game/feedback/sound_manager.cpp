@@ -75,6 +75,7 @@ void SoundManager::AuthorDefaults() {
     one(clickClip, lib.Click);
     one(levelUpClip, lib.LevelUp);
     one(chestOpen, lib.ChestOpen);
+    one(rewardClip, lib.Reward);
 }
 
 void SoundManager::Load() {
@@ -219,6 +220,7 @@ void SoundManager::PlayCommonSfx(ActionAudioType type) {
     case ActionAudioType::Click: _tempClip = clickClip; break;
     case ActionAudioType::LevelUp: _tempClip = levelUpClip; break;
     case ActionAudioType::ChestOpen: _tempClip = chestOpen; break;
+    case ActionAudioType::Reward: _tempClip = rewardClip; break;
     }
     if (!_sfxOn || !_tempClip || !_commonSfxSource) return;
     _commonSfxSource->PlayOneShot(_tempClip);

@@ -28,7 +28,7 @@ public:
     std::vector<Engine::ClipRef> enemyDeadClips, playerDeadClips, playerInjuryClips, arrowCreatedClips,
         fireballCreatedClips, spearCreatedClips, hitBodyClips, hitHeadClips, hitFireballClips;
     Engine::ClipRef weaponHit, weaponHitShield, swordSwoosh, shieldUp, healing, coinsOut;
-    Engine::ClipRef clickClip, levelUpClip, chestOpen;
+    Engine::ClipRef clickClip, levelUpClip, chestOpen, rewardClip;
 
     bool IsBGMPlaying();
     bool IsSFXPlaying();

@@ -31,7 +31,7 @@ const char* ToString(GameplayAudioType type) {
 }
 
 const char* ToString(ActionAudioType type) {
-    static const char* const names[] = {"Click", "LevelUp", "ChestOpen"};
+    static const char* const names[] = {"Click", "LevelUp", "ChestOpen", "Reward"};
     return Pick(names, static_cast<int32_t>(type));
 }
 

@@ -51,7 +51,7 @@ enum class GameplayAudioType : int32_t {
     CoinsOut = 14,
 };
 
-enum class ActionAudioType : int32_t { Click = 0, LevelUp = 1, ChestOpen = 2 };
+enum class ActionAudioType : int32_t { Click = 0, LevelUp = 1, ChestOpen = 2, Reward = 3 };
 
 enum class RewardType : int32_t { Gold = 0, UnlockWeapon = 1, CraftWeapon = 2, UnlockHelmet = 3, UnlockShield = 4, Item = 5 };
 

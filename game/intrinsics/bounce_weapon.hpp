@@ -2,6 +2,7 @@
 
 #include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Weapon {
 
@@ -11,7 +12,7 @@ namespace Valdrin::Weapon {
 class BounceWeapon : public IntrinsicWeaponOf<BounceWeaponSheet> {
 public:
     BounceWeapon() : IntrinsicWeaponOf(Utilities::WeaponIntrinsicType::Bounce, false) {}
-    float _maxAngle = 25; // degrees
+    float _maxAngle = Data::Fight().Weapons.BounceAngle; // degrees
 
     float BaseForce() const { return _baseForce; }
     void SetForce(float force) override;

@@ -4,6 +4,7 @@
 #include "engine/timing/ease.hpp"
 #include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Weapon {
 
@@ -11,9 +12,9 @@ namespace Valdrin::Weapon {
 class BecomeBiggerWeapon : public IntrinsicWeaponOf<BecomeBiggerWeaponSheet> {
 public:
     BecomeBiggerWeapon() : IntrinsicWeaponOf(Utilities::WeaponIntrinsicType::Bigger, true) {}
-    float _scaleRate = 2.2f;
+    float _scaleRate = Data::Fight().Weapons.GrowScale;
     bool _scaleImmediately = false;
-    float _timeScaling = 0.35f; // s
+    float _timeScaling = Data::Fight().Weapons.GrowTime; // s
     Engine::Ease _ease = Engine::Ease::Linear;
 
 protected:
@@ -38,7 +39,7 @@ private:
 class CreateShieldWeapon : public IntrinsicWeaponOf<CreateShieldSheet> {
 public:
     CreateShieldWeapon() : IntrinsicWeaponOf(Utilities::WeaponIntrinsicType::CreateShield, true) {}
-    float _timeShieldExist = 2.0f; // s; 0 or less: the player's own bubble time
+    float _timeShieldExist = Data::Fight().Weapons.ShieldTime; // s; 0 or less: the player's own bubble time
 
 protected:
     void OnArmed() override;
@@ -48,8 +49,8 @@ protected:
 class SplitWeapon : public IntrinsicWeaponOf<SplitWeaponSheet> {
 public:
     SplitWeapon() : IntrinsicWeaponOf(Utilities::WeaponIntrinsicType::Split, true) {}
-    float _timeBeginSplitWeapon = 0.25f; // s after launch
-    float _angleEach = 12;               // degrees between neighbours of the fan
+    float _timeBeginSplitWeapon = Data::Fight().Weapons.SplitDelay; // s after launch
+    float _angleEach = Data::Fight().Weapons.SplitFan;              // degrees between neighbours of the fan
     Engine::Template weaponClonePrefab;
 
     int NumberSplit() const { return _numberSplit; }

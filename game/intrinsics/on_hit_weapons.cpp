@@ -23,7 +23,7 @@ using Utilities::GameConst;
 
 void PoisonWeapon::OnFirstFrame() {
     IntrinsicWeapon::OnFirstFrame();
-    _damageVictimGetEach = static_cast<int>(static_cast<float>(damage) * 0.1f);
+    _damageVictimGetEach = static_cast<int>(static_cast<float>(damage) * Data::Fight().Weapons.PoisonShare);
 }
 
 void PoisonWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
@@ -133,12 +133,12 @@ void GoldStealWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
     Engine::Transform* player = Role::Player::Trans();
     Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::CoinsOut);
     if (usePlayerData) {
-        if (player) factory.CreateGoldTag(player->Position(), n, true);
+        if (player) factory.CreatePlayerGoldTag(player->Position(), n, true);
         data.AddGold(n);
         TraceEffect(takenRole.Object().Name(), n);
         return;
     }
-    if (player) factory.CreateGoldTag(player->Position(), n, false);
+    if (player) factory.CreatePlayerGoldTag(player->Position(), n, false);
     if (owner) factory.CreateGoldTag(owner->ThisTrans().Position(), n, true);
     const int taken = std::min(data.Gold(), n);
     data.MinusGold(taken);

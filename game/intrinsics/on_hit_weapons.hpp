@@ -3,6 +3,7 @@
 #include "engine/core/world.hpp"
 #include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Weapon {
 
@@ -13,9 +14,9 @@ class PoisonWeapon : public IntrinsicWeaponOf<PoisonWeaponSheet> {
 public:
     PoisonWeapon() : IntrinsicWeaponOf(Utilities::WeaponIntrinsicType::Poison, true) {}
 
-    float _victimGetPoisonTimeEach = 0.5f; // s between ticks; a weapon with 0 or less never poisons
+    float _victimGetPoisonTimeEach = Data::Fight().Weapons.PoisonTick; // s between ticks; a weapon with 0 or less never poisons
     bool _getPoisonUntilDead = false;
-    float _timeVictimGetPoison = 2.2f; // s of counted poison
+    float _timeVictimGetPoison = Data::Fight().Weapons.PoisonTime; // s of counted poison
     // The green puff each tick raises on the victim (from the effect pool).
     Engine::Template tickEfx;
 
@@ -74,7 +75,7 @@ private:
 class StunnedWeapon : public IntrinsicWeaponOf<StunnedWeaponWeaponSheet> {
 public:
     StunnedWeapon() : IntrinsicWeaponOf(Utilities::WeaponIntrinsicType::StunnedWeapon, false) {}
-    float _timeStunned = 2.5f;
+    float _timeStunned = Data::Fight().Weapons.StunTime;
     void TakingIntrinsic(Role::BaseRole& takenRole) override;
 };
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/component.hpp"
 #include "engine/timing/routine.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Role {
 class BaseRole;
@@ -38,7 +39,7 @@ private:
 // Turns the stun mark's stars over the fighter's head.
 class StunMarkSpin : public Engine::Component {
 public:
-    float DegreesPerSecond = 240;
+    float DegreesPerSecond = Data::Fight().Weapons.StunSpin;
 
 protected:
     void OnFrame() override;

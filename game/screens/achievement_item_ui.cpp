@@ -9,6 +9,7 @@
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/progression/achievement_handler.hpp"
+#include "game/screens/reward_confirm.hpp"
 
 #include <algorithm>
 #include <string>
@@ -79,8 +80,11 @@ void AchievementItemUI::ShowClaimable(bool claimable) {
 
 void AchievementItemUI::Claim() {
     Manager::SoundManager::Instance().PlayCommonSfx(Utilities::ActionAudioType::Click);
+    const int paid = _data ? _data->currentGoldReward : 0;
     if (_data && _data->reachAnAchievement && _data->ClaimCurrentAchievement()) {
         AchievementHandler::ReportClaim(type, *_data);
+        ConfirmReward(GainOf(Data::RewardData{Utilities::RewardType::Gold, 0, paid}),
+                      rewardButton ? &rewardButton->Object() : &Object());
         UpdateData();
         return;
     }

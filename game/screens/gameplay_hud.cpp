@@ -147,7 +147,7 @@ void GameplayHud::OnHeadshotCombo(int value) {
     const int bonus = std::min(value, MAX_COMBO_BONUS);
     if (bonus <= 0) return;
     if (Engine::Transform* player = Role::Player::Trans(); player && Manager::Factory::HasInstance())
-        Manager::Factory::Instance().CreateGoldTag(player->Position(), bonus, true);
+        Manager::Factory::Instance().CreatePlayerGoldTag(player->Position(), bonus, true);
     Manager::GoldRules::Grant(bonus);
 }
 

@@ -14,6 +14,7 @@
 #include "game/progression/config_tables.hpp"
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/reward_confirm.hpp"
 #include "game/screens/screen_transition.hpp"
 #include "game/screens/stuff_info.hpp"
 #include "game/screens/upgrade_weapon_ui.hpp"
@@ -158,7 +159,9 @@ void ItemCard::Refresh() {
     Show(equipButton, owned);
     Show(upgradeButton, owned && kind == StuffType::Weapon);
     if (numberOfGoldToUnlock) numberOfGoldToUnlock->Text = std::to_string(price);
-    if (currentAdsNumber) currentAdsNumber->Text = "Video " + FormatText("{0}/{1}", {videos, videosNeeded});
+    if (currentAdsNumber)
+        currentAdsNumber->Text = "Video " + FormatText("{0}/{1}", {videos, videosNeeded}) + "\n(" +
+                                 Manager::VideoAllowance::LeftToday(Data::VideoPlacement::Unlock) + ")";
     const bool equipped = Equipped();
     if (kind == StuffType::Weapon) {
         if (equipButton) equipButton->Interactable = !equipped;
@@ -191,6 +194,7 @@ void ItemCard::UnlockByGold() {
         result = EquipmentRules::UnlockShieldByGold(_id);
         break;
     }
+    if (result == PurchaseResult::Done) ConfirmUnlock(goldUnlock.Get());
     if (result == PurchaseResult::Done || result == PurchaseResult::AlreadyOwned ||
         result == PurchaseResult::NoRecord)
         return;
@@ -224,11 +228,22 @@ void ItemCard::WatchAds() {
 
 void ItemCard::OnViewedAds() {
     Manager::VideoAllowance::Spend(Data::VideoPlacement::Unlock);
+    const bool owned = Owned();
     if (kind == StuffType::Weapon)
         EquipmentRules::WeaponVideoWatched(_id);
     else if (kind == StuffType::Shield)
         EquipmentRules::ShieldVideoWatched(_id);
+    if (!owned && Owned()) ConfirmUnlock(adsUnlock.Get());
     Refresh();
+}
+
+void ItemCard::ConfirmUnlock(const Engine::Button* pressed) {
+    const Utilities::RewardType type = kind == StuffType::Weapon   ? Utilities::RewardType::UnlockWeapon
+                                       : kind == StuffType::Helmet ? Utilities::RewardType::UnlockHelmet
+                                                                   : Utilities::RewardType::UnlockShield;
+    // The card now holds what was bought: the confirmation lands on its picture.
+    ConfirmReward(GainOf(Data::RewardData{type, _id, 1}), pressed ? &pressed->Object() : &Object(),
+                  artwork ? &artwork->Object() : nullptr);
 }
 
 void ItemCard::SetEquip() {

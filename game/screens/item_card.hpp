@@ -57,6 +57,8 @@ private:
     bool Owned() const;
     bool Equipped() const;
     void Warn(const char* text);
+    // What was just unlocked, flying from the button pressed onto the card's picture.
+    void ConfirmUnlock(const Engine::Button* pressed);
     void Click();
 
     ButtonShake _goldPunch;

@@ -14,6 +14,7 @@
 #include "game/progression/video_allowance.hpp"
 #include "game/progression/weapon_common_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
+#include "game/screens/reward_confirm.hpp"
 #include "game/services/ads_manager.hpp"
 
 #include <algorithm>
@@ -122,6 +123,7 @@ void ShopItemUI::Claim() {
     }
     for (const Data::RewardData& reward : _listReward)
         reward.Reward();
+    if (!_listReward.empty()) ConfirmReward(GainOf(_listReward, _name), &Object());
 }
 
 } // namespace Valdrin::UI::Misc

@@ -29,6 +29,8 @@ public:
     // The video button's caption: how many videos are left today, or the cool-down.
     Engine::Ref<Engine::Label> videoText;
     std::string _rewardText;
+    // The item's name, which a confirmation of several rewards shows.
+    std::string _name;
     // The gold button, shaken when the player is short of gold.
     Engine::Ref<Engine::RectTransform> btnAction;
     bool _useReward = true;

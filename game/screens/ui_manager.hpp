@@ -35,6 +35,9 @@ public:
     Engine::Ref<InventorySlide> inventory;
     Engine::Ref<Engine::RectTransform> moreGoldBtnTrans;
     Engine::Ref<Engine::RectTransform> logoTrans;
+    // Where a reward's confirmation flies: gold to the coin, goods to the inventory button.
+    Engine::Ref<Engine::RectTransform> goldCoinTrans;
+    Engine::Ref<Engine::RectTransform> inventoryButtonTrans;
     Engine::Ref<Popup> SettingsPopUp;
     Engine::Ref<Popup> AchievementPopUp;
     Engine::Ref<Popup> ShopPopUp;

@@ -131,11 +131,11 @@ TEST(CommandLine, RefusesWhatItDoesNotKnowWithOneLine) {
          "--think, --retry, --no-claims, --no-powerups, --no-revive, --plan, --collect and --data, not --seed "
          "(see --help)"},
         {{"--replay", "r.jsonl"},
-         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
-         "(see --help)"},
+         "valdrin: --replay needs --headless or shot and takes its input, frame lengths and seed from the "
+         "recording (see --help)"},
         {{"--replay", "r.jsonl", "--headless", "--seed", "4"},
-         "valdrin: --replay needs --headless and takes its input, frame lengths and seed from the recording "
-         "(see --help)"},
+         "valdrin: --replay needs --headless or shot and takes its input, frame lengths and seed from the "
+         "recording (see --help)"},
     };
     for (const Case& c : cases) {
         auto r = ParseCommandLine(c.args);
@@ -347,8 +347,10 @@ TEST_F(ProgramTest, AReplayedDragThrowsAndTheTraceSaysWhereItStuck) {
     EXPECT_EQ(events.substr(0, 12), "throw stick ");
 }
 
-// The fixture is a window session recorded by hand under a virtual display, with two stalls of
-// the process in it: its frames run from under 1 ms to over 250 ms.
+// The fixture is a real window session, played under a virtual display by scripts/record-session
+// with X pointer events: the shop's coin pouch bought for a video (its reward confirmed), Play, the
+// first fight's throw hint, drags with their power reading, and throws until an archer's arrow
+// knocked a spear aside. Its frames run at the window's own uneven pace.
 TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
     const std::string session = std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session.jsonl";
     std::vector<double> lengths;
@@ -359,8 +361,8 @@ TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
         auto j = nlohmann::json::parse(line);
         if (j.contains("dt")) lengths.push_back(j["dt"]);
     }
-    ASSERT_GT(lengths.size(), 300u);
-    EXPECT_GT(*std::max_element(lengths.begin(), lengths.end()), 0.2);
+    ASSERT_GT(lengths.size(), 1000u);
+    EXPECT_GT(*std::max_element(lengths.begin(), lengths.end()), 0.05);
     EXPECT_LT(*std::min_element(lengths.begin() + 1, lengths.end()), 0.016);
 
     auto read = [](const fs::path& p) {
@@ -369,27 +371,31 @@ TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
         t << in.rdbuf();
         return t.str();
     };
-    // The window's trace of the session, beside it. The whole trace matched when it was recorded;
-    // what the enemies do changes whenever they are tuned, so the test holds the replay to the
-    // events the session's own input and frame lengths decide: the scene, the level's start in
-    // game time, and each throw's frame, force and angle.
-    auto decided = [](const std::string& trace) {
+    // The window's trace of the session, beside it, less its analytics events: the window logs them
+    // to its save folder, and a replay keeps its save in memory. When the fight or the tables change,
+    // the session plays differently: record it again with scripts/record-session.
+    auto played = [](const std::string& trace) {
         std::istringstream lines(trace);
-        std::string kept;
+        std::vector<std::string> kept;
         for (std::string line; std::getline(lines, line);)
-            if (line.find("\"ev\":\"throw\"") != std::string::npos ||
-                line.find("\"ev\":\"level_start\"") != std::string::npos ||
-                line.find("\"ev\":\"scene_load\"") != std::string::npos)
-                kept += line + "\n";
+            if (line.find("\"ev\":\"analytics\"") == std::string::npos) kept.push_back(line);
         return kept;
     };
+    const std::vector<std::string> window =
+        played(read(std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session_trace.jsonl"));
+    for (const char* what : {R"("ev":"reward")", R"("action":"show")", R"("ev":"throw")", R"("ev":"clash")"})
+        EXPECT_TRUE(std::any_of(window.begin(), window.end(),
+                                [what](const std::string& l) { return l.find(what) != std::string::npos; }))
+            << what;
     fs::path trace = _dir / "replay.jsonl";
     Outcome r = Valdrin("--replay " + session + " --headless --trace " + trace.string());
     ASSERT_EQ(r.Code, 0) << r.Err;
-    const std::string window =
-        decided(read(std::string(VALDRIN_FIXTURES_DIR) + "/recorded_session_trace.jsonl"));
-    EXPECT_EQ(std::count(window.begin(), window.end(), '\n'), 4);
-    EXPECT_EQ(decided(read(trace)), window);
+    const std::vector<std::string> replayed = played(read(trace));
+    const auto differ = std::mismatch(window.begin(), window.end(), replayed.begin(), replayed.end());
+    EXPECT_EQ(replayed.size(), window.size());
+    if (differ.first != window.end())
+        ADD_FAILURE() << "the replay parts from the window at\n  " << *differ.first << "\n  "
+                      << (differ.second != replayed.end() ? *differ.second : "(its end)");
 
     // The replay starts from the recorded save, and leaves the one on disk alone.
     const std::string header = text.substr(0, text.find('\n'));
@@ -398,7 +404,7 @@ TEST_F(ProgramTest, ARecordedWindowSessionReplaysHeadlessToTheSameTrace) {
     fs::path withWeapon = Write("weapon.jsonl", patched.dump() + text.substr(header.size()));
     r = Valdrin("--replay " + withWeapon.string() + " --headless --trace " + trace.string());
     ASSERT_EQ(r.Code, 0) << r.Err;
-    EXPECT_NE(read(trace).find("\"ev\":\"throw\",\"frame\":107,\"weapon\":3"), std::string::npos);
+    EXPECT_NE(read(trace).find("\"ev\":\"throw\",\"frame\":600,\"weapon\":3"), std::string::npos);
     EXPECT_FALSE(fs::exists(_dir / "save" / "save.db"));
 
     fs::path plain = Write("plain.jsonl", text.substr(header.size() + 1));

@@ -42,6 +42,25 @@ std::string Out(const std::string& command) {
     return std::regex_search(command, m, std::regex("--out (\\S+\\.png)")) ? m[1].str() : "";
 }
 
+int FramesOf(const std::string& command) {
+    std::smatch m;
+    return std::regex_search(command, m, std::regex("--frames (\\d+)")) ? std::stoi(m[1].str()) : 0;
+}
+
+// Whether the command's pointer input (an --input file or a recording) holds the pointer down as
+// its last frame runs.
+bool PressedAtEnd(const std::string& command, int frames) {
+    std::smatch m;
+    if (!std::regex_search(command, m, std::regex("--(?:input|replay) (\\S+)"))) return false;
+    std::ifstream in(REPO / m[1].str());
+    bool down = false;
+    for (std::string line; std::getline(in, line);) {
+        const json e = json::parse(line);
+        if (e.contains("type") && e.contains("x") && e["frame"].get<int>() < frames) down = e["type"] != "up";
+    }
+    return down;
+}
+
 // What the trace says stands at its end.
 struct Scene {
     std::map<std::string, int> Alive; // normal enemies by kind
@@ -49,8 +68,10 @@ struct Scene {
     std::set<std::string> Popups;     // open
     std::vector<json> All;
     int Last = 0;
+    int Frames = 0;       // the frames the picture's command ran
+    bool Pressed = false; // the pointer held down at the end (a drag in progress)
 
-    explicit Scene(const fs::path& trace) : All(Valdrin::Testing::ReadTrace(trace)) {
+    Scene(const fs::path& trace, int frames) : All(Valdrin::Testing::ReadTrace(trace)), Frames(frames) {
         for (const json& j : All) {
             Last = std::max(Last, j["frame"].get<int>());
             const std::string ev = j["ev"];
@@ -76,6 +97,29 @@ struct Scene {
     }
 };
 
+void HintUp(const Scene& s) {
+    EXPECT_EQ(s.LastOf("hint")["action"], "show");
+    EXPECT_TRUE(s.LastOf("throw").is_null()) << "no spear thrown yet";
+}
+
+// The first drag, its power reading on the aim line.
+void StillAiming(const Scene& s) {
+    HintUp(s);
+    EXPECT_TRUE(s.Pressed) << "mid-drag";
+}
+
+// A confirmation is up for about 80 frames at 60 a second (fewer in a window's slower frames).
+void RewardInFlight(const Scene& s) {
+    const json reward = s.LastOf("reward");
+    ASSERT_FALSE(reward.is_null());
+    EXPECT_EQ(reward["to"], "gold");
+    EXPECT_GE(reward["frame"].get<int>(), s.Frames - 60) << "still in the air";
+}
+
+void Clashed(const Scene& s) {
+    EXPECT_GE(s.LastOf("clash").value("frame", -100), s.Last - 10);
+}
+
 // What each picture must show, by its file name.
 const std::map<std::string, std::function<void(const Scene&)>>& Expectations() {
     static const std::map<std::string, std::function<void(const Scene&)>> table{
@@ -84,14 +128,16 @@ const std::map<std::string, std::function<void(const Scene&)>>& Expectations() {
         {"toast.png", [](const Scene& s) { EXPECT_EQ(s.LastOf("notification")["action"], "deliver"); }},
         {"four.png", [](const Scene& s) { EXPECT_EQ(s.KindsAlive(), 4) << "the four wave kinds together"; }},
         {"bomber.png", [](const Scene& s) { EXPECT_EQ(s.Boss, "Bomber"); }},
-        {"hint.png", [](const Scene& s) { EXPECT_EQ(s.LastOf("hint")["action"], "show"); }},
-        {"aim.png",
-         [](const Scene& s) {
-             EXPECT_EQ(s.LastOf("hint")["action"], "show");
-             EXPECT_TRUE(s.LastOf("throw").is_null()) << "still aiming";
-         }},
-        {"clash.png", [](const Scene& s) { EXPECT_GE(s.LastOf("clash").value("frame", -100), s.Last - 10); }},
-        {"clash_wide.png", [](const Scene& s) { EXPECT_GE(s.LastOf("clash").value("frame", -100), s.Last - 10); }},
+        {"hint.png", HintUp},
+        {"aim.png", StillAiming},
+        {"aim_wide.png", StillAiming},
+        {"session_hint.png", HintUp},
+        {"session_aim.png", StillAiming},
+        {"clash.png", Clashed},
+        {"clash_wide.png", Clashed},
+        {"session_clash.png", Clashed},
+        {"session_reward.png", RewardInFlight},
+        {"reward_wide.png", RewardInFlight},
         {"notice.png", [](const Scene& s) { EXPECT_EQ(s.LastOf("popup")["name"], "PopUpAdsNotAvailable"); }},
         {"pickup.png",
          [](const Scene& s) {
@@ -140,7 +186,8 @@ TEST_F(ReadmePicturesTest, EachExamplePictureShowsWhatTheTextSays) {
         auto expect = Expectations().find(out);
         ASSERT_NE(expect, Expectations().end()) << "no check for " << out << ": add what it must show";
         SCOPED_TRACE(command);
-        const Scene scene(trace);
+        Scene scene(trace, FramesOf(command));
+        scene.Pressed = PressedAtEnd(command, scene.Frames);
         expect->second(scene);
         checked.insert(out);
     }

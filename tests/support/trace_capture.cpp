@@ -5,14 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace Valdrin::Testing {
 
 TraceCapture::TraceCapture() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // A parameterised test's name holds a '/', which is no part of a file name.
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
     _path = std::filesystem::temp_directory_path() /
-            ("valdrin_trace_" + std::to_string(::getpid()) + "_" + test->name() + ".jsonl");
+            ("valdrin_trace_" + std::to_string(::getpid()) + "_" + name + ".jsonl");
     EXPECT_TRUE(Engine::Trace::Open(_path));
 }
 

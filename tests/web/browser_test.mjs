@@ -23,6 +23,7 @@ import { inflateSync } from "node:zlib";
 import { createRequire } from "node:module";
 import { deliveryChecks } from "./delivery.mjs";
 import { phoneChecks } from "./phone.mjs";
+import { traceWaiter } from "./trace_wait.mjs";
 
 const opts = { chromium: "chromium", shots: "" };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -129,7 +130,7 @@ await new Promise((resolve, reject) => { socket.onopen = resolve; socket.onerror
 let nextId = 1;
 const pending = new Map();
 const events = []; // the game's trace lines, as they arrive on the console
-const waiters = [];
+const { waitFor, arrived } = traceWaiter(events);
 const listeners = new Set(); // see every message, e.g. network events: listen(fn) returns its stop
 const listen = (fn) => (listeners.add(fn), () => listeners.delete(fn));
 let sessionId;
@@ -147,7 +148,7 @@ socket.onmessage = (message) => {
     const text = String(msg.params.args[0]?.value ?? "");
     if (!text.startsWith("{")) { if (opts.verbose) console.log("console: " + text); return; }
     try { events.push({ ...JSON.parse(text), at: Date.now() }); } catch { return; }
-    for (const w of [...waiters]) w();
+    arrived();
   }
 };
 const send = (method, params = {}, session = sessionId) =>
@@ -156,26 +157,6 @@ const send = (method, params = {}, session = sessionId) =>
     pending.set(id, { resolve, reject });
     socket.send(JSON.stringify({ id, method, params, ...(session ? { sessionId: session } : {}) }));
   });
-
-// Resolves with the first trace event from `from` on that passes `test`, or null after `ms`.
-function waitFor(test, ms, from = 0) {
-  return new Promise((resolve) => {
-    const look = () => {
-      const found = events.slice(from).find(test);
-      if (!found) return false;
-      done(found);
-      return true;
-    };
-    const done = (value) => {
-      clearTimeout(timer);
-      waiters.splice(waiters.indexOf(look), 1);
-      resolve(value);
-    };
-    waiters.push(look);
-    const timer = setTimeout(() => done(null), ms);
-    look();
-  });
-}
 
 async function screenshot(name) {
   const { data } = await send("Page.captureScreenshot", { format: "png" });

@@ -10,6 +10,7 @@ import { createServer } from "node:net";
 import { createRequire } from "node:module";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
+import { traceWaiter } from "./trace_wait.mjs";
 
 const opts = { firefox: "firefox-esr" };
 for (let i = 2; i < process.argv.length; i += 2) opts[process.argv[i].replace(/^--/, "")] = process.argv[i + 1];
@@ -50,6 +51,7 @@ await new Promise((resolve, reject) => { socket.onopen = resolve; socket.onerror
 let nextId = 1;
 const pending = new Map();
 const events = [];
+const { waitFor, arrived } = traceWaiter(events);
 socket.onmessage = (message) => {
   const msg = JSON.parse(message.data);
   if (msg.id && pending.has(msg.id)) {
@@ -58,7 +60,8 @@ socket.onmessage = (message) => {
     if (msg.type === "error") reject(new Error(`${msg.error}: ${msg.message}`));
     else resolve(msg.result);
   } else if (msg.method === "log.entryAdded" && msg.params.text?.startsWith("{")) {
-    try { events.push(JSON.parse(msg.params.text)); } catch { /* not a trace line */ }
+    try { events.push(JSON.parse(msg.params.text)); } catch { return; /* not a trace line */ }
+    arrived();
   }
 };
 const send = (method, params = {}) => new Promise((resolve, reject) => {
@@ -66,13 +69,6 @@ const send = (method, params = {}) => new Promise((resolve, reject) => {
   pending.set(id, { resolve, reject });
   socket.send(JSON.stringify({ id, method, params }));
 });
-async function waitFor(test, ms, from) {
-  for (const end = Date.now() + ms; Date.now() < end; await new Promise((r) => setTimeout(r, 100))) {
-    const found = events.slice(from).find(test);
-    if (found) return found;
-  }
-  return null;
-}
 
 let code = 1;
 try {

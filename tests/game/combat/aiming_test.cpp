@@ -1,5 +1,4 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/input/pointer.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/pool/pool.hpp"
@@ -13,14 +12,12 @@
 #include "game/content/layouts.hpp"
 #include "game/foundation/game_const.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 using Engine::Vec2;
@@ -32,30 +29,16 @@ namespace {
 class AimingTest : public Valdrin::Testing::ArenaTest {
 protected:
     void SetUp() override {
-        _tracePath = std::filesystem::temp_directory_path() /
-                     ("valdrin_aiming_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         ArenaTest::SetUp();
         _controller = ThePlayer()->GetComponent<PlayerController>();
         _origin = ThePlayer()->GetTransform().Position() + Vec2{6, 6};
     }
-    void TearDown() override {
-        ArenaTest::TearDown();
-        Engine::Trace::Close();
-        std::filesystem::remove(_tracePath);
-    }
     // The launch angles of the throws traced since the last call.
     std::vector<float> Throws() {
         std::vector<float> angles;
-        std::ifstream in(_tracePath);
-        size_t line = 0;
-        for (std::string text; std::getline(in, text); ++line) {
-            if (line < _traceRead) continue;
-            auto j = nlohmann::json::parse(text);
-            if (j["ev"] == "throw") angles.push_back(j["angle"].get<float>());
-        }
-        _traceRead = line;
+        const std::vector<nlohmann::json> throws = _trace.Events("throw");
+        for (size_t i = _throwsRead; i < throws.size(); ++i) angles.push_back(throws[i]["angle"].get<float>());
+        _throwsRead = throws.size();
         return angles;
     }
     void Pointer(Engine::PointerEventType type, Vec2 world) {
@@ -78,8 +61,8 @@ protected:
 
     PlayerController* _controller = nullptr;
     Vec2 _origin;
-    std::filesystem::path _tracePath;
-    size_t _traceRead = 0;
+    Valdrin::Testing::TraceCapture _trace;
+    size_t _throwsRead = 0;
 };
 
 } // namespace

@@ -1,5 +1,4 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
@@ -14,12 +13,10 @@
 #include "game/foundation/game_data.hpp"
 #include "game/screens/gold_counter.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/trace_reader.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <unistd.h>
 
 using Engine::Vec2;
 using Valdrin::Item::GoldItem;
@@ -32,10 +29,6 @@ namespace {
 class GoldTransferTest : public Valdrin::Testing::ArenaTest {
 protected:
     void SetUp() override {
-        _tracePath = std::filesystem::temp_directory_path() /
-                     ("valdrin_gold_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         ArenaTest::SetUp();
         Valdrin::Content::PlaceGoldTransfer(*_world);
         Frames(1);
@@ -44,8 +37,6 @@ protected:
     void TearDown() override {
         GameData::OnGoldChange.Unsubscribe(this);
         ArenaTest::TearDown();
-        Engine::Trace::Close();
-        std::filesystem::remove(_tracePath);
     }
 
     GoldTransfer& Transfer() { return *GoldTransfer::Instance(); }
@@ -72,7 +63,7 @@ protected:
         return coins.empty() ? 0 : coins.front()->_value;
     }
     std::vector<nlohmann::json> TraceEvents(const std::string& ev) const {
-        return Valdrin::Testing::ReadTrace(_tracePath, ev);
+        return _trace.Events(ev);
     }
     int SoundsNamed(const std::string& name) const {
         int n = 0;
@@ -81,7 +72,7 @@ protected:
         return n;
     }
 
-    std::filesystem::path _tracePath;
+    Valdrin::Testing::TraceCapture _trace;
 };
 
 // A boss killed by a head hit: every coin pays its own value, once, at the moment it reaches the

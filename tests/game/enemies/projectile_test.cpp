@@ -1,5 +1,4 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/physics/hinge_joint.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "engine/pool/pool.hpp"
@@ -16,11 +15,9 @@
 #include "game/foundation/game_const.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/trace_reader.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <cmath>
-#include <filesystem>
-#include <unistd.h>
 
 using Engine::SceneObject;
 using Engine::Vec2;
@@ -36,10 +33,6 @@ namespace {
 class ProjectileTest : public Valdrin::Testing::ArenaTest {
 protected:
     void SetUp() override {
-        _tracePath = std::filesystem::temp_directory_path() /
-                     ("valdrin_projectile_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         ArenaTest::SetUp();
         Valdrin::Content::AuthorProjectiles(Factory::Instance().enemyWeaponData);
         _launcher = _world->CreateObject("Launcher");
@@ -51,8 +44,6 @@ protected:
     }
     void TearDown() override {
         ArenaTest::TearDown();
-        Engine::Trace::Close();
-        std::filesystem::remove(_tracePath);
     }
 
     // Both projectiles point left at rotation 0.
@@ -87,17 +78,17 @@ protected:
         return n;
     }
     int EventsNamed(const std::string& name) {
-        return static_cast<int>(Valdrin::Testing::ReadTrace(_tracePath, name).size());
+        return static_cast<int>(_trace.Events(name).size());
     }
     int LiveEffects() { return Engine::PoolManager::Current()->Get(GameConst::EFFECT_POOL).SpawnedCount(); }
     int SoundsNamed(const std::string& name) {
         int n = 0;
-        for (const auto& j : Valdrin::Testing::ReadTrace(_tracePath, "sound"))
+        for (const auto& j : _trace.Events("sound"))
             if (j["name"] == name) ++n;
         return n;
     }
 
-    std::filesystem::path _tracePath;
+    Valdrin::Testing::TraceCapture _trace;
     SceneObject* _launcher = nullptr;
 };
 
@@ -307,7 +298,7 @@ TEST_F(ProjectileTest, AnEnemyWeaponBlockingThePlayersSpearClashesWhereTheyMeet)
         Frames(90);
         mid.y -= 4;
     }
-    const auto clash = Valdrin::Testing::ReadTrace(_tracePath, "clash");
+    const auto clash = _trace.Events("clash");
     ASSERT_EQ(clash.size(), 1u);
     EXPECT_EQ(clash[0]["weapon"], 0);
 }

@@ -1,4 +1,3 @@
-#include "engine/core/trace.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "engine/render/shape_renderer.hpp"
@@ -20,17 +19,14 @@
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/trace_reader.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace Valdrin::Testing {
@@ -45,29 +41,19 @@ using Utilities::GameConst;
 class RangedKindsTest : public ArenaTest {
 protected:
     void SetUp() override {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace(name.begin(), name.end(), '/', '_');
-        _tracePath = std::filesystem::temp_directory_path() /
-                     ("valdrin_ranged_" + std::to_string(::getpid()) + "_" + name + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         ArenaTest::SetUp();
         ThePlayer()->Equipment()->RemoveShield();
         ThePlayer()->Equipment()->RemoveHelmet();
         Frames(1);
     }
-    void TearDown() override {
-        ArenaTest::TearDown();
-        Engine::Trace::Close();
-        std::filesystem::remove(_tracePath);
-    }
     template <class R = EnemyRole> R* Place(const Engine::Template& t, Vec2 at) {
         return _world->Instantiate(t, at)->GetComponent<R>();
     }
     std::vector<nlohmann::json> Events(const std::string& ev) {
-        return ReadTrace(_tracePath, ev);
+        return _trace.Events(ev);
     }
 
-    std::filesystem::path _tracePath;
+    Valdrin::Testing::TraceCapture _trace;
 };
 
 struct AttackCase {
@@ -393,8 +379,6 @@ TEST_F(WizardCastingTest, ARespawnsRestartIsKeptAndBound) {
 // trace says so a second before the cast animation lets it go; a wave wizard casts unwarned.
 TEST_F(RangedKindsTest, TheBossWizardsCastIsSeenAndHeardBeforeItLeaves) {
     ThePlayer()->IsInvulnerable = true;
-    const auto file = std::filesystem::temp_directory_path() / ("valdrin_warn_" + std::to_string(::getpid()));
-    ASSERT_TRUE(Engine::Trace::Open(file));
     struct Seen {
         double Swell = -1, Leave = -1;
     };
@@ -418,9 +402,7 @@ TEST_F(RangedKindsTest, TheBossWizardsCastIsSeenAndHeardBeforeItLeaves) {
     };
     const Seen boss = watch(Content::BossTemplate(1));
     const Seen wave = watch(Content::WizardTemplate());
-    Engine::Trace::Close();
-    const size_t warnings = ReadTrace(file, "cast_warning").size();
-    std::filesystem::remove(file);
+    const size_t warnings = _trace.Events("cast_warning").size();
     ASSERT_GT(boss.Leave, 0);
     ASSERT_GT(boss.Swell, 0) << "the orb swelled";
     EXPECT_GE(boss.Leave - boss.Swell, 0.95) << "warned a second ahead";

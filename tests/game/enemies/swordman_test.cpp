@@ -1,5 +1,4 @@
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/animation.hpp"
 #include "game/combat/player_equipment.hpp"
@@ -10,14 +9,13 @@
 #include "game/enemies/swordman_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/trace_reader.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <unistd.h>
 
-#include <filesystem>
 
 namespace Valdrin::Testing {
 namespace {
@@ -32,10 +30,6 @@ constexpr float FRAME = 1.0f / 60;
 class SwordmanTest : public ArenaTest {
 protected:
     void SetUp() override {
-        _tracePath = std::filesystem::temp_directory_path() /
-                     ("valdrin_sword_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         ArenaTest::SetUp();
         Role::PlayerRole* player = ThePlayer();
         ASSERT_NE(player, nullptr);
@@ -46,11 +40,6 @@ protected:
             if (o->Name() == "PracticeRange" || o->CompareTag(Utilities::GameConst::ENEMY_TAG))
                 _world->Destroy(o.get());
         Frames(1);
-    }
-    void TearDown() override {
-        ArenaTest::TearDown();
-        Engine::Trace::Close();
-        std::filesystem::remove(_tracePath);
     }
 
     Role::SwordmanRole* Spawn(float x) {
@@ -72,12 +61,9 @@ protected:
         }
         return false;
     }
-    std::vector<nlohmann::json> Slashes() {
-        Engine::Trace::Close();
-        return ReadTrace(_tracePath, "slash");
-    }
+    std::vector<nlohmann::json> Slashes() const { return _trace.Events("slash"); }
 
-    std::filesystem::path _tracePath;
+    TraceCapture _trace;
     float _playerX = 0;
     float _playerY = 0;
 };
@@ -85,7 +71,7 @@ protected:
 TEST_F(SwordmanTest, WalksInFromWhereItCameToThreeUnitsRightOfThePlayerInFiveSeconds) {
     // Whatever the distance the walk takes five seconds: 8 units at 1.6 per second, 3 at 0.6.
     for (float distance : {8.0f, 3.0f, 55.0f}) {
-        const float end = _playerX + SwordmanController::STOP_DISTANCE;
+        const float end = _playerX + Data::Fight().Enemies.SwordmanStop;
         Role::SwordmanRole* s = Spawn(end + distance);
         Frames(1); // its first frame starts the clock
         Seconds(2.5f);
@@ -179,7 +165,7 @@ TEST_F(SwordmanTest, TheBladeGoesDeadWhenTheSwordmanDiesMidBlow) {
 }
 
 TEST_F(SwordmanTest, APlayerDeathHoldsTheWalkAndTheRespawnJumpsToWhereItWouldBe) {
-    Role::SwordmanRole* s = Spawn(_playerX + SwordmanController::STOP_DISTANCE + 10);
+    Role::SwordmanRole* s = Spawn(_playerX + Data::Fight().Enemies.SwordmanStop + 10);
     Frames(1);
     Seconds(2);
     Role::PlayerRole::OnPlayerDie.Invoke();
@@ -188,7 +174,7 @@ TEST_F(SwordmanTest, APlayerDeathHoldsTheWalkAndTheRespawnJumpsToWhereItWouldBe)
     EXPECT_FLOAT_EQ(s->GetTransform().Position().x, held) << "frozen while the player is dead";
     Role::PlayerRole::OnPlayerRespawn.Invoke();
     Frames(1);
-    EXPECT_NEAR(s->GetTransform().Position().x, _playerX + SwordmanController::STOP_DISTANCE + 2,
+    EXPECT_NEAR(s->GetTransform().Position().x, _playerX + Data::Fight().Enemies.SwordmanStop + 2,
                 2 * 2 * FRAME)
         << "at the 80 % point of its walk";
 }

@@ -1,6 +1,5 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
@@ -14,13 +13,11 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "tests/support/arena_fixture.hpp"
-#include "tests/support/trace_reader.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <unistd.h>
 
 using Engine::Vec2;
 using Valdrin::Manager::GameData;
@@ -129,16 +126,8 @@ namespace {
 class InformTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _tracePath = std::filesystem::temp_directory_path() /
-                     ("valdrin_inform_" + std::to_string(::getpid()) + "_" +
-                      ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(_tracePath));
         Valdrin::Content::AuthorInforms(*_world.CreateObject("InformManager")->AddComponent<InformManager>());
         _world.Frame(DT);
-    }
-    void TearDown() override {
-        Engine::Trace::Close();
-        std::filesystem::remove(_tracePath);
     }
     void Advance(float seconds) {
         for (float t = 0; t < seconds - 1e-4f; t += DT) _world.Frame(DT);
@@ -147,7 +136,7 @@ protected:
     Engine::Pool& Pool() { return Engine::PoolManager::Current()->Get(GameConst::INFROM_POOL); }
 
     Engine::World _world;
-    std::filesystem::path _tracePath;
+    Valdrin::Testing::TraceCapture _trace;
 };
 
 } // namespace
@@ -174,7 +163,7 @@ TEST_F(InformTest, TheKindPicksTheTemplateAndEmptyTextNamesIt) {
         EXPECT_TRUE(inform->ScreenSpace);
     }
     int traced = 0;
-    for (const auto& j : Valdrin::Testing::ReadTrace(_tracePath, "inform")) {
+    for (const auto& j : _trace.Events("inform")) {
         if (traced == 2) {
             EXPECT_EQ(j["type"], "Alert");
             EXPECT_EQ(j["text"], "Alert");
@@ -206,7 +195,7 @@ TEST_F(InformTest, ToastsGoBackToTheirPoolAndComeBackFresh) {
 TEST_F(InformTest, APostedToastShowsAtTheManagersNextFrame) {
     auto shown = [&] {
         std::string text;
-        for (const auto& j : Valdrin::Testing::ReadTrace(_tracePath, "inform"))
+        for (const auto& j : _trace.Events("inform"))
             text += j["type"].get<std::string>() + ": " + j["text"].get<std::string>() + "|";
         return text;
     };

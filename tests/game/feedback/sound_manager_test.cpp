@@ -1,19 +1,16 @@
 #include "engine/audio/audio_device.hpp"
 #include "engine/core/random.hpp"
-#include "engine/core/trace.hpp"
 #include "engine/core/world.hpp"
 #include "engine/storage/save_store.hpp"
 #include "game/feedback/sound_library.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
-#include "tests/support/trace_reader.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
-#include <unistd.h>
 
 using Valdrin::Manager::SoundManager;
 using Valdrin::Utilities::ActionAudioType;
@@ -34,14 +31,8 @@ protected:
         // playing and ending, so the default clips are made first (once per run).
         for (const Engine::ClipRef& clip : Valdrin::Manager::SoundLibrary::Shared().All()) clip->Make();
         GameSaver::Use(store.get());
-        tracePath = std::filesystem::temp_directory_path() /
-                    ("valdrin_sound_" + std::to_string(::getpid()) + "_" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl");
-        ASSERT_TRUE(Engine::Trace::Open(tracePath));
     }
     void TearDown() override {
-        Engine::Trace::Close();
-        std::filesystem::remove(tracePath);
         GameSaver::Use(nullptr);
     }
 
@@ -57,7 +48,7 @@ protected:
         for (float t = 0; t < seconds - 1e-4f; t += DT) world.Frame(DT);
     }
     std::vector<nlohmann::json> Sounds() const {
-        return Valdrin::Testing::ReadTrace(tracePath, "sound");
+        return trace.Events("sound");
     }
     std::vector<std::string> SoundNames() const {
         std::vector<std::string> names;
@@ -66,12 +57,12 @@ protected:
     }
     void PlayEverything() {
         for (int t = 0; t < GAMEPLAY_TYPES; ++t) Manager().PlayGameplaySfx(static_cast<GameplayAudioType>(t));
-        for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen})
+        for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen, ActionAudioType::Reward})
             Manager().PlayCommonSfx(t);
     }
 
     std::unique_ptr<Engine::SaveStore> store = Engine::SaveStore::OpenInMemory();
-    std::filesystem::path tracePath;
+    Valdrin::Testing::TraceCapture trace;
     Engine::World world;
 
 private:
@@ -115,7 +106,7 @@ TEST_F(SoundManagerTest, EveryTypePlaysOnItsSourceAndTracesItsName) {
     PlayEverything();
     std::vector<std::string> expected;
     for (int t = 0; t < GAMEPLAY_TYPES; ++t) expected.push_back(ToString(static_cast<GameplayAudioType>(t)));
-    for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen})
+    for (auto t : {ActionAudioType::Click, ActionAudioType::LevelUp, ActionAudioType::ChestOpen, ActionAudioType::Reward})
         expected.push_back(ToString(t));
     EXPECT_EQ(SoundNames(), expected);
     EXPECT_TRUE(Manager()._gameplaySfxSource->IsPlaying());

@@ -1,6 +1,5 @@
 #include "tests/game/intrinsics/intrinsic_fixture.hpp"
 
-#include "engine/core/trace.hpp"
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/character_part.hpp"
@@ -8,11 +7,8 @@
 #include "game/combat/player_role.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/game_const.hpp"
-#include "tests/support/trace_reader.hpp"
 
-#include <unistd.h>
 
-#include <algorithm>
 
 namespace Valdrin::Testing {
 
@@ -21,11 +17,6 @@ Engine::Pool& IntrinsicTest::WeaponPool() {
 }
 
 void IntrinsicTest::SetUp() {
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    _tracePath = std::filesystem::temp_directory_path() /
-                 ("valdrin_intrinsic_" + std::to_string(::getpid()) + "_" + name + ".jsonl");
-    ASSERT_TRUE(Engine::Trace::Open(_tracePath));
     ArenaTest::SetUp();
     if (Role::PlayerRole* player = ThePlayer()) {
         player->Equipment()->RemoveShield();
@@ -34,14 +25,8 @@ void IntrinsicTest::SetUp() {
     Frames(1);
 }
 
-void IntrinsicTest::TearDown() {
-    ArenaTest::TearDown();
-    Engine::Trace::Close();
-    std::filesystem::remove(_tracePath);
-}
-
 std::vector<nlohmann::json> IntrinsicTest::Events(const std::string& ev) {
-    return ReadTrace(_tracePath, ev);
+    return _trace.Events(ev);
 }
 
 std::vector<nlohmann::json> IntrinsicTest::Effects(const std::string& type) {

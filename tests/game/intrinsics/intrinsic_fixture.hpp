@@ -3,10 +3,10 @@
 #include "engine/pool/pool.hpp"
 #include "game/intrinsics/intrinsic_weapon.hpp"
 #include "tests/support/arena_fixture.hpp"
+#include "tests/support/trace_capture.hpp"
 
 #include <nlohmann/json.hpp>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,7 +17,6 @@ namespace Valdrin::Testing {
 class IntrinsicTest : public ArenaTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The trace events named `ev` written so far.
     std::vector<nlohmann::json> Events(const std::string& ev);
@@ -40,7 +39,7 @@ protected:
     // Only the named part of a fighter can be struck.
     void OnlyPart(Role::BaseRole& role, const char* keep);
 
-    std::filesystem::path _tracePath;
+    TraceCapture _trace;
 };
 
 } // namespace Valdrin::Testing

@@ -4,6 +4,7 @@
 #include "engine/render/canvas.hpp"
 #include "engine/render/drawable.hpp"
 #include "engine/render/render_target.hpp"
+#include "engine/render/world_text.hpp"
 #include "engine/services/house_ad_overlay.hpp"
 #include "engine/services/house_ads.hpp"
 #include "engine/ui/button.hpp"
@@ -13,9 +14,11 @@
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
 #include "game/enemies/swordman_controller.hpp"
+#include "game/feedback/headshot_combo.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/progression/fight_tunables.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/power_up_collection.hpp"
@@ -136,7 +139,7 @@ protected:
         const Engine::Vec2 player = Role::Player::Trans()->Position();
         const float rightEdge = cam.ScreenToWorld({static_cast<float>(GetParam().Width), 0}).x;
         areas.emplace_back("the swordmen's walk",
-                           onScreen({player.x + Control::SwordmanController::STOP_DISTANCE, player.y - STONE},
+                           onScreen({player.x + Data::Fight().Enemies.SwordmanStop, player.y - STONE},
                                     {rightEdge, player.y + REACH}));
         for (const Engine::Button* b : buttons)
             for (const auto& [what, area] : areas) {
@@ -222,6 +225,49 @@ TEST_P(FightLayoutTest, RewardPanelAndChestFitTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, FightLayoutTest,
                          ::testing::Values(ScreenSize{1280, 720}, ScreenSize{960, 720}, ScreenSize{2400, 1080}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
+                         });
+
+// The combo's gold rises beside the player's health, never over its number, and stays on screen,
+// at the usual shapes and a phone's.
+class ComboTagLayoutTest : public FightLayoutTest {};
+
+TEST_P(ComboTagLayoutTest, TheComboGoldNeverCoversTheHealthNumber) {
+    const auto [w, h] = GetParam();
+    auto target = Engine::RenderTarget::CreateOffscreen(w, h);
+    ASSERT_NE(target, nullptr);
+    Engine::Canvas& paint = target->GetCanvas();
+    const Engine::Camera& cam = *Engine::Camera::Main();
+    // Where a world text is drawn, in pixels.
+    auto drawn = [&](const Engine::WorldText& t) {
+        const Engine::Vec2 at = cam.WorldToScreen(t.GetTransform().Position());
+        const float px = std::fabs(cam.WorldToScreen({0, t.Height}).y - cam.WorldToScreen({0, 0}).y);
+        const int size = static_cast<int>(std::lround(px));
+        const Engine::Vec2 m = paint.MeasureText(t.Text, size, t.Bold);
+        const float line = static_cast<float>(paint.LineHeight(size, t.Bold));
+        return Engine::UiRect{at.x - m.x / 2, at.y - line / 2, m.x, line};
+    };
+    const auto* hp = Role::Player::Trans()->Object().GetTransform().FindDeep("HpText")->Object().GetComponent<Engine::WorldText>();
+    ASSERT_NE(hp, nullptr);
+    ASSERT_FALSE(hp->Text.empty());
+    Misc::HeadshotCombo::OnCombo.Invoke(2);
+    Engine::WorldText* gold = nullptr;
+    for (const auto& o : _world->Objects())
+        if (auto* t = o->GetComponent<Engine::WorldText>(); t && o->ActiveInHierarchy() && t->Text == "+2") gold = t;
+    ASSERT_NE(gold, nullptr);
+    for (int frame = 0; frame < 54 && gold->Object().ActiveInHierarchy(); frame += 3) {
+        const Engine::UiRect g = drawn(*gold), n = drawn(*hp);
+        const Engine::UiRect in = g.Intersect(n);
+        EXPECT_FALSE(in.W > 0.5f && in.H > 0.5f) << "frame " << frame << ": the gold covers the health number";
+        EXPECT_TRUE(g.X >= 0 && g.Y >= 0 && g.Right() <= w && g.Bottom() <= h) << "frame " << frame;
+        Frames(3);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ComboTagLayoutTest,
+                         ::testing::Values(ScreenSize{1280, 720}, ScreenSize{2400, 1080}, ScreenSize{1024, 768},
+                                           ScreenSize{844, 390}),
                          [](const auto& info) {
                              return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height);
                          });
