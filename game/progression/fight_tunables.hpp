@@ -8,7 +8,8 @@
 namespace Valdrin::Data {
 
 // The numbers a designer tunes a fight by (assets/data/fight.json): forces and times of the
-// throws and the weapons' powers, and the enemies' aim, pace and blows.
+// throws and the weapons' powers, the enemies' aim, pace and blows, and the level director's
+// pacing of a wave.
 // Times are seconds of fight time, angles degrees, forces newtons for one physics step.
 struct FightTunables {
     struct WeaponValues {
@@ -62,8 +63,19 @@ struct FightTunables {
         float SwordmanResume = 0;    // s after a respawn before swinging again
         float DroppedSwordTime = 0;
     };
+    struct DirectorValues {
+        float LoadWait = 0;     // s from a level's call to its start
+        float StartWait = 0;    // s from its start to the first enemy
+        float SpawnGap = 0;     // s after the first enemy, shrinking by the step with every one after
+        float SpawnGapStep = 0; // (the gap stays within MINIMUM_ and MAXIMUM_DELAY_ENEMY_EACH)
+        float LastGap = 0;      // s after the wave's last enemy
+        float BossCall = 0;     // s from the last death of the wave to the boss
+        int ArchersFirst = 0;   // the first spawns that are always archers
+        int KindBand = 0;       // width of each kind's band in the draw
+    };
     WeaponValues Weapons;
     EnemyValues Enemies;
+    DirectorValues Director;
 };
 
 struct FightTunablesLoadResult {

@@ -46,6 +46,8 @@ TEST(FightTunablesTest, ARefusalNamesTheSectionAndTheField) {
         {With("\"weapons\": {", "\"bosses\": {}, \"weapons\": {"),
          "fight.json: \"bosses\" is no part of the fight"},
         {R"({"weapons": 1})", "fight.json: \"weapons\": must be an object"},
+        {With("\"kind_band\": 85", "\"kind_band\": 8.5"),
+         "fight.json: \"director\": \"kind_band\" must be an integer from 1 to 10000"},
         {With("\"wizard_min_cast\": 4.5", "\"wizard_min_cast\": 7"),
          "fight.json: \"enemies\": \"wizard_min_cast\" must not pass \"wizard_max_cast\""},
         {With("\"wizard_max_angle\": 30", "\"wizard_max_angle\": 90"),
