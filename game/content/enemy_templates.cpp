@@ -20,6 +20,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <string>
 
@@ -89,7 +90,7 @@ void ArcherKit(SceneObject& root, const FighterRig& rig, Role::ArcherRole& arche
     controller->_rHoldArm = hand;
     controller->_armRHoldStartPosX = BOW_TIP.x;
     controller->PowerPerSpeed = ARCHER_POWER_PER_SPEED;
-    controller->_deltaAccuracyRate = ENEMY_AIM_GAIN;
+    controller->_deltaAccuracyRate = Data::Fight().Enemies.HitRateStep;
     // Keep the lower half of the string on the pull point as it moves.
     struct StringFollow : Engine::Component {
         Engine::Ref<Engine::ShapeRenderer> From, To;

@@ -13,10 +13,6 @@ namespace Valdrin::Content {
 // little long, into the body rather than short of the feet).
 constexpr float ARCHER_POWER_PER_SPEED = 50 * ARROW_MASS / 0.866f;
 
-// Percent of aim the shooting kinds gain with every shot. Slow, so that an enemy left standing
-// grows dangerous over half a minute rather than in a few shots: new players miss a lot.
-constexpr float ENEMY_AIM_GAIN = 1.0f;
-
 // Normal enemies of each kind (archers shoot; the others stand and take hits for now) and the
 // three archer bosses.
 const Engine::Template& ArcherTemplate();

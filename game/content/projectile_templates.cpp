@@ -13,6 +13,7 @@
 #include "game/enemies/fireball.hpp"
 #include "game/foundation/content_ids.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <iterator>
 #include <string>
@@ -126,7 +127,7 @@ Engine::Template Arrow(int variant) {
                 arrow->aiming = Utilities::WeaponAiming::Right2Left;
                 arrow->Trail = trail;
                 arrow->haveExistingTime = true;
-                arrow->timeExisting = 1.2f;
+                arrow->timeExisting = Data::Fight().Enemies.ArrowLifetime;
             }};
 }
 

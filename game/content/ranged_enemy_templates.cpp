@@ -11,6 +11,7 @@
 #include "game/enemies/flicker.hpp"
 #include "game/enemies/wizard.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Content {
 
@@ -164,8 +165,9 @@ Engine::Template CasterKind(const char* name, int id, bool boss, const FighterSt
                 caster->_equipment = equipment;
                 auto* controller = root.AddComponent<Control::CasterController>();
                 controller->PowerPerSpeed = CASTER_POWER_PER_SPEED;
-                controller->_baseHitRate = boss ? 8 : 6;
-                controller->_deltaAccuracyRate = ENEMY_AIM_GAIN;
+                controller->_baseHitRate =
+                    boss ? Data::Fight().Enemies.RangedBossHitRate : Data::Fight().Enemies.RangedHitRate;
+                controller->_deltaAccuracyRate = Data::Fight().Enemies.HitRateStep;
             }};
 }
 
@@ -186,8 +188,9 @@ Engine::Template BomberKind(const char* name, int id, bool boss, const FighterSt
                 bomber->_useSpecificWeapon = weaponId >= 0;
                 bomber->_weaponId = weaponId;
                 auto* controller = root.AddComponent<Control::BomberController>();
-                controller->_baseHitRate = boss ? 8 : 6;
-                controller->_deltaAccuracyRate = ENEMY_AIM_GAIN;
+                controller->_baseHitRate =
+                    boss ? Data::Fight().Enemies.RangedBossHitRate : Data::Fight().Enemies.RangedHitRate;
+                controller->_deltaAccuracyRate = Data::Fight().Enemies.HitRateStep;
             }};
 }
 
@@ -205,12 +208,14 @@ Engine::Template WizardKind(const char* name, int id, bool boss, const FighterSt
                 auto* controller = root.AddComponent<Control::WizardController>();
                 controller->_flicker = flicker;
                 controller->PowerPerSpeed = WIZARD_POWER_PER_SPEED;
-                controller->_timeStarting = 1.5f;
+                controller->_timeStarting = Data::Fight().Enemies.WizardFirstCast;
                 // A fireball kills at a touch: they come seldom, so a new player can outlast a few.
-                controller->_minTimeEachAttack = boss ? 3.5f : 4.5f;
-                controller->_maxTimeEachAttack = boss ? 5.0f : 6.5f;
+                controller->_minTimeEachAttack =
+                    boss ? Data::Fight().Enemies.WizardBossMinCast : Data::Fight().Enemies.WizardMinCast;
+                controller->_maxTimeEachAttack =
+                    boss ? Data::Fight().Enemies.WizardBossMaxCast : Data::Fight().Enemies.WizardMaxCast;
                 // The boss's Great Fireball is seen and heard coming: the orb swells for a second.
-                controller->_castWarning = boss ? 1.0f : 0.0f;
+                controller->_castWarning = boss ? Data::Fight().Enemies.WizardBossWarning : 0.0f;
                 wizard->Anim->OnEvent("release", [wizard, controller] {
                     wizard->DelayAttack();
                     controller->AfterRelease();

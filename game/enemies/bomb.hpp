@@ -2,6 +2,7 @@
 
 #include "engine/physics/physics_world.hpp"
 #include "game/combat/base_weapon.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Weapon {
 
@@ -10,8 +11,8 @@ namespace Valdrin::Weapon {
 // thrower dead before the burst leaves a bomb that bursts harmlessly.
 class BombWeapon : public BaseWeapon {
 public:
-    float BlastRadius = 2.5f; // m around the burst
-    float BlastForce = 60;    // push on the parts of the fighters it reaches
+    float BlastRadius = 2.5f;                            // m around the burst
+    float BlastForce = Data::Fight().Enemies.BlastForce; // push on the parts of the fighters it reaches
     uint32_t BlastLayers = Engine::PhysicsWorld::ALL_LAYERS;
 
     // Bursts where it is: effect, sound, shake, and the blast when `harmful`; then back to its pool.

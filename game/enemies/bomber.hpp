@@ -19,7 +19,7 @@ class BomberController : public ThrowerController {
 public:
     // Launch force per m/s of solved horizontal speed.
     float PowerPerSpeed = 20;
-    float _timeShowWeapon = 0.2f; // s the hand stays empty after a throw
+    float _timeShowWeapon = Data::Fight().Enemies.BomberHandEmpty; // s the hand stays empty after a throw
 
     // 0, infinite or not a number throw at 200; every throw is then spread by 0.95 to 1.25.
     float PowerFor(float speed, bool aimed) const override;

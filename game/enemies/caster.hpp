@@ -40,7 +40,7 @@ private:
 // the kind it picked at its first frame for its whole life.
 class CasterRole : public ThrowerRole {
 public:
-    float _timeShowWeapon = 0.5f; // s the hand stays empty after a throw
+    float _timeShowWeapon = Data::Fight().Enemies.CasterHandEmpty; // s the hand stays empty after a throw
     Engine::Ref<CasterEquipment> _equipment;
 
     int WeaponId() const { return _idWeapon; }

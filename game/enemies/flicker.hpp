@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/timing/scheduler.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <functional>
 
@@ -24,7 +25,7 @@ public:
     void Flick();
     bool IsHiding() const { return static_cast<bool>(_end); }
 
-    float _timeHiding = 0.5f;
+    float _timeHiding = Data::Fight().Enemies.VanishTime;
     int _chance = 100;
 
 private:

@@ -5,6 +5,7 @@
 #include "engine/timing/routine.hpp"
 #include "engine/timing/scheduler.hpp"
 #include "game/combat/interfaces.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Engine {
 class SceneObject;
@@ -28,9 +29,9 @@ public:
 
     float _baseHitRate = 10;
     float _deltaAccuracyRate = 5;
-    float _waitingTime = 1.5f;      // s before the first aim
-    float _launchWeaponTime = 0.3f; // s between the end of the turn and the launch
-    float _nextAttackTime = 0.35f;  // s between a launch and the next aim
+    float _waitingTime = Data::Fight().Enemies.FirstAim;     // s before the first aim
+    float _launchWeaponTime = Data::Fight().Enemies.Release; // s between the end of the turn and the launch
+    float _nextAttackTime = Data::Fight().Enemies.NextAim;   // s between a launch and the next aim
 
     // Starting chance in percent: the table's base plus 0.4 a level, at most 30.
     static float StartHitRate(float baseHitRate, int level);

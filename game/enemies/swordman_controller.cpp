@@ -8,6 +8,7 @@
 #include "game/enemies/swordman_attack.hpp"
 #include "game/enemies/swordman_role.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <algorithm>
 
@@ -39,7 +40,8 @@ void SwordmanController::OnFirstFrame() {
     GetTransform().SetPosition(_currentPosition);
     _startPositionX = _currentPosition.x;
     if (!_target) _target = Role::Player::GameObj();
-    _finalPositionX = _target ? _target->GetTransform().Position().x + STOP_DISTANCE : _startPositionX;
+    _finalPositionX =
+        _target ? _target->GetTransform().Position().x + Data::Fight().Enemies.SwordmanStop : _startPositionX;
     _movingTime = GetWorld().GetClock().GameTime();
     _started = true;
     if (Role::SwordmanRole* role = _swordman.Get()) role->SetControl(this);
@@ -60,7 +62,8 @@ void SwordmanController::OnFrame() {
 
 void SwordmanController::Walk() {
     if (_stopMove || !_started) return;
-    _temp = static_cast<float>((GetWorld().GetClock().GameTime() - _movingTime) / WALK_TIME);
+    _temp = static_cast<float>((GetWorld().GetClock().GameTime() - _movingTime) /
+                               Data::Fight().Enemies.SwordmanWalk);
     const float x = Engine::Lerp(_startPositionX, _finalPositionX, std::clamp(_temp, 0.0f, 1.0f));
     GetTransform().SetPosition({x, _currentPosition.y});
     Engine::Animator* anim = _swordman->Anim.Get();
@@ -105,7 +108,7 @@ void SwordmanController::OnPlayerRespawn() {
     auto& scheduler = GetWorld().GetScheduler();
     scheduler.Cancel(_pendingCall);
     _pendingCall = scheduler.After(
-        CONTINUE_DELAY,
+        Data::Fight().Enemies.SwordmanResume,
         [this] {
             if (!Alive()) return;
             if (Engine::Animator* anim = _swordman->Anim.Get()) anim->SetTrigger(GameConst::CONTINUE_TRIGGER);

@@ -19,9 +19,6 @@ class SwordmanAttack;
 // player's death picks up where the uninterrupted one would be.
 class SwordmanController : public Engine::Component {
 public:
-    static constexpr float WALK_TIME = 5;         // s, whatever the distance
-    static constexpr float STOP_DISTANCE = 3;     // m right of the player
-    static constexpr float CONTINUE_DELAY = 0.5f; // s after a respawn before swinging again
     static constexpr const char* WALK_STATE = "walk";
     static constexpr const char* ATTACK_STATE = "attack";
     static constexpr const char* HIT_STATE = "hit";

@@ -7,6 +7,7 @@
 #include "game/enemies/swordman_controller.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Role {
 
@@ -39,7 +40,7 @@ void SwordmanRole::ReleaseWeapon() {
     if (!sword) return;
     if (Control::SwordmanController* controller = _controller.Get()) controller->SetAttack(false);
     const Engine::Vec2 velocity = PartHolderWeapon ? PartHolderWeapon->GetBodyVelocity() : Engine::Vec2{};
-    DroppedPiece::Drop(*sword, velocity, DROPPED_SWORD_TIME);
+    DroppedPiece::Drop(*sword, velocity, Data::Fight().Enemies.DroppedSwordTime);
     WeaponTrans.Reset();
 }
 

@@ -13,9 +13,6 @@ namespace Valdrin::Role {
 // helmets but never shields, and drops its sword when it dies.
 class SwordmanRole : public EnemyRole {
 public:
-    // Seconds a dropped sword lies before it goes.
-    static constexpr float DROPPED_SWORD_TIME = 6;
-
     void LoadConfiguration() override;
     void Attack(float force) override;
     void SetUpperBodyAngle(float /*angle*/) override {}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/enemies/ranged_controller.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Control {
 
@@ -11,8 +12,9 @@ class ThrowerController : public RangedController {
 public:
     static constexpr float DEGENERATE_POWER = 200;
 
-    float MinPauseBeforeAim = 1; // s, the pause before every aim is drawn from this range
-    float MaxPauseBeforeAim = 2;
+    // s, the pause before every aim is drawn from this range
+    float MinPauseBeforeAim = Data::Fight().Enemies.ThrowerMinPause;
+    float MaxPauseBeforeAim = Data::Fight().Enemies.ThrowerMaxPause;
 
     // The pivot between aimed and spoiled angles, in (-180, 180]: the held weapon's world
     // rotation with the upper body at rest. A [0, 360) reading would put a weapon held a little

@@ -7,6 +7,7 @@
 #include "engine/timing/tween.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/interfaces.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Engine {
 class ShapeRenderer;
@@ -61,8 +62,8 @@ public:
     float _timeStarting = 1.2f;
     float _minTimeEachAttack = 2.5f;
     float _maxTimeEachAttack = 4;
-    int _minAngle = 0;  // degrees, included
-    int _maxAngle = 30; // degrees, excluded
+    int _minAngle = 0;                                    // degrees, included
+    int _maxAngle = Data::Fight().Enemies.WizardMaxAngle; // degrees, excluded
     Engine::Ref<Misc::Flicker> _flicker;
     // Launch force per m/s of solved horizontal speed.
     float PowerPerSpeed = 20;

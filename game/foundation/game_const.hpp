@@ -35,7 +35,6 @@ struct GameConst {
     static constexpr int MAX_UPGRADE_WEAPON_LEVEL = 5;
     static constexpr int MAX_REWARD_COUNT = 4;
     static constexpr int NUMBER_ACHIEVEMENT = 10;
-    static constexpr int GOLD_TO_REVIVE = 100;
     static constexpr int NUMBER_OF_TIME_REVIVE = 1;
     static constexpr int NUMBER_LEVEL_MYSTERY = 5;
     static constexpr int GOLD_HEADSHOT = 8;

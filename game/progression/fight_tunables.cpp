@@ -37,6 +37,9 @@ struct Section {
 
 std::vector<Section> Sections(FightTunables& t) {
     auto& w = t.Weapons;
+    auto& e = t.Enemies;
+    auto& d = t.Director;
+    auto& r = t.Rewards;
     return {
         {"weapons",
          {{"origin_force", 1, 5000, &w.OriginForce},
@@ -60,6 +63,49 @@ std::vector<Section> Sections(FightTunables& t) {
           {"player_bubble_time", 0, 30, &w.PlayerBubbleTime},
           {"player_min_angle", -180, 180, &w.PlayerMinAngle},
           {"player_max_angle", -180, 180, &w.PlayerMaxAngle}}},
+        {"enemies",
+         {{"ranged_hit_rate", 0, 100, &e.RangedHitRate},
+          {"ranged_boss_hit_rate", 0, 100, &e.RangedBossHitRate},
+          {"hit_rate_step", 0, 100, &e.HitRateStep},
+          {"first_aim", 0, 30, &e.FirstAim},
+          {"release", 0, 10, &e.Release},
+          {"next_aim", 0, 30, &e.NextAim},
+          {"thrower_min_pause", 0, 30, &e.ThrowerMinPause},
+          {"thrower_max_pause", 0, 30, &e.ThrowerMaxPause},
+          {"arrow_lifetime", 0.1, 30, &e.ArrowLifetime},
+          {"bomber_hand_empty", 0, 10, &e.BomberHandEmpty},
+          {"caster_hand_empty", 0, 10, &e.CasterHandEmpty},
+          {"blast_force", 0, 5000, &e.BlastForce},
+          {"wizard_first_cast", 0, 30, &e.WizardFirstCast},
+          {"wizard_min_cast", 0.1, 60, &e.WizardMinCast},
+          {"wizard_max_cast", 0.1, 60, &e.WizardMaxCast},
+          {"wizard_boss_min_cast", 0.1, 60, &e.WizardBossMinCast},
+          {"wizard_boss_max_cast", 0.1, 60, &e.WizardBossMaxCast},
+          {"wizard_boss_warning", 0, 10, &e.WizardBossWarning},
+          {"wizard_max_angle", 1, 89, &e.WizardMaxAngle},
+          {"vanish_time", 0, 10, &e.VanishTime},
+          {"swordman_walk", 0.1, 60, &e.SwordmanWalk},
+          {"swordman_stop", 0, 30, &e.SwordmanStop},
+          {"swordman_resume", 0, 10, &e.SwordmanResume},
+          {"dropped_sword_time", 0, 60, &e.DroppedSwordTime}}},
+        {"director",
+         {{"load_wait", 0, 30, &d.LoadWait},
+          {"start_wait", 0, 30, &d.StartWait},
+          {"spawn_gap", 0, 60, &d.SpawnGap},
+          {"spawn_gap_step", 0, 60, &d.SpawnGapStep},
+          {"last_gap", 0, 60, &d.LastGap},
+          {"boss_call", 0, 30, &d.BossCall},
+          {"archers_first", 0, 100, &d.ArchersFirst},
+          {"kind_band", 1, 10000, &d.KindBand}}},
+        {"rewards",
+         {{"kill_coins", 0, 1000, &r.KillCoins},
+          {"boss_kill_coins", 0, 1000, &r.BossKillCoins},
+          {"coin_value", 1, 1000, &r.CoinValue},
+          {"coin_burst", 0, 1000, &r.CoinBurst},
+          {"coin_gravity_scale", 0, 100, &r.CoinGravityScale},
+          {"coin_flight", 0.01, 10, &r.CoinFlight},
+          {"coin_rest", 0, 10, &r.CoinRest},
+          {"healing_hp", 0, 1000, &r.HealingHp}}},
     };
 }
 
@@ -96,6 +142,12 @@ std::string Read(const Json& doc, const Section& section) {
 
 // Pairs a designer could set the wrong way round.
 std::string Order(const FightTunables& t) {
+    if (t.Enemies.ThrowerMinPause > t.Enemies.ThrowerMaxPause)
+        return "\"enemies\": \"thrower_min_pause\" must not pass \"thrower_max_pause\"";
+    if (t.Enemies.WizardMinCast > t.Enemies.WizardMaxCast)
+        return "\"enemies\": \"wizard_min_cast\" must not pass \"wizard_max_cast\"";
+    if (t.Enemies.WizardBossMinCast > t.Enemies.WizardBossMaxCast)
+        return "\"enemies\": \"wizard_boss_min_cast\" must not pass \"wizard_boss_max_cast\"";
     if (t.Weapons.PlayerMinAngle > t.Weapons.PlayerMaxAngle)
         return "\"weapons\": \"player_min_angle\" must not pass \"player_max_angle\"";
     return {};

@@ -8,7 +8,8 @@
 namespace Valdrin::Data {
 
 // The numbers a designer tunes a fight by (assets/data/fight.json): forces and times of the
-// throws and the weapons' powers.
+// throws and the weapons' powers, the enemies' aim, pace and blows, the level director's pacing
+// of a wave, and what a death and a pickup give.
 // Times are seconds of fight time, angles degrees, forces newtons for one physics step.
 struct FightTunables {
     struct WeaponValues {
@@ -34,7 +35,58 @@ struct FightTunables {
         float PlayerMinAngle = 0;
         float PlayerMaxAngle = 0;
     };
+    struct EnemyValues {
+        float RangedHitRate = 0; // a caster's or bomber's hit rate at level 0
+        float RangedBossHitRate = 0;
+        // Percent of aim a shooting enemy gains with every throw: slow, so that one left standing
+        // grows dangerous over half a minute rather than in a few shots (new players miss a lot).
+        float HitRateStep = 0;
+        float FirstAim = 0;        // s before a ranged enemy's first aim
+        float Release = 0;         // s from the turn to the launch
+        float NextAim = 0;         // s from a launch to the next aim
+        float ThrowerMinPause = 0; // s before each aim of a spear thrower, drawn in this range
+        float ThrowerMaxPause = 0;
+        float ArrowLifetime = 0;
+        float BomberHandEmpty = 0; // s the hand stays empty after a throw
+        float CasterHandEmpty = 0;
+        float BlastForce = 0; // push of a bomb on each part it reaches
+        float WizardFirstCast = 0;
+        float WizardMinCast = 0; // s between casts, drawn in this range
+        float WizardMaxCast = 0;
+        float WizardBossMinCast = 0;
+        float WizardBossMaxCast = 0;
+        float WizardBossWarning = 0; // s the boss's orb swells before its cast
+        int WizardMaxAngle = 0;      // degrees, excluded
+        float VanishTime = 0;        // s a vanishing wizard stays hidden
+        float SwordmanWalk = 0;      // s of the walk up, whatever the distance
+        float SwordmanStop = 0;      // m right of the player
+        float SwordmanResume = 0;    // s after a respawn before swinging again
+        float DroppedSwordTime = 0;
+    };
+    struct DirectorValues {
+        float LoadWait = 0;     // s from a level's call to its start
+        float StartWait = 0;    // s from its start to the first enemy
+        float SpawnGap = 0;     // s after the first enemy, shrinking by the step with every one after
+        float SpawnGapStep = 0; // (the gap stays within MINIMUM_ and MAXIMUM_DELAY_ENEMY_EACH)
+        float LastGap = 0;      // s after the wave's last enemy
+        float BossCall = 0;     // s from the last death of the wave to the boss
+        int ArchersFirst = 0;   // the first spawns that are always archers
+        int KindBand = 0;       // width of each kind's band in the draw
+    };
+    struct RewardValues {
+        int KillCoins = 0; // coins an enemy killed by the player drops (a head kill: GOLD_HEADSHOT)
+        int BossKillCoins = 0;
+        int CoinValue = 0;   // gold a coin pays
+        float CoinBurst = 0; // each axis of a coin's push drawn in [-this, this]
+        float CoinGravityScale = 0;
+        float CoinFlight = 0; // s of real time to the counter
+        float CoinRest = 0;   // s of real time from its first wall contact to its flight
+        int HealingHp = 0;    // what the healing pickup gives back
+    };
     WeaponValues Weapons;
+    EnemyValues Enemies;
+    DirectorValues Director;
+    RewardValues Rewards;
 };
 
 struct FightTunablesLoadResult {

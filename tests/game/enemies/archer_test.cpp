@@ -10,6 +10,7 @@
 #include "game/enemies/archer_role.hpp"
 #include "game/enemies/arrow.hpp"
 #include "game/foundation/game_const.hpp"
+#include "game/progression/fight_tunables.hpp"
 #include "tests/support/arena_fixture.hpp"
 
 #include <cmath>
@@ -111,14 +112,16 @@ TEST_F(ArcherTest, HitRateGrowsByItsGainAShotAndStopsAtSixty) {
     auto* c = archer->GetComponent<ArcherController>();
     Frames(2);
     // Close enough to the cap that seven shots reach it.
-    const float start = 60 - 4.5f * Content::ENEMY_AIM_GAIN;
+    const float start = 60 - 4.5f * Data::Fight().Enemies.HitRateStep;
     c->SetHitRate(start);
     int shots = 0;
     for (int i = 0; i < 2000 && archer->FireCount < 7; ++i) {
         Frames(1);
         if (archer->FireCount != shots) {
             shots = archer->FireCount;
-            EXPECT_FLOAT_EQ(c->HitRate(), std::min(start + Content::ENEMY_AIM_GAIN * static_cast<float>(shots), 60.0f))
+            EXPECT_FLOAT_EQ(
+                c->HitRate(),
+                std::min(start + Data::Fight().Enemies.HitRateStep * static_cast<float>(shots), 60.0f))
                 << shots;
         }
     }

@@ -9,6 +9,7 @@
 #include "game/enemies/swordman_role.hpp"
 #include "game/foundation/game_const.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/trace_capture.hpp"
 
@@ -70,7 +71,7 @@ protected:
 TEST_F(SwordmanTest, WalksInFromWhereItCameToThreeUnitsRightOfThePlayerInFiveSeconds) {
     // Whatever the distance the walk takes five seconds: 8 units at 1.6 per second, 3 at 0.6.
     for (float distance : {8.0f, 3.0f, 55.0f}) {
-        const float end = _playerX + SwordmanController::STOP_DISTANCE;
+        const float end = _playerX + Data::Fight().Enemies.SwordmanStop;
         Role::SwordmanRole* s = Spawn(end + distance);
         Frames(1); // its first frame starts the clock
         Seconds(2.5f);
@@ -164,7 +165,7 @@ TEST_F(SwordmanTest, TheBladeGoesDeadWhenTheSwordmanDiesMidBlow) {
 }
 
 TEST_F(SwordmanTest, APlayerDeathHoldsTheWalkAndTheRespawnJumpsToWhereItWouldBe) {
-    Role::SwordmanRole* s = Spawn(_playerX + SwordmanController::STOP_DISTANCE + 10);
+    Role::SwordmanRole* s = Spawn(_playerX + Data::Fight().Enemies.SwordmanStop + 10);
     Frames(1);
     Seconds(2);
     Role::PlayerRole::OnPlayerDie.Invoke();
@@ -173,7 +174,7 @@ TEST_F(SwordmanTest, APlayerDeathHoldsTheWalkAndTheRespawnJumpsToWhereItWouldBe)
     EXPECT_FLOAT_EQ(s->GetTransform().Position().x, held) << "frozen while the player is dead";
     Role::PlayerRole::OnPlayerRespawn.Invoke();
     Frames(1);
-    EXPECT_NEAR(s->GetTransform().Position().x, _playerX + SwordmanController::STOP_DISTANCE + 2,
+    EXPECT_NEAR(s->GetTransform().Position().x, _playerX + Data::Fight().Enemies.SwordmanStop + 2,
                 2 * 2 * FRAME)
         << "at the 80 % point of its walk";
 }

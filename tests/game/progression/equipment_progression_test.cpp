@@ -5,6 +5,7 @@
 #include "game/foundation/text_format.hpp"
 #include "game/progression/achievement_data.hpp"
 #include "game/progression/achievement_handler.hpp"
+#include "game/progression/config_tables.hpp"
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "tests/support/exchange_kill.hpp"
@@ -194,17 +195,20 @@ TEST_F(EquipmentTest, TheVideoThatUnlocksRaisesTheUnlockEvent) {
     WeaponDataHandler::OnUnlockWeapon.Subscribe(this, [&](int id) { weapons.push_back(id); });
     WeaponDataHandler::OnUnlockShield.Subscribe(this, [&](int id) { shields.push_back(id); });
 
-    // The venom spear takes two videos, the hide shield three.
-    EquipmentRules::WeaponVideoWatched(1);
+    // The venom spear takes as many videos as its row says.
+    const int videos = PlayerWeaponInfoSheet::Get(1).numberOfAdsToUnlock;
+    ASSERT_GT(videos, 1);
+    for (int i = 1; i < videos; ++i)
+        EquipmentRules::WeaponVideoWatched(1);
     EXPECT_TRUE(weapons.empty());
-    EXPECT_EQ(Records().GetWeaponData(1)->currentAdsViewed, 1);
+    EXPECT_EQ(Records().GetWeaponData(1)->currentAdsViewed, videos - 1);
     EXPECT_EQ(progress(Valdrin::Utilities::AchievementType::UnlockWeapon), weaponUnlocks) << "not unlocked yet";
     EquipmentRules::WeaponVideoWatched(1);
     EXPECT_EQ(weapons, std::vector<int>{1});
     EXPECT_TRUE(Records().GetWeaponData(1)->isUnlock);
     EXPECT_EQ(progress(Valdrin::Utilities::AchievementType::UnlockWeapon), weaponUnlocks + 1);
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < ShieldInfoSheet::Get(1).numberOfAdsToUnlock; ++i)
         EquipmentRules::ShieldVideoWatched(1);
     EXPECT_EQ(shields, std::vector<int>{1});
     const auto saved = GameSaver::GetObject<nlohmann::json>("shield_1");

@@ -18,6 +18,7 @@
 #include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
+#include "game/progression/fight_tunables.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/power_up_collection.hpp"
@@ -138,7 +139,7 @@ protected:
         const Engine::Vec2 player = Role::Player::Trans()->Position();
         const float rightEdge = cam.ScreenToWorld({static_cast<float>(GetParam().Width), 0}).x;
         areas.emplace_back("the swordmen's walk",
-                           onScreen({player.x + Control::SwordmanController::STOP_DISTANCE, player.y - STONE},
+                           onScreen({player.x + Data::Fight().Enemies.SwordmanStop, player.y - STONE},
                                     {rightEdge, player.y + REACH}));
         for (const Engine::Button* b : buttons)
             for (const auto& [what, area] : areas) {
