@@ -156,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"UnlockExactPrice", false, 0, 0, 300, PurchaseResult::Done, 0, 0, 0},
         RuleCase{"UnlockShortOfGold", false, 0, 0, 299, PurchaseResult::NotEnoughGold, 299, 0, 0},
-        RuleCase{"UpgradeEnough", true, 2, 3, 600, PurchaseResult::Done, 160, 0, 3},
-        RuleCase{"UpgradeKeepsSpareCrafts", true, 2, 5, 440, PurchaseResult::Done, 0, 2, 3},
-        RuleCase{"UpgradeShortOfCrafts", true, 2, 2, 600, PurchaseResult::NotEnoughCraft, 600, 2, 2},
+        RuleCase{"UpgradeEnough", true, 2, 2, 600, PurchaseResult::Done, 160, 0, 3},
+        RuleCase{"UpgradeKeepsSpareCrafts", true, 2, 4, 440, PurchaseResult::Done, 0, 2, 3},
+        RuleCase{"UpgradeShortOfCrafts", true, 2, 1, 600, PurchaseResult::NotEnoughCraft, 600, 1, 2},
         RuleCase{"UpgradeShortOfGold", true, 2, 3, 439, PurchaseResult::NotEnoughGold, 439, 3, 2},
-        RuleCase{"UpgradeToTheTop", true, 4, 5, 1000, PurchaseResult::Done, 0, 0, 5},
+        RuleCase{"UpgradeToTheTop", true, 4, 3, 1000, PurchaseResult::Done, 0, 0, 5},
         RuleCase{"UpgradeAtTheTop", true, 5, 9, 5000, PurchaseResult::AtMaximum, 5000, 9, 5}),
     [](const auto& info) { return std::string(info.param.Name); });
 
