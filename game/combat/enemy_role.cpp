@@ -14,6 +14,7 @@
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/achievement_handler.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Role {
 
@@ -83,7 +84,7 @@ void EnemyRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rat
             SpawnGold(IsBoss ? 2 * GameConst::GOLD_HEADSHOT : GameConst::GOLD_HEADSHOT);
             return;
         }
-        SpawnGold(IsBoss ? 8 : 4);
+        SpawnGold(IsBoss ? Data::Fight().Rewards.BossKillCoins : Data::Fight().Rewards.KillCoins);
     }
     ReportDeath();
     Die();
