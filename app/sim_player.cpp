@@ -4,7 +4,7 @@
 #include "engine/core/world.hpp"
 #include "engine/services/house_ads.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/screens/gameplay_hud.hpp"

@@ -7,7 +7,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/content/layout_widgets.hpp"
 #include "game/content/layouts.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/screens/revive_ui.hpp"
 
 #include <string>
