@@ -10,7 +10,8 @@
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/gear.hpp"
 #include "game/combat/gold_transfer.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/achievement_handler.hpp"
@@ -19,7 +20,7 @@
 namespace Valdrin::Role {
 
 using Utilities::AchievementType;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameplayAudioType;
 
 void EnemyRole::OnFirstFrame() {

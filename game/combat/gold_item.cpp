@@ -5,7 +5,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/factory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/gold_rules.hpp"
@@ -14,7 +14,7 @@
 
 namespace Valdrin::Item {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 void GoldItem::OnCreate() {

@@ -9,7 +9,7 @@
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
@@ -22,7 +22,7 @@
 namespace Valdrin::Manager {
 
 using Utilities::CommonEnemyType;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 void EnemyManager::OnCreate() {

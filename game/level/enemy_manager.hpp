@@ -5,7 +5,7 @@
 #include "engine/timing/routine.hpp"
 #include "engine/timing/scheduler.hpp"
 #include "game/foundation/enums.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 #include "game/foundation/singleton.hpp"
 #include "game/level/enemy_list_data.hpp"
 #include "game/progression/fight_tunables.hpp"

@@ -4,7 +4,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/shape_picture.hpp"
 #include "game/feedback/reward_flight.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
