@@ -3,7 +3,7 @@
 #include "engine/core/application.hpp"
 #include "engine/core/compat.hpp"
 #include "engine/services/wall_clock.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 
 namespace Valdrin::App {
 

@@ -28,7 +28,7 @@
 #include "game/content/screen_sizing.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/level/pickup_plan.hpp"

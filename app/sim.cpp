@@ -9,7 +9,7 @@
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"

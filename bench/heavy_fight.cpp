@@ -40,7 +40,7 @@
 #include "game/enemies/arrow.hpp"
 #include "game/enemies/bomb.hpp"
 #include "game/enemies/fireball.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/intrinsics/intrinsic_weapon.hpp"

@@ -10,7 +10,7 @@
 #include "engine/physics/physics_world.hpp"
 #include "engine/storage/save_store.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_loader.hpp"

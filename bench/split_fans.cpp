@@ -11,7 +11,7 @@
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/intrinsics/intrinsic_weapon.hpp"
 #include "game/progression/config_loader.hpp"

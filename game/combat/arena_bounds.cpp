@@ -8,14 +8,14 @@
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/character_part.hpp"
 #include "game/combat/factory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/play_field.hpp"
 
 #include <vector>
 
 namespace Valdrin::Misc {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::WallDirection;
 
 void Wall::OnFirstFrame() {

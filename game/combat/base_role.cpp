@@ -6,7 +6,7 @@
 #include "engine/render/animation.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 #include "game/foundation/game_helper.hpp"
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 
 namespace Valdrin::Role {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameplayAudioType;
 using Utilities::RoleState;
 

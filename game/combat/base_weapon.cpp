@@ -11,14 +11,16 @@
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void BaseWeapon::OnCreate() {
     Body = GetComponent<Engine::RigidBody>();

@@ -5,14 +5,14 @@
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/gear.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 
 #include <string>
 
 namespace Valdrin::Manager {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 namespace {

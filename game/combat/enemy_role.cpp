@@ -10,15 +10,17 @@
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/gear.hpp"
 #include "game/combat/gold_transfer.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/achievement_handler.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Role {
 
 using Utilities::AchievementType;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameplayAudioType;
 
 void EnemyRole::OnFirstFrame() {
@@ -83,7 +85,7 @@ void EnemyRole::TakeDamage(Weapon::BaseWeapon* weapon, int baseDamage, float rat
             SpawnGold(IsBoss ? 2 * GameConst::GOLD_HEADSHOT : GameConst::GOLD_HEADSHOT);
             return;
         }
-        SpawnGold(IsBoss ? 8 : 4);
+        SpawnGold(IsBoss ? Data::Fight().Rewards.BossKillCoins : Data::Fight().Rewards.KillCoins);
     }
     ReportDeath();
     Die();

@@ -5,12 +5,13 @@
 #include "engine/render/world_text.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/base_weapon.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 
 namespace Valdrin::Manager {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 Engine::Pool* PoolNamed(std::string_view name) {

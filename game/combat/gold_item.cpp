@@ -5,7 +5,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/factory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/gold_rules.hpp"
@@ -14,12 +14,12 @@
 
 namespace Valdrin::Item {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 void GoldItem::OnCreate() {
     _body = GetComponent<Engine::RigidBody>();
-    if (_body) _body->SetGravityScale(GRAVITY_SCALE);
+    if (_body) _body->SetGravityScale(Data::Fight().Rewards.CoinGravityScale);
 }
 
 void GoldItem::OnEnabled() {
@@ -31,8 +31,9 @@ void GoldItem::OnEnabled() {
     body->SetSimulated(true);
     body->SetVelocity({});
     body->SetAngularVelocity(0);
-    float x = GameHelper::GetRandomFloat(-BURST_FORCE, BURST_FORCE);
-    float y = GameHelper::GetRandomFloat(-BURST_FORCE, BURST_FORCE);
+    const float burst = Data::Fight().Rewards.CoinBurst;
+    float x = GameHelper::GetRandomFloat(-burst, burst);
+    float y = GameHelper::GetRandomFloat(-burst, burst);
     body->AddForce({x, y});
 }
 

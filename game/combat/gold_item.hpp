@@ -3,6 +3,7 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/timing/tween.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 namespace Engine {
 class RigidBody;
@@ -14,12 +15,10 @@ namespace Valdrin::Item {
 // the gold counter, where it pays its value and goes back to "EffectPool".
 class GoldItem : public Engine::Component {
 public:
-    static constexpr float GRAVITY_SCALE = 7.5f;
-    static constexpr float BURST_FORCE = 10; // N, each axis drawn in [-BURST_FORCE, BURST_FORCE]
-
     int _value = 1;
-    float _timeMoving = 0.5f; // s, real time
-    float _waitTime = 1;      // s, real time, from the first wall contact to the flight
+    float _timeMoving = Data::Fight().Rewards.CoinFlight; // s, real time
+    float _waitTime =
+        Data::Fight().Rewards.CoinRest; // s, real time, from the first wall contact to the flight
 
     void SetTarget(Engine::Vec2 position) { _targetPosition = position; }
     // The first wall contact happened: the flight is started or under way.

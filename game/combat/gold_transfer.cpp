@@ -6,7 +6,7 @@
 #include "game/combat/fight_events.hpp"
 #include "game/combat/gold_item.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/play_field.hpp"
 
 #include <sstream>

@@ -7,11 +7,11 @@
 #include "game/combat/base_weapon.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Item {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void HealingItem::OnTriggerEnter(const Engine::Contact& contact) {
     if (_used || !contact.Other) return;

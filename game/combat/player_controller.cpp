@@ -9,14 +9,14 @@
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/combat/trajectory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Valdrin::Control {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void PlayerController::OnCreate() { _player = GetComponent<Role::PlayerRole>(); }
 

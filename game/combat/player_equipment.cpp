@@ -12,12 +12,12 @@
 #include "game/combat/gear.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/config_tables.hpp"
 
 namespace Valdrin::Role {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 Engine::Pool* WeaponPool() {

@@ -10,7 +10,8 @@
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/line_controller.hpp"
 #include "game/combat/player_equipment.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 
@@ -18,7 +19,7 @@
 
 namespace Valdrin::Role {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameplayAudioType;
 
 void PlayerRole::OnCreate() {

@@ -5,7 +5,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/factory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/foundation/play_field.hpp"
 #include "game/progression/power_up_data.hpp"
@@ -14,7 +14,7 @@
 
 namespace Valdrin::Item {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void PowerUpItem::OnEnabled() {
     GetTransform().SetLocalScale({1, 1});

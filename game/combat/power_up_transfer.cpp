@@ -5,7 +5,7 @@
 #include "engine/render/camera.hpp"
 #include "game/combat/power_up_item.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/play_field.hpp"
 
 namespace Valdrin::Utilities {

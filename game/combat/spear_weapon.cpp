@@ -5,7 +5,7 @@
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/base_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 
@@ -13,7 +13,7 @@
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void SpearWeapon::OnFirstFrame() {
     if (splitDamage > 0) {

@@ -1,6 +1,6 @@
 #include "game/content/animations.hpp"
 
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Content {
 
@@ -8,7 +8,7 @@ using Engine::AnimationClip;
 using Engine::AnimationTrack;
 using Engine::Ease;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

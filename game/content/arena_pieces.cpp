@@ -5,11 +5,11 @@
 #include "game/combat/arena_bounds.hpp"
 #include "game/content/arena.hpp"
 #include "game/content/layers.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Content {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::WallDirection;
 
 void PlaceArenaBounds(Engine::World& w) {

@@ -8,7 +8,7 @@
 #include "game/content/arena.hpp"
 #include "game/content/layers.hpp"
 #include "game/feedback/hit_feedback.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Content {
 
@@ -16,7 +16,7 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 Engine::ShapeRenderer* Shape(SceneObject& o, ShapeKind kind, int order, Color fill, float outline) {
     auto* s = o.AddComponent<Engine::ShapeRenderer>();

@@ -17,7 +17,6 @@
 #include "game/enemies/archer_role.hpp"
 #include "game/enemies/swordman_role.hpp"
 #include "game/foundation/content_ids.hpp"
-#include "game/foundation/game_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/fight_tunables.hpp"
@@ -31,7 +30,6 @@ using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::Vec2;
 using Utilities::CommonEnemyType;
-using Utilities::GameConst;
 
 namespace {
 

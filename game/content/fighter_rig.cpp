@@ -7,14 +7,15 @@
 #include "engine/render/shape_renderer.hpp"
 #include "game/combat/character_part.hpp"
 #include "game/content/layers.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Content {
 
 using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "game/enemies/player_auto_controller.hpp"
 #include "game/enemies/player_skilled_controller.hpp"
 #include "game/feedback/hit_feedback.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/fight_tunables.hpp"
 
 namespace Valdrin::Content {
@@ -31,7 +31,7 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "engine/render/shape_renderer.hpp"
 #include "game/combat/gear.hpp"
 #include "game/content/layers.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_names.hpp"
 
 #include <string>
 
@@ -16,7 +17,7 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

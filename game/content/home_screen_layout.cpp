@@ -21,7 +21,7 @@
 #include "game/content/shop_layout.hpp"
 #include "game/content/ui_build.hpp"
 #include "game/content/weapon_templates.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/screens/inventory_slide.hpp"
 #include "game/screens/popup.hpp"
 #include "game/screens/popup_stack.hpp"

@@ -12,7 +12,8 @@
 #include "game/content/item_pictures.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/ui_build.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/screens/inventory_ui.hpp"
 #include "game/screens/item_card.hpp"
 #include "game/screens/popup.hpp"
@@ -30,7 +31,7 @@ using Engine::RectTransform;
 using Engine::SceneObject;
 using Engine::WidgetLayout;
 using Engine::World;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::StuffType;
 
 namespace {

@@ -4,11 +4,11 @@
 #include "game/content/gear_templates.hpp"
 #include "game/content/pickup_templates.hpp"
 #include "game/content/weapon_templates.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 
 namespace Valdrin::Content {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::StuffType;
 
 namespace {

@@ -13,6 +13,7 @@
 #include "game/content/fighter_templates.hpp"
 #include "game/content/layers.hpp"
 #include "game/content/layouts.hpp"
+#include "game/progression/fight_tunables.hpp"
 #include "game/screens/gold_counter.hpp"
 
 #include <algorithm>
@@ -27,10 +28,8 @@ using Engine::Vec2;
 namespace {
 
 constexpr float COIN_RADIUS = 0.5f;
-constexpr float COIN_MASS = 0.02f; // kg: a burst force of 10 N gives it up to 10 m/s
-constexpr int COIN_VALUE = 2;
+constexpr float COIN_MASS = 0.02f; // kg: the burst push of fight.json (10 N) gives it up to 10 m/s
 constexpr float PICKUP_RADIUS = 1.1f;
-constexpr int PICKUP_HP = 25;
 
 Engine::ShapeRenderer* Disc(SceneObject& o, float radius, Color fill, int order, Vec2 offset = {}) {
     auto* s = o.AddComponent<Engine::ShapeRenderer>();
@@ -70,7 +69,7 @@ void BuildCoin(SceneObject& root) {
     Disc(root, COIN_RADIUS * 0.38f, pal.Gold.Lighter(0.08f), 63);
     Disc(root, COIN_RADIUS * 0.18f, pal.Gold.Lighter(0.65f), 64, {-COIN_RADIUS * 0.32f, COIN_RADIUS * 0.32f});
 
-    root.AddComponent<Item::GoldItem>()->_value = COIN_VALUE;
+    root.AddComponent<Item::GoldItem>()->_value = Data::Fight().Rewards.CoinValue;
 }
 
 void BuildHealingPickup(SceneObject& root) {
@@ -90,7 +89,7 @@ void BuildHealingPickup(SceneObject& root) {
     Bar(root, {thick, arm}, pal.Success, 57);
     Disc(root, PICKUP_RADIUS * 0.2f, Color{255, 255, 255, 200}, 58, {-PICKUP_RADIUS * 0.45f, PICKUP_RADIUS * 0.45f});
 
-    root.AddComponent<Item::HealingItem>()->_hpToGain = PICKUP_HP;
+    root.AddComponent<Item::HealingItem>()->_hpToGain = Data::Fight().Rewards.HealingHp;
 }
 
 // A power-up orb: a heart-red one for healing, a sky-blue one for the bubble, in the bubble's

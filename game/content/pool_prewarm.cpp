@@ -7,7 +7,7 @@
 #include "game/content/pickup_templates.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -16,7 +16,7 @@
 
 namespace Valdrin::Content {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/core/world.hpp"
 #include "engine/render/animation.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Content {
 

@@ -12,7 +12,7 @@
 #include "game/enemies/bomb.hpp"
 #include "game/enemies/fireball.hpp"
 #include "game/foundation/content_ids.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/fight_tunables.hpp"
 
 #include <iterator>
@@ -25,7 +25,7 @@ using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::ShapeRenderer;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

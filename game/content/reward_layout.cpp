@@ -12,7 +12,7 @@
 #include "game/content/layout_widgets.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/reward_config.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/screens/chest_view.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_item_ui.hpp"

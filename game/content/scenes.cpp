@@ -35,7 +35,7 @@
 #include "game/feedback/scene_fader.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/feedback/vibrate_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/level/pickup_placer.hpp"
@@ -51,7 +51,7 @@
 namespace Valdrin::Content {
 
 using Engine::World;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

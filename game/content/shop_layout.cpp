@@ -10,7 +10,7 @@
 #include "game/content/item_pictures.hpp"
 #include "game/content/layouts.hpp"
 #include "game/content/ui_build.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/progression/offer_sheet.hpp"
 #include "game/screens/popup.hpp"
 #include "game/screens/shop_item_ui.hpp"

@@ -11,7 +11,7 @@
 #include "game/enemies/swordman_attack.hpp"
 #include "game/enemies/swordman_controller.hpp"
 #include "game/enemies/swordman_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Content {
 
@@ -21,7 +21,7 @@ using Engine::Ease;
 using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

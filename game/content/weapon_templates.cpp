@@ -11,7 +11,9 @@
 #include "game/intrinsics/launch_weapons.hpp"
 #include "game/intrinsics/on_hit_weapons.hpp"
 #include "game/content/layers.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/fight_tunables.hpp"
 
 #include <string>
@@ -22,7 +24,7 @@ using Engine::Color;
 using Engine::SceneObject;
 using Engine::ShapeKind;
 using Engine::Vec2;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "engine/render/animation.hpp"
 #include "engine/render/shape_renderer.hpp"
 #include "game/enemies/archer_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
 
@@ -14,7 +14,7 @@
 
 namespace Valdrin::Control {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 float ArcherController::PowerFromSpeed(float speed) const {

@@ -7,7 +7,7 @@
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
 #include "game/enemies/cast_trace.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
 

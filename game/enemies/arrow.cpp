@@ -5,14 +5,14 @@
 #include "engine/physics/rigid_body.hpp"
 #include "game/combat/base_role.hpp"
 #include "game/combat/interfaces.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 float UnsignedAngle(Engine::Vec2 a, Engine::Vec2 b) {

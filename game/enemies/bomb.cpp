@@ -8,13 +8,13 @@
 #include "game/combat/character_part.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 #include <algorithm>
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void BombWeapon::OnCreate() {
     BaseWeapon::OnCreate();

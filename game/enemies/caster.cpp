@@ -9,7 +9,7 @@
 #include "game/combat/fight_events.hpp"
 #include "game/enemies/cast_trace.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 
 #include <cmath>
@@ -17,7 +17,7 @@
 
 namespace Valdrin::Role {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void CasterEquipment::OnCreate() {
     _role = GetComponent<CasterRole>();

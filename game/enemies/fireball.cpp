@@ -8,11 +8,11 @@
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
 #include "game/combat/interfaces.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameplayAudioType;
 
 void FireballWeapon::TakingIntrinsic(Role::BaseRole& takenRole) { takenRole.Explosion(true); }

@@ -6,14 +6,14 @@
 #include "game/combat/player_role.hpp"
 #include "game/enemies/archer.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 
 #include <cmath>
 
 namespace Valdrin::Control {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 void PlayerAutoController::OnCreate() { _player = GetComponent<Role::PlayerRole>(); }

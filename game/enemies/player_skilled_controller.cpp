@@ -8,7 +8,8 @@
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/combat/trajectory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 
 #include <algorithm>

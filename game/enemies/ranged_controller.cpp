@@ -6,7 +6,7 @@
 #include "engine/render/animation.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 
@@ -16,7 +16,7 @@
 
 namespace Valdrin::Control {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 namespace {

@@ -7,14 +7,14 @@
 #include "game/combat/player_role.hpp"
 #include "game/enemies/swordman_attack.hpp"
 #include "game/enemies/swordman_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/fight_tunables.hpp"
 
 #include <algorithm>
 
 namespace Valdrin::Control {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void SwordmanController::OnCreate() {
     _swordman = GetComponent<Role::SwordmanRole>();

@@ -13,7 +13,7 @@
 #include "game/enemies/flicker.hpp"
 #include "game/enemies/thrower_role.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
@@ -66,7 +66,7 @@ void WizardRole::DelayAttack() {
 
 namespace Valdrin::Control {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 namespace {

@@ -6,7 +6,7 @@
 #include "engine/render/canvas.hpp"
 #include "engine/render/palette.hpp"
 #include "game/combat/factory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 #include <algorithm>
 #include <cmath>

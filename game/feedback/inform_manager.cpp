@@ -4,7 +4,7 @@
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/feedback/inform.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Manager {
 

@@ -1,7 +1,8 @@
 #include "game/foundation/game_data.hpp"
 
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/foundation/stored_value.hpp"
@@ -13,7 +14,7 @@
 
 namespace Valdrin::Manager {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
 

@@ -7,12 +7,13 @@
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/fight_events.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_helper.hpp"
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void BounceWeapon::OnEnabled() {
     _struck.Reset();

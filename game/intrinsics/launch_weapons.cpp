@@ -6,13 +6,13 @@
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 #include <algorithm>
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 // Growing
 

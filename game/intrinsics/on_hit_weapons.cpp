@@ -9,7 +9,7 @@
 #include "game/combat/fight_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/intrinsics/stun_effect.hpp"
 
@@ -17,7 +17,7 @@
 
 namespace Valdrin::Weapon {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 // Poison
 

@@ -6,7 +6,7 @@
 #include "game/combat/base_role.hpp"
 #include "game/combat/factory.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 namespace Valdrin::Misc {
 

@@ -9,10 +9,11 @@
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <algorithm>
 #include <bit>
@@ -21,7 +22,7 @@
 namespace Valdrin::Manager {
 
 using Utilities::CommonEnemyType;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameHelper;
 
 void EnemyManager::OnCreate() {
@@ -73,7 +74,7 @@ void EnemyManager::StartNextLevel() {
 }
 
 Engine::Routine EnemyManager::WaitLoadNewLevel() {
-    co_await Engine::Wait(0.5f);
+    co_await Engine::Wait(Data::Fight().Director.LoadWait);
     StartRoutine(Starting());
 }
 
@@ -119,10 +120,12 @@ Engine::Routine EnemyManager::Starting() {
                    static_cast<int>(_listEnemy.size()) > GameConst::ENEMY_COUNT_THRESHOLD_TO_SPAWN - 1;
         });
         if (_index < _currentTotalEnemy) {
-            co_await Engine::Wait(std::clamp(5 - 0.5f * static_cast<float>(_index), GameConst::MINIMUM_DELAY_ENEMY_EACH,
-                                             GameConst::MAXIMUM_DELAY_ENEMY_EACH));
+            co_await Engine::Wait(
+                std::clamp(Data::Fight().Director.SpawnGap -
+                               Data::Fight().Director.SpawnGapStep * static_cast<float>(_index),
+                           GameConst::MINIMUM_DELAY_ENEMY_EACH, GameConst::MAXIMUM_DELAY_ENEMY_EACH));
         } else {
-            co_await Engine::Wait(1.5f);
+            co_await Engine::Wait(Data::Fight().Director.LastGap);
         }
     }
 }
@@ -132,11 +135,12 @@ constexpr int ENEMY_KINDS = 5; // Archer to Bomber
 } // namespace
 
 CommonEnemyType EnemyManager::GetEnemyType(int indexSpawn) {
-    if (indexSpawn < 3) return CommonEnemyType::Archer;
-    int r = GameHelper::GetRandomInteger(0, (indexSpawn / 2) * 85, false);
-    // Bands of 85 count through the five kinds over and over; the sixth band is an archer's
+    if (indexSpawn < Data::Fight().Director.ArchersFirst) return CommonEnemyType::Archer;
+    const int band = Data::Fight().Director.KindBand;
+    int r = GameHelper::GetRandomInteger(0, (indexSpawn / 2) * band, false);
+    // Bands of equal width count through the five kinds over and over; the sixth band is an archer's
     // again, as it has always played.
-    return static_cast<CommonEnemyType>(r / 85 % ENEMY_KINDS);
+    return static_cast<CommonEnemyType>(r / band % ENEMY_KINDS);
 }
 
 Engine::Vec2 EnemyManager::GetEnemyPosition(bool isSwordman) {
@@ -253,7 +257,8 @@ void EnemyManager::Progress(Role::EnemyRole* role) {
     if (role) ReleaseSeat(role->GetTransform().Position());
     if (_currentDeathInLevel == _currentTotalEnemy) {
         _occupiedSeats = 0;
-        _bossCall = GetWorld().GetScheduler().After(0.7f, [this] { BossShowOff(); }, this);
+        _bossCall = GetWorld().GetScheduler().After(
+            Data::Fight().Director.BossCall, [this] { BossShowOff(); }, this);
     }
 }
 

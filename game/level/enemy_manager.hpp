@@ -5,9 +5,10 @@
 #include "engine/timing/routine.hpp"
 #include "engine/timing/scheduler.hpp"
 #include "game/foundation/enums.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 #include "game/foundation/singleton.hpp"
 #include "game/level/enemy_list_data.hpp"
+#include "game/progression/fight_tunables.hpp"
 
 #include <array>
 #include <cstdint>
@@ -100,7 +101,7 @@ private:
     std::vector<Engine::Ref<Role::EnemyRole>> _listEnemy;
     bool _isInitProperties = false;
     bool _allowSpawning = false;
-    float _waitNewLevel = 0.5f;
+    float _waitNewLevel = Data::Fight().Director.StartWait;
     int _indexBoss = 0;
     bool _isPlayerDie = false;
     bool _isFirstEnemy = false;

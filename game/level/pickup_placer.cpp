@@ -5,14 +5,14 @@
 #include "engine/pool/pool.hpp"
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/factory.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/level/pickup_plan.hpp"
 #include "game/combat/power_up_transfer.hpp"
 
 namespace Valdrin::Manager {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void PickupPlacer::OnFirstFrame() {
     EnemyManager::OnLevelStart.Subscribe(this, [this](int level) { OnLevelStart(level); });

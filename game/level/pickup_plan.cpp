@@ -1,7 +1,7 @@
 #include "game/level/pickup_plan.hpp"
 
 #include "engine/core/strict_json.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/progression/config_tables.hpp"
 
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/foundation/stored_value.hpp"
 #include "game/progression/config_tables.hpp"
@@ -12,7 +12,7 @@
 
 namespace Valdrin::Data {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
 

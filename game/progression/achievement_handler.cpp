@@ -2,7 +2,7 @@
 
 #include "engine/core/trace.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 
 #include <string>
 

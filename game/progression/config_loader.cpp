@@ -2,7 +2,7 @@
 
 #include "engine/core/strict_json.hpp"
 #include "game/foundation/content_ids.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -19,7 +19,7 @@ namespace Valdrin::Data {
 namespace {
 
 using Json = nlohmann::json;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 
 struct IdRule {
     enum class Kind { None, Range, Listed, FromZero };

@@ -38,6 +38,8 @@ struct Section {
 std::vector<Section> Sections(FightTunables& t) {
     auto& w = t.Weapons;
     auto& e = t.Enemies;
+    auto& d = t.Director;
+    auto& r = t.Rewards;
     return {
         {"weapons",
          {{"origin_force", 1, 5000, &w.OriginForce},
@@ -86,6 +88,24 @@ std::vector<Section> Sections(FightTunables& t) {
           {"swordman_stop", 0, 30, &e.SwordmanStop},
           {"swordman_resume", 0, 10, &e.SwordmanResume},
           {"dropped_sword_time", 0, 60, &e.DroppedSwordTime}}},
+        {"director",
+         {{"load_wait", 0, 30, &d.LoadWait},
+          {"start_wait", 0, 30, &d.StartWait},
+          {"spawn_gap", 0, 60, &d.SpawnGap},
+          {"spawn_gap_step", 0, 60, &d.SpawnGapStep},
+          {"last_gap", 0, 60, &d.LastGap},
+          {"boss_call", 0, 30, &d.BossCall},
+          {"archers_first", 0, 100, &d.ArchersFirst},
+          {"kind_band", 1, 10000, &d.KindBand}}},
+        {"rewards",
+         {{"kill_coins", 0, 1000, &r.KillCoins},
+          {"boss_kill_coins", 0, 1000, &r.BossKillCoins},
+          {"coin_value", 1, 1000, &r.CoinValue},
+          {"coin_burst", 0, 1000, &r.CoinBurst},
+          {"coin_gravity_scale", 0, 100, &r.CoinGravityScale},
+          {"coin_flight", 0.01, 10, &r.CoinFlight},
+          {"coin_rest", 0, 10, &r.CoinRest},
+          {"healing_hp", 0, 1000, &r.HealingHp}}},
     };
 }
 

@@ -8,7 +8,8 @@
 namespace Valdrin::Data {
 
 // The numbers a designer tunes a fight by (assets/data/fight.json): forces and times of the
-// throws and the weapons' powers, and the enemies' aim, pace and blows.
+// throws and the weapons' powers, the enemies' aim, pace and blows, the level director's pacing
+// of a wave, and what a death and a pickup give.
 // Times are seconds of fight time, angles degrees, forces newtons for one physics step.
 struct FightTunables {
     struct WeaponValues {
@@ -62,8 +63,30 @@ struct FightTunables {
         float SwordmanResume = 0;    // s after a respawn before swinging again
         float DroppedSwordTime = 0;
     };
+    struct DirectorValues {
+        float LoadWait = 0;     // s from a level's call to its start
+        float StartWait = 0;    // s from its start to the first enemy
+        float SpawnGap = 0;     // s after the first enemy, shrinking by the step with every one after
+        float SpawnGapStep = 0; // (the gap stays within MINIMUM_ and MAXIMUM_DELAY_ENEMY_EACH)
+        float LastGap = 0;      // s after the wave's last enemy
+        float BossCall = 0;     // s from the last death of the wave to the boss
+        int ArchersFirst = 0;   // the first spawns that are always archers
+        int KindBand = 0;       // width of each kind's band in the draw
+    };
+    struct RewardValues {
+        int KillCoins = 0; // coins an enemy killed by the player drops (a head kill: GOLD_HEADSHOT)
+        int BossKillCoins = 0;
+        int CoinValue = 0;   // gold a coin pays
+        float CoinBurst = 0; // each axis of a coin's push drawn in [-this, this]
+        float CoinGravityScale = 0;
+        float CoinFlight = 0; // s of real time to the counter
+        float CoinRest = 0;   // s of real time from its first wall contact to its flight
+        int HealingHp = 0;    // what the healing pickup gives back
+    };
     WeaponValues Weapons;
     EnemyValues Enemies;
+    DirectorValues Director;
+    RewardValues Rewards;
 };
 
 struct FightTunablesLoadResult {

@@ -1,7 +1,7 @@
 #include "game/progression/mystery_chests.hpp"
 
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/foundation/stored_value.hpp"
@@ -22,7 +22,7 @@ void to_json(nlohmann::json& j, const MysteryChestRecord& r) {
 
 void from_json(const nlohmann::json& j, MysteryChestRecord& r) {
     using Utilities::StoredValue::ReadField;
-    using Utilities::GameConst;
+    namespace GameConst = Utilities::GameConst;
     ReadField(j, "mystery chest", "level", r.level, 0, GameConst::MAX_LEVEL);
     ReadField(j, "mystery chest", "numberItem", r.numberItem, 1, GameConst::MAX_REWARD_COUNT);
     ReadField(j, "mystery chest", "granted", r.granted, 0, GameConst::MAX_REWARD_COUNT);
@@ -41,7 +41,7 @@ void from_json(const nlohmann::json& j, MysteryChestRecord& r) {
 namespace Valdrin::Manager {
 
 using Data::MysteryChestRecord;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
 

@@ -1,7 +1,7 @@
 #include "game/progression/offer_sheet.hpp"
 
 #include "engine/core/strict_json.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/weapon_common_data.hpp"
 
@@ -14,7 +14,7 @@
 namespace Valdrin::Data {
 
 using nlohmann::json;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::RewardType;
 
 namespace {

@@ -3,7 +3,7 @@
 #include "engine/core/trace.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_key.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/foundation/stored_value.hpp"
 #include "game/progression/config_tables.hpp"

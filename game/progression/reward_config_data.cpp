@@ -2,7 +2,7 @@
 
 #include "engine/core/strict_json.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_helper.hpp"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +16,7 @@ namespace Valdrin::Data::Scriptable {
 namespace {
 
 using Json = nlohmann::json;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 RewardConfigLoadResult Refuse(const std::string& source, const std::string& why) {
     return {std::nullopt, source + ": " + why};

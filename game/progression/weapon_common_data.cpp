@@ -1,6 +1,6 @@
 #include "game/progression/weapon_common_data.hpp"
 
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/progression/config_tables.hpp"
 

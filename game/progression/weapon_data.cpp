@@ -1,6 +1,6 @@
 #include "game/progression/weapon_data.hpp"
 
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -15,7 +15,7 @@
 
 namespace Valdrin::Data {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
 using Utilities::StoredValue::ReadField;

@@ -1,7 +1,7 @@
 #include "game/progression/weapon_data_handler.hpp"
 
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/stored_value.hpp"
 
 #include <algorithm>

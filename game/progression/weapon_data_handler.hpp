@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/event.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/singleton.hpp"
 #include "game/progression/weapon_data.hpp"
 

@@ -3,7 +3,7 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/world.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/screens/achievement_item_ui.hpp"
 

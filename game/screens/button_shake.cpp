@@ -2,7 +2,7 @@
 
 #include "engine/core/world.hpp"
 #include "engine/ui/rect_transform.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_texts.hpp"
 
 #include <cmath>
 #include <numbers>

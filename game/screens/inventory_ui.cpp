@@ -4,7 +4,7 @@
 #include "engine/ui/scroll_view.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
@@ -16,7 +16,7 @@ namespace Valdrin::UI {
 using Manager::EquipmentRules;
 using Manager::GameData;
 using Manager::WeaponDataHandler;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 void Switch(const Engine::Ref<Engine::SceneObject>& o, bool on) {

@@ -8,7 +8,7 @@
 #include "engine/ui/shape_picture.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/text_format.hpp"
 #include "game/progression/config_tables.hpp"
@@ -28,7 +28,7 @@ using Manager::GameData;
 using Manager::PurchaseResult;
 using Manager::WeaponDataHandler;
 using Utilities::FormatText;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::StuffType;
 
 namespace {

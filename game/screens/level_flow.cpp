@@ -7,7 +7,7 @@
 #include "game/combat/player_role.hpp"
 #include "game/feedback/scene_fader.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/level/enemy_manager.hpp"

@@ -5,7 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/filled_image.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/mystery_chests.hpp"
 #include "game/progression/reward_config_data.hpp"
@@ -21,7 +21,7 @@ namespace Valdrin::UI {
 
 using Manager::GameData;
 using Manager::MysteryChests;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

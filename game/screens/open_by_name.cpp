@@ -1,7 +1,7 @@
 #include "game/screens/open_by_name.hpp"
 
 #include "engine/core/world.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/mystery_chests.hpp"

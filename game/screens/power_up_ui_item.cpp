@@ -13,7 +13,7 @@
 #include "game/combat/player_role.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/gold_rules.hpp"

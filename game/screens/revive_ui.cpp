@@ -11,7 +11,8 @@
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/gold_rules.hpp"
 #include "game/progression/offer_sheet.hpp"
@@ -21,7 +22,7 @@
 
 namespace Valdrin::UI {
 
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

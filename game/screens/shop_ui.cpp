@@ -5,7 +5,7 @@
 #include "engine/ui/label.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/screens/screen_transition.hpp"
 
 #include <algorithm>

@@ -4,7 +4,8 @@
 #include "engine/ui/label.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/foundation/text_format.hpp"
@@ -17,7 +18,7 @@
 namespace Valdrin::UI {
 
 using Utilities::FormatText;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::StuffType;
 
 const char* StuffInfo::PopupName(StuffType type) {

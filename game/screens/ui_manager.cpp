@@ -8,7 +8,7 @@
 #include "game/feedback/animated_number.hpp"
 #include "game/feedback/scene_fader.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/game_init.hpp"
 #include "game/screens/inventory_slide.hpp"

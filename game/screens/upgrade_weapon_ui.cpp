@@ -8,7 +8,8 @@
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/foundation/text_format.hpp"
 #include "game/progression/equipment_rules.hpp"
@@ -21,7 +22,7 @@ namespace Valdrin::UI {
 using Manager::EquipmentRules;
 using Manager::PurchaseResult;
 using Utilities::FormatText;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 void UpgradeWeaponUI::OnEnabled() {
     if (CurrentWeaponID < 0 || CurrentWeaponID >= GameConst::NUMBER_PLAYER_WEAPON) {

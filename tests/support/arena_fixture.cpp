@@ -7,7 +7,7 @@
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "tests/support/config_fixture.hpp"
 
 namespace Valdrin::Testing {

@@ -10,7 +10,8 @@
 #include "game/combat/player_role.hpp"
 #include "game/combat/trajectory.hpp"
 #include "game/content/layouts.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/trace_capture.hpp"
 
@@ -22,7 +23,7 @@
 
 using Engine::Vec2;
 using Valdrin::Control::PlayerController;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 
 namespace {
 

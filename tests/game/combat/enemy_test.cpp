@@ -12,7 +12,8 @@
 #include "game/content/enemy_templates.hpp"
 #include "game/content/gear_templates.hpp"
 #include "game/foundation/content_ids.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
@@ -21,7 +22,7 @@ namespace Valdrin::Testing {
 namespace {
 
 using Role::EnemyRole;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 class EnemyRoleTest : public ArenaTest {
 protected:

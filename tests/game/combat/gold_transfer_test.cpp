@@ -9,7 +9,7 @@
 #include "game/content/layers.hpp"
 #include "game/content/pickup_templates.hpp"
 #include "game/feedback/camera_adjustment.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/screens/gold_counter.hpp"
 #include "tests/support/arena_fixture.hpp"
@@ -21,7 +21,7 @@
 using Engine::Vec2;
 using Valdrin::Item::GoldItem;
 using Valdrin::Manager::GameData;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 using Valdrin::Utilities::GoldTransfer;
 
 namespace {

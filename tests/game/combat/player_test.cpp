@@ -7,7 +7,8 @@
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "tests/support/arena_fixture.hpp"
 
@@ -17,7 +18,7 @@
 using Engine::SceneObject;
 using Engine::Vec2;
 using Valdrin::Role::PlayerRole;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 
 namespace {
 

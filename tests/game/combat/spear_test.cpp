@@ -9,7 +9,8 @@
 #include "game/combat/gear.hpp"
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
 
@@ -18,7 +19,7 @@
 using Engine::Vec2;
 using Valdrin::Role::BaseRole;
 using Valdrin::Role::CharacterPart;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 using Valdrin::Weapon::BaseWeapon;
 
 namespace {

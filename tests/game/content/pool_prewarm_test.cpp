@@ -10,7 +10,7 @@
 #include "game/content/scenes.hpp"
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/player_skilled_controller.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "tests/support/config_fixture.hpp"

@@ -9,7 +9,6 @@
 #include "game/enemies/archer.hpp"
 #include "game/enemies/archer_role.hpp"
 #include "game/enemies/arrow.hpp"
-#include "game/foundation/game_const.hpp"
 #include "game/progression/fight_tunables.hpp"
 #include "tests/support/arena_fixture.hpp"
 
@@ -20,7 +19,6 @@ namespace Valdrin::Testing {
 namespace {
 
 using Control::ArcherController;
-using Utilities::GameConst;
 
 struct SolveCase {
     float Dx, Dy, Theta, Expected; // Expected < 0: not finite

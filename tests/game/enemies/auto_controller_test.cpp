@@ -3,11 +3,11 @@
 #include "engine/pool/pool_manager.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/enemies/player_auto_controller.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "tests/support/arena_fixture.hpp"
 
 using Valdrin::Control::PlayerAutoController;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "game/enemies/arrow.hpp"
 #include "game/enemies/fireball.hpp"
 #include "game/foundation/content_ids.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/config_tables.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/trace_capture.hpp"
@@ -24,7 +24,7 @@ using Engine::Vec2;
 using Valdrin::Manager::Factory;
 using Valdrin::Role::BaseRole;
 using Valdrin::Role::CharacterPart;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 using Valdrin::Weapon::ArrowWeapon;
 using Valdrin::Weapon::BaseWeapon;
 

@@ -14,7 +14,7 @@
 #include "game/enemies/wizard.hpp"
 #include "game/feedback/camera_adjustment.hpp"
 #include "game/foundation/content_ids.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/level/enemy_manager.hpp"
 #include "game/progression/config_tables.hpp"
@@ -35,7 +35,7 @@ namespace {
 using Engine::SceneObject;
 using Engine::Vec2;
 using Role::EnemyRole;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 // The practice arena with the trace on: enemies placed by hand shoot at the real player.
 class RangedKindsTest : public ArenaTest {

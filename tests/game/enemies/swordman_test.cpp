@@ -7,7 +7,7 @@
 #include "game/enemies/swordman_attack.hpp"
 #include "game/enemies/swordman_controller.hpp"
 #include "game/enemies/swordman_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/progression/config_tables.hpp"
 #include "game/progression/fight_tunables.hpp"
 #include "tests/support/arena_fixture.hpp"

@@ -10,7 +10,7 @@
 #include "game/feedback/headshot_combo.hpp"
 #include "game/feedback/inform.hpp"
 #include "game/feedback/inform_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "tests/support/arena_fixture.hpp"
 #include "tests/support/trace_capture.hpp"
@@ -24,7 +24,7 @@ using Valdrin::Manager::GameData;
 using Valdrin::Manager::InformManager;
 using Valdrin::Misc::HeadshotCombo;
 using Valdrin::Misc::Inform;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 using Valdrin::Utilities::InformType;
 
 namespace {

@@ -1,5 +1,5 @@
 #include "engine/core/random.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/fight_const.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/foundation/game_key.hpp"
 

@@ -1,6 +1,6 @@
 #include "engine/storage/save_store.hpp"
 #include "game/foundation/extend_log.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -22,7 +22,7 @@
 namespace fs = std::filesystem;
 using namespace Valdrin;
 using Utilities::AchievementType;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
 

@@ -6,7 +6,7 @@
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/weapon_templates.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 
 
 

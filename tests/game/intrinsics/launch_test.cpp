@@ -5,7 +5,6 @@
 #include "game/combat/factory.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/weapon_templates.hpp"
-#include "game/foundation/game_const.hpp"
 #include "game/intrinsics/bounce_weapon.hpp"
 #include "game/intrinsics/launch_weapons.hpp"
 #include "game/progression/config_tables.hpp"
@@ -17,7 +16,6 @@ using Engine::SceneObject;
 using Engine::Vec2;
 using Valdrin::Role::BaseRole;
 using Valdrin::Testing::IntrinsicTest;
-using Valdrin::Utilities::GameConst;
 using Valdrin::Utilities::WeaponIntrinsicType;
 namespace Weapon = Valdrin::Weapon;
 

@@ -10,7 +10,7 @@
 #include "game/content/weapon_templates.hpp"
 #include "game/enemies/archer.hpp"
 #include "game/enemies/archer_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/intrinsics/on_hit_weapons.hpp"
 #include "game/intrinsics/stun_effect.hpp"
@@ -24,7 +24,7 @@ using Valdrin::Manager::GameData;
 using Valdrin::Manager::WeaponDataHandler;
 using Valdrin::Role::BaseRole;
 using Valdrin::Testing::IntrinsicTest;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 using Valdrin::Utilities::WeaponIntrinsicType;
 namespace Weapon = Valdrin::Weapon;
 

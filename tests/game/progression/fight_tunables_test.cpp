@@ -29,6 +29,8 @@ TEST(FightTunablesTest, TheShippedFileFillsEveryValue) {
     ASSERT_TRUE(result.Tunables) << result.Error;
     EXPECT_FLOAT_EQ(result.Tunables->Weapons.OriginForce, 700);
     EXPECT_EQ(result.Tunables->Weapons.EnemyFireTimes, 3);
+    EXPECT_EQ(result.Tunables->Director.KindBand, 85);
+    EXPECT_EQ(result.Tunables->Rewards.CoinValue, 2);
 }
 
 TEST(FightTunablesTest, ARefusalNamesTheSectionAndTheField) {
@@ -46,6 +48,10 @@ TEST(FightTunablesTest, ARefusalNamesTheSectionAndTheField) {
         {With("\"weapons\": {", "\"bosses\": {}, \"weapons\": {"),
          "fight.json: \"bosses\" is no part of the fight"},
         {R"({"weapons": 1})", "fight.json: \"weapons\": must be an object"},
+        {With("\"coin_value\": 2", "\"coin_value\": -2"),
+         "fight.json: \"rewards\": \"coin_value\" must be an integer from 1 to 1000"},
+        {With("\"kind_band\": 85", "\"kind_band\": 8.5"),
+         "fight.json: \"director\": \"kind_band\" must be an integer from 1 to 10000"},
         {With("\"wizard_min_cast\": 4.5", "\"wizard_min_cast\": 7"),
          "fight.json: \"enemies\": \"wizard_min_cast\" must not pass \"wizard_max_cast\""},
         {With("\"wizard_max_angle\": 30", "\"wizard_max_angle\": 90"),

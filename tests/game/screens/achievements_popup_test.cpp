@@ -6,7 +6,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/content/home_screen_layout.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/achievement_handler.hpp"
@@ -28,7 +28,7 @@ using Valdrin::Manager::AchievementHandler;
 using Valdrin::Manager::GameData;
 using Valdrin::UI::AchievementItemUI;
 using Valdrin::Utilities::AchievementType;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 using Valdrin::Utilities::GameSaver;
 
 namespace {

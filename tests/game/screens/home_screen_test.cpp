@@ -9,7 +9,8 @@
 #include "game/content/home_screen_layout.hpp"
 #include "game/feedback/scene_fader.hpp"
 #include "game/feedback/sound_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -37,7 +38,7 @@ using Valdrin::UI::Popup;
 using Valdrin::UI::PopupStack;
 using Valdrin::UI::ScreenTransition;
 using Valdrin::UI::UIManager;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 
 namespace {
 

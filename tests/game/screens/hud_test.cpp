@@ -18,7 +18,7 @@
 #include "game/content/gameplay_hud_layout.hpp"
 #include "game/content/scenes.hpp"
 #include "game/feedback/headshot_combo.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"

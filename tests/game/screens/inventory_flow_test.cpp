@@ -6,7 +6,9 @@
 #include "game/combat/player_equipment.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_names.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_helper.hpp"
 #include "game/foundation/game_key.hpp"
@@ -40,7 +42,7 @@ using Valdrin::Manager::GameData;
 using Valdrin::Manager::WeaponDataHandler;
 using Valdrin::UI::InventoryChecker;
 using Valdrin::UI::ScreenTransition;
-using Valdrin::Utilities::GameConst;
+namespace GameConst = Valdrin::Utilities::GameConst;
 using Valdrin::Utilities::GameSaver;
 
 // The real home screen, driven by presses on its laid-out buttons.

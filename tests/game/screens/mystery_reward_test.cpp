@@ -7,7 +7,8 @@
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_limits.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
@@ -35,7 +36,7 @@
 
 using namespace Valdrin;
 using Manager::MysteryChests;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 using Utilities::GameKey;
 using Utilities::GameSaver;
 

@@ -10,7 +10,7 @@
 #include "game/combat/power_up_item.hpp"
 #include "game/combat/power_up_transfer.hpp"
 #include "game/content/layouts.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/config_tables.hpp"

@@ -3,7 +3,8 @@
 #include "engine/ui/label.hpp"
 #include "game/combat/gameplay_ui_events.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
+#include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/open_by_name.hpp"
@@ -15,7 +16,7 @@
 
 using namespace Valdrin;
 using UI::ReviveUI;
-using Utilities::GameConst;
+namespace GameConst = Utilities::GameConst;
 
 namespace {
 

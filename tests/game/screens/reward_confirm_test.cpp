@@ -4,7 +4,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/shape_picture.hpp"
 #include "game/feedback/reward_flight.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/achievement_handler.hpp"
 #include "game/progression/config_tables.hpp"
@@ -94,9 +94,10 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
     ExpectFlight(Centre(pack->Object()), inventory, "shop");
 
     // An achievement claimed: its gold goes to the counter.
-    const auto& killsRow = AchievementSheet::Get(static_cast<int>(Utilities::AchievementType::DestroyEnemy));
-    Manager::AchievementHandler::Instance().PlusAchievement(Utilities::AchievementType::DestroyEnemy,
-                                                            killsRow.startNumberOfMissionToAchieve);
+    auto& achievements = Manager::AchievementHandler::Instance();
+    const auto* killData = achievements.GetAchievementData(Utilities::AchievementType::DestroyEnemy);
+    const int killGoal = killData->currentGoal, killGold = killData->currentGoldReward;
+    achievements.PlusAchievement(Utilities::AchievementType::DestroyEnemy, killGoal);
     auto* kills = Find<UI::AchievementItemUI>(
         [](const UI::AchievementItemUI& a) { return a.type == Utilities::AchievementType::DestroyEnemy; });
     ASSERT_NE(kills, nullptr);
@@ -127,8 +128,7 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
                        e["to"].get<std::string>());
     const std::vector<std::string> expected{
         "power_up 0 3 +3 " + PowerUpSheet::Get(0).itemName + " > inventory",
-        "gold -1 " + std::to_string(killsRow.goldReward) + " +" + std::to_string(killsRow.goldReward) +
-            " gold > gold",
+        "gold -1 " + std::to_string(killGold) + " +" + std::to_string(killGold) + " gold > gold",
         "shield 1 1 " + ShieldInfoSheet::Get(1).name + " unlocked! > card",
         "weapon 1 1 " + PlayerWeaponInfoSheet::Get(1).name + " unlocked! > card"};
     EXPECT_EQ(seen, expected);

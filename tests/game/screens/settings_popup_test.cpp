@@ -9,7 +9,7 @@
 #include "game/content/home_screen_layout.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/feedback/vibrate_manager.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"

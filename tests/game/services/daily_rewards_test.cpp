@@ -5,7 +5,7 @@
 #include "engine/ui/button.hpp"
 #include "game/content/daily_rewards_layout.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/power_up_data.hpp"

@@ -3,7 +3,7 @@
 #include "engine/services/wall_clock.hpp"
 #include "engine/storage/save_store.hpp"
 #include "game/content/scenes.hpp"
-#include "game/foundation/game_const.hpp"
+#include "game/foundation/game_names.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/services/init_notification.hpp"
