@@ -227,7 +227,8 @@ std::optional<int> Session::Start(const Options& given) {
     if (!Data::Deserializer::IsLoaded()) Data::Deserializer::Deserialize(*Config.Set);
     Offers = Data::LoadOffers(dataDir / Data::OFFERS_FILE, static_cast<int>(Config.Set->PowerUps.size()),
                               Data::CraftsEachWeaponNeeds());
-    if (!Offers.Sheet) {
+    if (Offers.Sheet) Offers.Error = Data::VideoPriceComplaint(Offers.Sheet->Videos);
+    if (!Offers.Sheet || !Offers.Error.empty()) {
         std::fprintf(stderr, "valdrin: %s\n", Offers.Error.c_str());
         return 3;
     }

@@ -4,9 +4,10 @@
 #include "engine/core/world.hpp"
 #include "engine/services/house_ads.hpp"
 #include "game/combat/player_role.hpp"
-#include "game/foundation/game_limits.hpp"
+#include "game/foundation/enums.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/achievement_handler.hpp"
+#include "game/progression/offer_sheet.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/power_up_ui_item.hpp"
 #include "game/screens/revive_ui.hpp"
@@ -114,7 +115,7 @@ FightHabits::AfterDeath FightHabits::TakeRevive(Engine::World& world) {
     if (Shown(revive->panelRestart)) return AfterDeath::Over;
     if (Shown(revive->panelRevive) && !_askedRevive && revive->OpenNotice().empty()) {
         _askedRevive = true;
-        if (Manager::GameData::Instance().Gold() >= Utilities::GameConst::GOLD_TO_REVIVE)
+        if (Manager::GameData::Instance().Gold() >= Data::Offers().Videos.GoldPerVideo)
             revive->SpendGold();
         else
             revive->WatchAds();

@@ -12,6 +12,7 @@
 #include "engine/input/pointer.hpp"
 #include "engine/render/render_target.hpp"
 #include "game/feedback/inform_manager.hpp"
+#include "game/feedback/sound_library.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/popup_stack.hpp"
@@ -19,12 +20,17 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 namespace Valdrin::App {
 
 namespace {
 
 // Frames between two looks at what the page says of its storage.
 constexpr uint64_t STORAGE_NOTE_FRAMES = 30;
+// What a frame gives to making the sounds where no thread makes them: a sixth of a 60 Hz frame
+// (a step under way finishes, the longest a few milliseconds).
+constexpr std::chrono::microseconds SOUND_MAKING_BUDGET{3000};
 
 void TraceBack(const char* did) {
     if (Engine::Trace::On()) Engine::Trace::Emit("back", {{"did", did}});
@@ -112,6 +118,7 @@ bool WindowLoop::Step() {
     Utilities::GameSaver::Store().RetryOnFrame();
     DrawFrame(_world, _target);
     _target.Present();
+    Manager::SoundLibrary::MakeSome(SOUND_MAKING_BUDGET);
     return !_world.QuitRequested();
 }
 

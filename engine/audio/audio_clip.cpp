@@ -24,15 +24,36 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int channels,
       _sampleRate(sampleRate < 1 ? SAMPLE_RATE : sampleRate) {}
 
 AudioClip::AudioClip(std::string name, Recipe recipe, int channels, int sampleRate)
+    : AudioClip(std::move(name),
+                StepRecipe([recipe = std::move(recipe)] {
+                    return Steps([recipe] { return std::optional(recipe ? recipe() : std::vector<float>()); });
+                }),
+                channels, sampleRate) {}
+
+AudioClip::AudioClip(std::string name, StepRecipe recipe, int channels, int sampleRate)
     : _name(std::move(name)), _recipe(std::move(recipe)), _channels(channels < 1 ? 1 : channels),
       _sampleRate(sampleRate < 1 ? SAMPLE_RATE : sampleRate) {}
 
+void AudioClip::TakeStep() const {
+    if (!_steps) _steps = _recipe ? _recipe() : Steps([] { return std::optional(std::vector<float>()); });
+    if (std::optional<std::vector<float>> done = _steps()) {
+        _samples = std::move(*done);
+        _steps = nullptr;
+        _made.store(true, std::memory_order_release);
+    }
+}
+
 void AudioClip::Make() const {
     if (IsMade()) return;
-    std::call_once(_making, [this] {
-        if (_recipe) _samples = _recipe();
-        _made.store(true, std::memory_order_release);
-    });
+    const std::lock_guard lock(_making);
+    while (!IsMade()) TakeStep();
+}
+
+bool AudioClip::MakeStep() const {
+    if (IsMade()) return true;
+    const std::lock_guard lock(_making);
+    if (!IsMade()) TakeStep();
+    return IsMade();
 }
 
 AudioClip::~AudioClip() {
@@ -90,6 +111,19 @@ Mix_Chunk* AudioClip::Chunk() const {
     copy->Chunk.volume = MIX_MAX_VOLUME;
     _mixer = std::move(copy);
     return &_mixer->Chunk;
+}
+
+bool ClipQueue::MakeSome(std::chrono::microseconds budget) {
+    const auto end = std::chrono::steady_clock::now() + budget;
+    while (_next < _clips.size()) {
+        const AudioClip& clip = *_clips[_next];
+        if (clip.MakeStep()) {
+            clip.Prepare();
+            ++_next;
+        }
+        if (std::chrono::steady_clock::now() >= end) break;
+    }
+    return _next < _clips.size();
 }
 
 } // namespace Engine

@@ -32,11 +32,25 @@ struct TweenState {
     double Elapsed = 0;
     Binding Target;
     Binding Link;
-    std::function<void()> CaptureStart;  // once, when the tween first starts (after its delay)
-    std::function<void()> EachStart;     // every start and restart
-    std::function<void(float eased, float linear)> Apply;
-    std::function<void()> CompletedCallback;
-    std::function<void()> UpdateCallback;
+    // What the tween animates, kept here rather than in captures so that making a tween needs
+    // no storage beyond its own block. Float tweens use the x of From and To.
+    Transform* Subject = nullptr;
+    Vec2 From;
+    Vec2 To;
+    Vec2 Punch;
+    int Vibrato = 0;
+    float Elasticity = 0;
+    float Strength = 0;
+    float Randomness = 0;
+    bool FadeOut = false;
+    std::vector<Vec2> ShakePoints;
+    TweenSetter Setter;
+    TweenGetter Getter;
+    void (*CaptureStart)(TweenState&) = nullptr; // once, when the tween first starts (after its delay)
+    void (*EachStart)(TweenState&) = nullptr;    // every start and restart
+    void (*Apply)(TweenState&, float eased, float linear) = nullptr;
+    TweenCallback CompletedCallback;
+    TweenCallback UpdateCallback;
 
     bool TargetGone() const { return Target.Ended() || Link.Ended(); }
     bool Dead() const { return Killed || TargetGone(); }
@@ -56,12 +70,12 @@ struct TweenState {
         BegunThisRun = true;
         if (!Started) {
             Started = true;
-            if (CaptureStart) CaptureStart();
+            if (CaptureStart) CaptureStart(*this);
         }
-        if (EachStart) EachStart();
+        if (EachStart) EachStart(*this);
     }
     void ApplyAt(float linear) {
-        if (Apply) Apply(Evaluate(EaseKind, linear), linear);
+        if (Apply) Apply(*this, Evaluate(EaseKind, linear), linear);
     }
     void Finish() {
         if (Killed || Completed) return;
@@ -129,11 +143,11 @@ TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
     if (_state) _state->AutoKill = autoKill;
     return *this;
 }
-TweenHandle& TweenHandle::OnComplete(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnComplete(TweenCallback callback) {
     if (_state) _state->CompletedCallback = std::move(callback);
     return *this;
 }
-TweenHandle& TweenHandle::OnUpdate(std::function<void()> callback) {
+TweenHandle& TweenHandle::OnUpdate(TweenCallback callback) {
     if (_state) _state->UpdateCallback = std::move(callback);
     return *this;
 }
@@ -192,23 +206,67 @@ TweenHandle Tweens::Add(std::shared_ptr<TweenState> s) {
 }
 
 namespace {
+// Tween blocks are kept for the next tween once their last handle lets go: after a fight's first
+// moments a tween is made without an allocation. Tweens live on the main thread only.
+struct FreeBlock {
+    FreeBlock* Next;
+};
+FreeBlock* s_freeBlocks = nullptr;
+std::size_t s_blockSize = 0;
+
+template <typename T>
+struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <typename U>
+    BlockAllocator(const BlockAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        // One size ever comes here (the shared state's block); anything else takes the heap.
+        if (n == 1 && (s_blockSize == 0 || s_blockSize == sizeof(T)) && sizeof(T) >= sizeof(FreeBlock)) {
+            s_blockSize = sizeof(T);
+            if (FreeBlock* b = s_freeBlocks) {
+                s_freeBlocks = b->Next;
+                return reinterpret_cast<T*>(b);
+            }
+        }
+        return static_cast<T*>(::operator new(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+        if (n == 1 && s_blockSize == sizeof(T)) {
+            s_freeBlocks = ::new (static_cast<void*>(p)) FreeBlock{s_freeBlocks};
+            return;
+        }
+        ::operator delete(p);
+    }
+    template <typename U>
+    bool operator==(const BlockAllocator<U>&) const {
+        return true;
+    }
+};
+
 std::shared_ptr<TweenState> Make(float duration, Binding target) {
-    auto s = std::make_shared<TweenState>();
+    auto s = std::allocate_shared<TweenState>(BlockAllocator<TweenState>{});
     s->Duration = duration;
     s->Target = std::move(target);
     return s;
 }
 
+std::shared_ptr<TweenState> MakeOn(Transform& t, float duration) {
+    auto s = Make(duration, &t.Object());
+    s->Subject = &t;
+    return s;
+}
+
 // Offsets of a shake: 0 -> p[0] -> ... -> p[n-1] -> 0, each point turning away from the last.
-void MakeShakePoints(std::vector<Vec2>& points, float strength, int vibrato, float randomness, bool fadeOut) {
-    int n = std::max(1, vibrato);
-    points.resize(static_cast<size_t>(n));
+void MakeShakePoints(TweenState& s) {
+    int n = std::max(1, s.Vibrato);
+    s.ShakePoints.resize(static_cast<size_t>(n));
     auto& rng = Random::Effects();
     float angle = rng.Range(0, 360);
     for (int k = 0; k < n; ++k) {
-        float fade = fadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
-        points[static_cast<size_t>(k)] = RotateDegrees({strength * fade, 0}, angle);
-        angle += 180 + rng.Range(-randomness, randomness);
+        float fade = s.FadeOut ? 1.0f - static_cast<float>(k) / static_cast<float>(n) : 1.0f;
+        s.ShakePoints[static_cast<size_t>(k)] = RotateDegrees({s.Strength * fade, 0}, angle);
+        angle += 180 + rng.Range(-s.Randomness, s.Randomness);
     }
 }
 
@@ -222,98 +280,113 @@ Vec2 SampleShake(const std::vector<Vec2>& points, float p) {
     return Vec2::Lerp(a, b, f);
 }
 
-float PunchCurve(float p, int vibrato, float elasticity) {
-    float wave = std::sin(p * PI * static_cast<float>(std::max(1, vibrato)));
-    if (wave < 0) wave *= Clamp01(elasticity);
+float PunchCurve(const TweenState& s, float p) {
+    float wave = std::sin(p * PI * static_cast<float>(std::max(1, s.Vibrato)));
+    if (wave < 0) wave *= Clamp01(s.Elasticity);
     return wave * (1 - p);
+}
+
+void SetPunch(TweenState& s, Vec2 punch, int vibrato, float elasticity) {
+    s.Punch = punch;
+    s.Vibrato = vibrato;
+    s.Elasticity = elasticity;
+    s.EaseKind = Ease::Linear;
+}
+
+void SetShake(TweenState& s, float strength, int vibrato, float randomness, bool fadeOut) {
+    s.Strength = strength;
+    s.Vibrato = vibrato;
+    s.Randomness = randomness;
+    s.FadeOut = fadeOut;
+    s.EachStart = MakeShakePoints;
+    s.EaseKind = Ease::Linear;
 }
 } // namespace
 
-TweenHandle Tweens::Value(float from, float to, float duration, std::function<void(float)> setter,
-                          Binding target) {
+TweenHandle Tweens::Value(float from, float to, float duration, TweenSetter setter, Binding target) {
     auto s = Make(duration, std::move(target));
-    s->Apply = [from, to, setter = std::move(setter)](float e, float) { setter(from + (to - from) * e); };
+    s->From.x = from;
+    s->To.x = to;
+    s->Setter = std::move(setter);
+    s->Apply = [](TweenState& t, float e, float) { t.Setter(t.From.x + (t.To.x - t.From.x) * e); };
     return Add(std::move(s));
 }
 
-TweenHandle Tweens::To(std::function<float()> getter, std::function<void(float)> setter, float to,
-                       float duration, Binding target) {
+TweenHandle Tweens::To(TweenGetter getter, TweenSetter setter, float to, float duration, Binding target) {
     auto s = Make(duration, std::move(target));
-    auto from = std::make_shared<float>(0.f);
-    s->CaptureStart = [from, getter = std::move(getter)] { *from = getter(); };
-    s->Apply = [from, to, setter = std::move(setter)](float e, float) { setter(*from + (to - *from) * e); };
+    s->To.x = to;
+    s->Getter = std::move(getter);
+    s->Setter = std::move(setter);
+    s->CaptureStart = [](TweenState& t) { t.From.x = t.Getter(); };
+    s->Apply = [](TweenState& t, float e, float) { t.Setter(t.From.x + (t.To.x - t.From.x) * e); };
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::Move(Transform& t, Vec2 to, float duration) {
-    auto s = Make(duration, &t.Object());
-    auto from = std::make_shared<Vec2>();
-    s->CaptureStart = [from, &t] { *from = t.Position(); };
-    s->Apply = [from, to, &t](float e, float) { t.SetPosition(Vec2::Lerp(*from, to, e)); };
+    auto s = MakeOn(t, duration);
+    s->To = to;
+    s->CaptureStart = [](TweenState& w) { w.From = w.Subject->Position(); };
+    s->Apply = [](TweenState& w, float e, float) { w.Subject->SetPosition(Vec2::Lerp(w.From, w.To, e)); };
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::MoveLocal(Transform& t, Vec2 to, float duration) {
-    auto s = Make(duration, &t.Object());
-    auto from = std::make_shared<Vec2>();
-    s->CaptureStart = [from, &t] { *from = t.LocalPosition(); };
-    s->Apply = [from, to, &t](float e, float) { t.SetLocalPosition(Vec2::Lerp(*from, to, e)); };
+    auto s = MakeOn(t, duration);
+    s->To = to;
+    s->CaptureStart = [](TweenState& w) { w.From = w.Subject->LocalPosition(); };
+    s->Apply = [](TweenState& w, float e, float) { w.Subject->SetLocalPosition(Vec2::Lerp(w.From, w.To, e)); };
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::Scale(Transform& t, Vec2 to, float duration) {
-    auto s = Make(duration, &t.Object());
-    auto from = std::make_shared<Vec2>();
-    s->CaptureStart = [from, &t] { *from = t.LocalScale(); };
-    s->Apply = [from, to, &t](float e, float) { t.SetLocalScale(Vec2::Lerp(*from, to, e)); };
+    auto s = MakeOn(t, duration);
+    s->To = to;
+    s->CaptureStart = [](TweenState& w) { w.From = w.Subject->LocalScale(); };
+    s->Apply = [](TweenState& w, float e, float) { w.Subject->SetLocalScale(Vec2::Lerp(w.From, w.To, e)); };
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::Rotate(Transform& t, float toDegrees, float duration) {
-    auto s = Make(duration, &t.Object());
-    auto from = std::make_shared<float>(0.f);
-    s->CaptureStart = [from, &t] { *from = t.LocalRotation(); };
-    s->Apply = [from, toDegrees, &t](float e, float) { t.SetLocalRotation(Lerp(*from, toDegrees, e)); };
+    auto s = MakeOn(t, duration);
+    s->To.x = toDegrees;
+    s->CaptureStart = [](TweenState& w) { w.From.x = w.Subject->LocalRotation(); };
+    s->Apply = [](TweenState& w, float e, float) { w.Subject->SetLocalRotation(Lerp(w.From.x, w.To.x, e)); };
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::PunchPosition(Transform& t, Vec2 punch, float duration, int vibrato, float elasticity) {
-    auto s = Make(duration, &t.Object());
-    auto base = std::make_shared<Vec2>();
-    s->CaptureStart = [base, &t] { *base = t.LocalPosition(); };
-    s->Apply = [=, &t](float, float p) { t.SetLocalPosition(*base + punch * PunchCurve(p, vibrato, elasticity)); };
-    s->EaseKind = Ease::Linear;
+    auto s = MakeOn(t, duration);
+    s->CaptureStart = [](TweenState& w) { w.From = w.Subject->LocalPosition(); };
+    s->Apply = [](TweenState& w, float, float p) { w.Subject->SetLocalPosition(w.From + w.Punch * PunchCurve(w, p)); };
+    SetPunch(*s, punch, vibrato, elasticity);
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::PunchScale(Transform& t, Vec2 punch, float duration, int vibrato, float elasticity) {
-    auto s = Make(duration, &t.Object());
-    auto base = std::make_shared<Vec2>();
-    s->CaptureStart = [base, &t] { *base = t.LocalScale(); };
-    s->Apply = [=, &t](float, float p) { t.SetLocalScale(*base + punch * PunchCurve(p, vibrato, elasticity)); };
-    s->EaseKind = Ease::Linear;
+    auto s = MakeOn(t, duration);
+    s->CaptureStart = [](TweenState& w) { w.From = w.Subject->LocalScale(); };
+    s->Apply = [](TweenState& w, float, float p) { w.Subject->SetLocalScale(w.From + w.Punch * PunchCurve(w, p)); };
+    SetPunch(*s, punch, vibrato, elasticity);
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::ShakePosition(Transform& t, float duration, float strength, int vibrato, float randomness,
                                   bool fadeOut) {
-    auto s = Make(duration, &t.Object());
-    Vec2 base = t.LocalPosition();
-    auto points = std::make_shared<std::vector<Vec2>>();
-    s->EachStart = [=] { MakeShakePoints(*points, strength, vibrato, randomness, fadeOut); };
-    s->Apply = [=, &t](float, float p) { t.SetLocalPosition(base + SampleShake(*points, p)); };
-    s->EaseKind = Ease::Linear;
+    auto s = MakeOn(t, duration);
+    s->From = t.LocalPosition();
+    s->Apply = [](TweenState& w, float, float p) { w.Subject->SetLocalPosition(w.From + SampleShake(w.ShakePoints, p)); };
+    SetShake(*s, strength, vibrato, randomness, fadeOut);
     return Add(std::move(s));
 }
 
 TweenHandle Tweens::ShakeRotation(Transform& t, float duration, float strength, int vibrato, float randomness,
                                   bool fadeOut) {
-    auto s = Make(duration, &t.Object());
-    float base = t.LocalRotation();
-    auto points = std::make_shared<std::vector<Vec2>>();
-    s->EachStart = [=] { MakeShakePoints(*points, strength, vibrato, randomness, fadeOut); };
-    s->Apply = [=, &t](float, float p) { t.SetLocalRotation(base + SampleShake(*points, p).x); };
-    s->EaseKind = Ease::Linear;
+    auto s = MakeOn(t, duration);
+    s->From.x = t.LocalRotation();
+    s->Apply = [](TweenState& w, float, float p) {
+        w.Subject->SetLocalRotation(w.From.x + SampleShake(w.ShakePoints, p).x);
+    };
+    SetShake(*s, strength, vibrato, randomness, fadeOut);
     return Add(std::move(s));
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/binding.hpp"
+#include "engine/core/inline_function.hpp"
 #include "engine/core/math.hpp"
 #include "engine/timing/ease.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,6 +19,11 @@ enum class LoopType { Restart, Yoyo };
 namespace Detail {
 struct TweenState;
 }
+
+// What tweens call: kept inside the tween, so making one during a fight allocates nothing.
+using TweenCallback = InlineFunction<void()>;
+using TweenSetter = InlineFunction<void(float), 96>;
+using TweenGetter = InlineFunction<float()>;
 
 // A handle to a tween. Setters chain: Tweens.Move(t, to, 0.3f).SetEase(Ease::OutBack).SetDelay(0.1f).
 // A handle outlives the tween safely: once the tween is killed the handle reads as inactive and
@@ -35,8 +40,8 @@ public:
     TweenHandle& SetUnscaled(bool unscaled = true);
     // With auto-kill off the tween stays alive after completing, ready to be restarted.
     TweenHandle& SetAutoKill(bool autoKill);
-    TweenHandle& OnComplete(std::function<void()> callback);
-    TweenHandle& OnUpdate(std::function<void()> callback);
+    TweenHandle& OnComplete(TweenCallback callback);
+    TweenHandle& OnUpdate(TweenCallback callback);
     // Ties the tween also to `link` (one use of a pooled object, UseOf): it dies silently when
     // that ends, as it does with its target.
     TweenHandle& BindTo(Binding link);
@@ -72,12 +77,10 @@ public:
     ~Tweens();
 
     // Animates a float from `from` to `to`, handing every value to `setter`.
-    TweenHandle Value(float from, float to, float duration, std::function<void(float)> setter,
-                      Binding target = {});
+    TweenHandle Value(float from, float to, float duration, TweenSetter setter, Binding target = {});
     // Animates a property from its value when the tween starts (after its delay) to `to`:
     // the building block of fades, fills and anchored-position tweens of widgets.
-    TweenHandle To(std::function<float()> getter, std::function<void(float)> setter, float to, float duration,
-                   Binding target = {});
+    TweenHandle To(TweenGetter getter, TweenSetter setter, float to, float duration, Binding target = {});
     TweenHandle Move(Transform& t, Vec2 to, float duration);
     TweenHandle MoveLocal(Transform& t, Vec2 to, float duration);
     TweenHandle Scale(Transform& t, Vec2 to, float duration);

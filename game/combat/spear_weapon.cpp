@@ -16,7 +16,9 @@ namespace Valdrin::Weapon {
 namespace GameConst = Utilities::GameConst;
 
 void SpearWeapon::OnFirstFrame() {
-    if (OwnerIsPlayer()) {
+    if (splitDamage > 0) {
+        damage = splitDamage;
+    } else if (OwnerIsPlayer()) {
         damage = DefaultWeaponSheet::Get(Manager::WeaponDataHandler::Instance().GetWeaponLevel(0)).baseDamage;
     } else {
         damage = EnemyWeaponConfigSheet::Get(3).damage;

@@ -11,6 +11,8 @@ class SpearWeapon : public BaseWeapon {
 public:
     bool usePlayerData = true;
     int fireTimes = Data::Fight().Weapons.EnemyFireTimes;
+    // A shard of a split spear strikes as hard as the spear it split from; 0: a spear of its own.
+    int splitDamage = 0;
 
 protected:
     void OnFirstFrame() override;

@@ -93,7 +93,9 @@ void BuildPowerUpBar(Engine::World& w, SceneObject* hudRoot) {
         item->amountText = count;
         item->goldToBuyHolder = badge("Price", "Item.Price", "0", &price);
         item->goldToBuyText = price;
-        item->watchAds = badge("Video", "Item.Video", "Video", nullptr);
+        Engine::Label* video = nullptr;
+        item->watchAds = badge("Video", "Item.Video", "Video", &video);
+        item->watchAdsText = video;
 
         const Engine::WidgetLayout& cool = L["Item.CoolDown"];
         auto* overlay = LayoutNode(w, "CoolDown", o, cool)->AddComponent<Engine::FilledImage>();

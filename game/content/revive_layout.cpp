@@ -7,7 +7,7 @@
 #include "engine/ui/panel.hpp"
 #include "game/content/layout_widgets.hpp"
 #include "game/content/layouts.hpp"
-#include "game/foundation/game_limits.hpp"
+#include "game/progression/offer_sheet.hpp"
 #include "game/screens/revive_ui.hpp"
 
 #include <string>
@@ -51,7 +51,7 @@ UI::ReviveUI* BuildReviveScreen(Engine::World& w, SceneObject* hudRoot, SceneObj
     SceneObject* body = &LayoutPanel(w, "Panel", offer, L["Panel"])->Object();
     LayoutLabel(w, "Title", body, L["Panel.Title"], "Revive?");
     revive->countDownText = LayoutLabel(w, "Countdown", body, L["Countdown"], "5");
-    const std::string price = "Revive: " + std::to_string(Utilities::GameConst::GOLD_TO_REVIVE) + " gold";
+    const std::string price = "Revive: " + std::to_string(Data::Offers().Videos.GoldPerVideo) + " gold";
     revive->spendGoldButton = LayoutButton(w, "Gold", body, L["Gold"], L["ButtonText"], price, {});
     revive->watchAdsButton = LayoutButton(w, "Video", body, L["Video"], L["ButtonText"], "Revive: watch a video", {});
     revive->cancelGoldButton = LayoutButton(w, "Cancel", body, L["Cancel"], L["ButtonText"], "No thanks", {});

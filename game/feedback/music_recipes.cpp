@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <optional>
 
 namespace Valdrin::Manager {
 
@@ -96,24 +98,77 @@ void Pad(Synth& s, Buffer& tones, Buffer& saws, float t, const int (&chord)[3], 
     }
 }
 
-} // namespace
+// A loop made in steps: `Making` is the recipe's state, and its Step() does the next piece of
+// the work (a few milliseconds), true once Out holds the loop. Every step keeps the recipe's
+// order of synth calls, so a loop made in steps sounds exactly as one made at once.
+template <class Making>
+Engine::AudioClip::Steps InSteps() {
+    return [making = std::make_shared<Making>()]() -> std::optional<Buffer> {
+        if (!making->Step()) return std::nullopt;
+        return std::move(making->Out);
+    };
+}
 
-Buffer MusicRecipes::GameplayLoop() {
-    Synth s(4242);
-    const Grid g{60.f / GAMEPLAY_BPM};
-    Buffer drums = LoopBuffer(GAMEPLAY_BPM, GAMEPLAY_BARS);
-    Buffer bass = drums, pad = drums, lead = drums;
+template <class Making>
+Buffer AtOnce() {
+    const Engine::AudioClip::Steps steps = InSteps<Making>();
+    for (;;)
+        if (std::optional<Buffer> done = steps()) return std::move(*done);
+}
 
+class GameplayLoopMaking {
+public:
+    bool Step();
+    Buffer Out;
+
+private:
+    void Drums();
+    void Bass();
+    void Pads();
+    void Lead();
+
+    Synth _s{4242};
+    const Grid _g{60.f / MusicRecipes::GAMEPLAY_BPM};
+    Buffer _drums, _bass, _pad, _padSaws, _lead;
+    int _step = 0;
+};
+
+bool GameplayLoopMaking::Step() {
+    switch (_step++) {
+    case 0: Drums(); return false;
+    case 1: Bass(); return false;
+    case 2: Pads(); return false;
+    case 3:
+        Synth::Filter(_padSaws, F::LowPass, 900, 0.7f, WRAP);
+        for (size_t i = 0; i < _pad.size(); ++i) _pad[i] += _padSaws[i];
+        _padSaws = {};
+        return false;
+    case 4: Lead(); return false;
+    case 5: Synth::Echo(_lead, 0.75f * _g.Beat, 0.3f, 2, WRAP); return false;
+    case 6:
+        for (size_t i = 0; i < _drums.size(); ++i)
+            _drums[i] = _drums[i] * 0.9f + _bass[i] * 0.8f + _pad[i] * 0.7f + _lead[i] * 0.75f;
+        _bass = _pad = _lead = {};
+        return false;
+    default: Out = Master(std::move(_drums), 0.8f); return true;
+    }
+}
+
+void GameplayLoopMaking::Drums() {
+    Synth& s = _s;
+    const Grid& g = _g;
+    constexpr int BARS = MusicRecipes::GAMEPLAY_BARS;
+    Buffer& drums = _drums = LoopBuffer(MusicRecipes::GAMEPLAY_BPM, BARS);
     const Buffer kick = Kick(s), snare = Snare(s), crash = Crash(s);
     const Buffer closedHats[] = {Hat(s, false), Hat(s, false), Hat(s, false)};
     const Buffer openHat = Hat(s, true);
-    for (int bar = 0; bar < GAMEPLAY_BARS; ++bar) {
+    for (int bar = 0; bar < BARS; ++bar) {
         const bool turnaround = bar % 4 == 3;
         const float kickGain[] = {1, 0.8f, 0.95f, 0.8f};
         for (int beat = 0; beat < 4; ++beat) Lay(drums, kick, g.At(bar, static_cast<float>(beat)), kickGain[beat]);
         if (turnaround) Lay(drums, kick, g.At(bar, 3.5f), 0.7f);
         Lay(drums, snare, g.At(bar, 1), 1);
-        if (bar == GAMEPLAY_BARS - 1) {
+        if (bar == BARS - 1) {
             const float fill[] = {0.5f, 0.6f, 0.75f, 0.9f};
             for (int i = 0; i < 4; ++i) Lay(drums, snare, g.At(bar, 3 + 0.25f * static_cast<float>(i)), fill[i]);
         } else {
@@ -127,42 +182,54 @@ Buffer MusicRecipes::GameplayLoop() {
     }
     Lay(drums, crash, 0, 1);
     Lay(drums, crash, g.At(4, 0), 0.6f);
+}
 
-    // Em Em C D Em Em C B: the last bar's B major leads back into the first.
-    const int roots[] = {40, 40, 36, 38, 40, 40, 36, 35};
-    const int chords[][3] = {{52, 55, 59}, {52, 55, 59}, {48, 52, 55}, {50, 54, 57},
-                             {52, 55, 59}, {52, 55, 59}, {48, 52, 55}, {47, 51, 54}};
+// Em Em C D Em Em C B: the last bar's B major leads back into the first.
+constexpr int GAMEPLAY_ROOTS[] = {40, 40, 36, 38, 40, 40, 36, 35};
+
+void GameplayLoopMaking::Bass() {
     const int bassLine[] = {0, 0, 12, 0, 0, 0, 12, 7};
-    // Every bass note and chord is rendered once per pitch and laid down wherever it recurs.
+    _bass = LoopBuffer(MusicRecipes::GAMEPLAY_BPM, MusicRecipes::GAMEPLAY_BARS);
+    // Every bass note is rendered once per pitch and laid down wherever it recurs.
     std::map<int, Buffer> bassNotes;
     const Envelope bassEnv{.Attack = 0.003f, .Decay = 0.12f, .Sustain = 0.45f, .Hold = 0.05f, .Release = 0.04f};
     auto bassNote = [&](int midi) -> const Buffer& {
         auto [it, fresh] = bassNotes.try_emplace(midi, Synth::Silence(bassEnv.Length()));
         if (fresh) {
-            s.Add(it->second, Note{.Wave = W::Saw, .Frequency = Hz(midi), .Gain = 0.45f, .Env = bassEnv,
-                                   .Filter = F::LowPass, .Cutoff = 1100, .CutoffEnd = 300, .Resonance = 1.4f, .Drive = 0.6f});
-            s.Add(it->second, Note{.Wave = W::Sine, .Frequency = Hz(midi), .Gain = 0.3f, .Env = bassEnv});
+            _s.Add(it->second, Note{.Wave = W::Saw, .Frequency = Hz(midi), .Gain = 0.45f, .Env = bassEnv,
+                                    .Filter = F::LowPass, .Cutoff = 1100, .CutoffEnd = 300, .Resonance = 1.4f, .Drive = 0.6f});
+            _s.Add(it->second, Note{.Wave = W::Sine, .Frequency = Hz(midi), .Gain = 0.3f, .Env = bassEnv});
         }
         return it->second;
     };
+    for (int bar = 0; bar < MusicRecipes::GAMEPLAY_BARS; ++bar)
+        for (int e = 0; e < 8; ++e)
+            Lay(_bass, bassNote(GAMEPLAY_ROOTS[bar] + bassLine[e]), _g.At(bar, 0.5f * static_cast<float>(e)), 1);
+}
+
+void GameplayLoopMaking::Pads() {
+    const int chords[][3] = {{52, 55, 59}, {52, 55, 59}, {48, 52, 55}, {50, 54, 57},
+                             {52, 55, 59}, {52, 55, 59}, {48, 52, 55}, {47, 51, 54}};
+    _pad = LoopBuffer(MusicRecipes::GAMEPLAY_BPM, MusicRecipes::GAMEPLAY_BARS);
+    _padSaws = _pad;
+    // Every chord is rendered once and laid down wherever it recurs.
     const Envelope padEnv{.Attack = 0.25f, .Decay = 0.3f, .Sustain = 0.7f, .Release = 0.35f};
     std::map<int, std::pair<Buffer, Buffer>> padChords;
-    Buffer padSaws = pad;
-    for (int bar = 0; bar < GAMEPLAY_BARS; ++bar) {
-        for (int e = 0; e < 8; ++e) Lay(bass, bassNote(roots[bar] + bassLine[e]), g.At(bar, 0.5f * static_cast<float>(e)), 1);
+    for (int bar = 0; bar < MusicRecipes::GAMEPLAY_BARS; ++bar) {
         auto [it, fresh] = padChords.try_emplace(chords[bar][0]);
         auto& [tones, saws] = it->second;
         if (fresh) {
-            tones = Synth::Silence(4 * g.Beat + padEnv.Release);
+            tones = Synth::Silence(4 * _g.Beat + padEnv.Release);
             saws = tones;
-            Pad(s, tones, saws, 0, chords[bar], 4 * g.Beat, padEnv, 0.05f, 0.6f);
+            Pad(_s, tones, saws, 0, chords[bar], 4 * _g.Beat, padEnv, 0.05f, 0.6f);
         }
-        Lay(pad, tones, g.At(bar, 0), 1);
-        Lay(padSaws, saws, g.At(bar, 0), 1);
+        Lay(_pad, tones, _g.At(bar, 0), 1);
+        Lay(_padSaws, saws, _g.At(bar, 0), 1);
     }
-    Synth::Filter(padSaws, F::LowPass, 900, 0.7f, WRAP);
-    for (size_t i = 0; i < pad.size(); ++i) pad[i] += padSaws[i];
+}
 
+void GameplayLoopMaking::Lead() {
+    _lead = LoopBuffer(MusicRecipes::GAMEPLAY_BPM, MusicRecipes::GAMEPLAY_BARS);
     struct Step {
         int Bar, Eighth, Length, Midi;
     };
@@ -177,52 +244,83 @@ Buffer MusicRecipes::GameplayLoop() {
         {7, 0, 2, 75}, {7, 2, 2, 78}, {7, 4, 2, 71}, {7, 6, 1, 75}, {7, 7, 1, 78},
     };
     for (const Step& m : melody) {
-        const float length = 0.5f * g.Beat * static_cast<float>(m.Length);
+        const float length = 0.5f * _g.Beat * static_cast<float>(m.Length);
         const Envelope env{.Attack = 0.005f, .Decay = 0.08f, .Sustain = 0.65f, .Hold = std::max(0.f, length - 0.13f),
                            .Release = 0.05f};
-        s.Add(lead, Note{.Wave = W::Square, .Start = g.At(m.Bar, 0.5f * static_cast<float>(m.Eighth)), .Frequency = Hz(m.Midi),
+        _s.Add(_lead, Note{.Wave = W::Square, .Start = _g.At(m.Bar, 0.5f * static_cast<float>(m.Eighth)), .Frequency = Hz(m.Midi),
                          .Gain = 0.2f, .Duty = 0.3f, .VibratoRate = 5.5f, .VibratoDepth = 0.1f, .Env = env,
                          .Filter = F::LowPass, .Cutoff = 3200, .Resonance = 0.8f},
               WRAP);
     }
-    Synth::Echo(lead, 0.75f * g.Beat, 0.3f, 2, WRAP);
-
-    Buffer mix = drums;
-    for (size_t i = 0; i < mix.size(); ++i) mix[i] = drums[i] * 0.9f + bass[i] * 0.8f + pad[i] * 0.7f + lead[i] * 0.75f;
-    return Master(std::move(mix), 0.8f);
 }
 
-Buffer MusicRecipes::MenuLoop() {
-    Synth s(2424);
-    const Grid g{60.f / MENU_BPM};
-    Buffer pad = LoopBuffer(MENU_BPM, MENU_BARS);
-    Buffer keys = pad, low = pad, padSaws = pad;
+class MenuLoopMaking {
+public:
+    bool Step();
+    Buffer Out;
 
+private:
+    void Bar(int bar);
+    void Bells();
+
+    Synth _s{2424};
+    const Grid _g{60.f / MusicRecipes::MENU_BPM};
+    Buffer _pad = LoopBuffer(MusicRecipes::MENU_BPM, MusicRecipes::MENU_BARS);
+    Buffer _keys = _pad, _low = _pad, _padSaws = _pad;
+    int _step = 0;
+};
+
+// One bar a step, then the bells, the echo and the filter, the mix.
+bool MenuLoopMaking::Step() {
+    const int step = _step++;
+    if (step < MusicRecipes::MENU_BARS) {
+        Bar(step);
+        return false;
+    }
+    switch (step - MusicRecipes::MENU_BARS) {
+    case 0: Bells(); return false;
+    case 1:
+        Synth::Echo(_keys, 0.75f * _g.Beat, 0.35f, 3, WRAP);
+        Synth::Filter(_padSaws, F::LowPass, 700, 0.7f, WRAP);
+        for (size_t i = 0; i < _pad.size(); ++i) _pad[i] += _padSaws[i];
+        return false;
+    default:
+        for (size_t i = 0; i < _pad.size(); ++i) _pad[i] = _pad[i] * 0.8f + _keys[i] + _low[i] * 0.8f;
+        Out = Master(std::move(_pad), 0.7f);
+        return true;
+    }
+}
+
+void MenuLoopMaking::Bar(int bar) {
+    Synth& s = _s;
+    const Grid& g = _g;
+    Buffer &pad = _pad, &keys = _keys, &low = _low, &padSaws = _padSaws;
     // Am F C G.
     const int chords[][3] = {{57, 60, 64}, {53, 57, 60}, {55, 60, 64}, {55, 59, 62}};
     const int roots[] = {45, 41, 48, 43};
     const int arpeggio[] = {0, 1, 2, 3, 2, 1, 2, 1};
-    for (int bar = 0; bar < MENU_BARS; ++bar) {
-        Pad(s, pad, padSaws, g.At(bar, 0), chords[bar], 4 * g.Beat,
-            {.Attack = 0.7f, .Decay = 0.5f, .Sustain = 0.8f, .Release = 0.9f}, 0.1f, 0.4f);
-        const int tones[] = {chords[bar][0] + 12, chords[bar][1] + 12, chords[bar][2] + 12, chords[bar][0] + 24};
-        for (int e = 0; e < 8; ++e)
-            s.Add(keys, Pluck{.Start = g.At(bar, 0.5f * static_cast<float>(e)), .Frequency = Hz(tones[arpeggio[e]]),
-                              .Gain = e == 0 ? 0.32f : 0.24f, .Length = 1.4f, .Feedback = 0.996f, .Brightness = 0.45f},
-                  WRAP);
-        for (float beat : {0.f, 2.5f}) {
-            const Envelope env{.Attack = 0.02f, .Decay = 0.6f, .Sustain = 0.5f, .Hold = 0.3f, .Release = 0.3f};
-            s.Add(low, Note{.Wave = W::Triangle, .Start = g.At(bar, beat), .Frequency = Hz(roots[bar]), .Gain = 0.35f, .Env = env},
-                  WRAP);
-            s.Add(low, Note{.Wave = W::Sine, .Start = g.At(bar, beat), .Frequency = Hz(roots[bar]), .Gain = 0.3f, .Env = env},
-                  WRAP);
-        }
-        for (int e = 0; e < 8; ++e)
-            s.Add(low, Note{.Wave = W::Noise, .Start = g.At(bar, 0.5f * static_cast<float>(e)), .Gain = e % 2 ? 0.05f : 0.03f,
-                            .Env = Hit(0.03f, 0.002f), .Filter = F::HighPass, .Cutoff = 8000, .Resonance = 0.7f},
-                  WRAP);
+    Pad(s, pad, padSaws, g.At(bar, 0), chords[bar], 4 * g.Beat,
+        {.Attack = 0.7f, .Decay = 0.5f, .Sustain = 0.8f, .Release = 0.9f}, 0.1f, 0.4f);
+    const int tones[] = {chords[bar][0] + 12, chords[bar][1] + 12, chords[bar][2] + 12, chords[bar][0] + 24};
+    for (int e = 0; e < 8; ++e)
+        s.Add(keys, Pluck{.Start = g.At(bar, 0.5f * static_cast<float>(e)), .Frequency = Hz(tones[arpeggio[e]]),
+                          .Gain = e == 0 ? 0.32f : 0.24f, .Length = 1.4f, .Feedback = 0.996f, .Brightness = 0.45f},
+              WRAP);
+    for (float beat : {0.f, 2.5f}) {
+        const Envelope env{.Attack = 0.02f, .Decay = 0.6f, .Sustain = 0.5f, .Hold = 0.3f, .Release = 0.3f};
+        s.Add(low, Note{.Wave = W::Triangle, .Start = g.At(bar, beat), .Frequency = Hz(roots[bar]), .Gain = 0.35f, .Env = env},
+              WRAP);
+        s.Add(low, Note{.Wave = W::Sine, .Start = g.At(bar, beat), .Frequency = Hz(roots[bar]), .Gain = 0.3f, .Env = env},
+              WRAP);
     }
+    for (int e = 0; e < 8; ++e)
+        s.Add(low, Note{.Wave = W::Noise, .Start = g.At(bar, 0.5f * static_cast<float>(e)), .Gain = e % 2 ? 0.05f : 0.03f,
+                        .Env = Hit(0.03f, 0.002f), .Filter = F::HighPass, .Cutoff = 8000, .Resonance = 0.7f},
+              WRAP);
+}
 
+void MenuLoopMaking::Bells() {
+    const Grid& g = _g;
     struct Bell {
         int Bar;
         float Beat;
@@ -233,19 +331,19 @@ Buffer MusicRecipes::MenuLoop() {
     for (const Bell& b : bells) {
         const float t = g.At(b.Bar, b.Beat);
         const float f = Hz(b.Midi);
-        s.Add(keys, Note{.Wave = W::Sine, .Start = t, .Frequency = f, .Gain = 0.14f,
+        _s.Add(_keys, Note{.Wave = W::Sine, .Start = t, .Frequency = f, .Gain = 0.14f,
                          .Env = {.Attack = 0.004f, .Decay = 1.5f, .Release = 0.2f}},
               WRAP);
-        s.Add(keys, Note{.Wave = W::Sine, .Start = t, .Frequency = f * 2, .Gain = 0.04f, .Env = Hit(0.6f, 0.004f)}, WRAP);
-        s.Add(keys, Note{.Wave = W::Sine, .Start = t, .Frequency = f * 3.01f, .Gain = 0.02f, .Env = Hit(0.3f, 0.004f)}, WRAP);
+        _s.Add(_keys, Note{.Wave = W::Sine, .Start = t, .Frequency = f * 2, .Gain = 0.04f, .Env = Hit(0.6f, 0.004f)}, WRAP);
+        _s.Add(_keys, Note{.Wave = W::Sine, .Start = t, .Frequency = f * 3.01f, .Gain = 0.02f, .Env = Hit(0.3f, 0.004f)}, WRAP);
     }
-    Synth::Echo(keys, 0.75f * g.Beat, 0.35f, 3, WRAP);
-    Synth::Filter(padSaws, F::LowPass, 700, 0.7f, WRAP);
-    for (size_t i = 0; i < pad.size(); ++i) pad[i] += padSaws[i];
-
-    Buffer mix = pad;
-    for (size_t i = 0; i < mix.size(); ++i) mix[i] = pad[i] * 0.8f + keys[i] + low[i] * 0.8f;
-    return Master(std::move(mix), 0.7f);
 }
+
+} // namespace
+
+Buffer MusicRecipes::GameplayLoop() { return AtOnce<GameplayLoopMaking>(); }
+Buffer MusicRecipes::MenuLoop() { return AtOnce<MenuLoopMaking>(); }
+Engine::AudioClip::Steps MusicRecipes::GameplayLoopSteps() { return InSteps<GameplayLoopMaking>(); }
+Engine::AudioClip::Steps MusicRecipes::MenuLoopSteps() { return InSteps<MenuLoopMaking>(); }
 
 } // namespace Valdrin::Manager

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/audio/audio_clip.hpp"
+
 #include <vector>
 
 namespace Valdrin::Manager {
@@ -15,6 +17,9 @@ struct MusicRecipes {
 
     static std::vector<float> MenuLoop();
     static std::vector<float> GameplayLoop();
+    // The same loops in steps of a few milliseconds each, for a page that has no threads.
+    static Engine::AudioClip::Steps MenuLoopSteps();
+    static Engine::AudioClip::Steps GameplayLoopSteps();
 };
 
 } // namespace Valdrin::Manager

@@ -4,6 +4,8 @@
 #include "game/feedback/sfx_recipes.hpp"
 
 #include <atomic>
+#include <chrono>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -21,6 +23,10 @@ ClipRef Make(std::string name, std::vector<float> (*recipe)()) {
     return std::make_shared<const AudioClip>(std::move(name), AudioClip::Recipe(recipe));
 }
 
+ClipRef MakeInSteps(std::string name, AudioClip::Steps (*recipe)()) {
+    return std::make_shared<const AudioClip>(std::move(name), AudioClip::StepRecipe(recipe));
+}
+
 std::vector<ClipRef> Variants(const char* name, int count, std::vector<float> (*recipe)(int)) {
     std::vector<ClipRef> clips;
     for (int v = 0; v < count; ++v)
@@ -29,7 +35,9 @@ std::vector<ClipRef> Variants(const char* name, int count, std::vector<float> (*
     return clips;
 }
 
-// The thread making the shared clips, joined at exit (it stops between two clips).
+// The thread making the shared clips, joined at exit (it stops between two clips). Where no
+// thread can start (a page), the frames make them instead, a step at a time, and convert each
+// for the device (the main thread's job, as it plays them).
 class Maker {
 public:
     explicit Maker(std::vector<ClipRef> clips) : _clips(std::move(clips)) {
@@ -41,7 +49,7 @@ public:
                 }
             });
         } catch (const std::system_error&) {
-            // No threads here: every clip is made on first use instead.
+            _inFrames.emplace(_clips);
         }
     }
     ~Maker() {
@@ -51,11 +59,17 @@ public:
     Maker(const Maker&) = delete;
     Maker& operator=(const Maker&) = delete;
 
+    // Where no thread started: the next steps, until `budget` has passed.
+    bool MakeSome(std::chrono::microseconds budget) { return _inFrames && _inFrames->MakeSome(budget); }
+
 private:
     std::vector<ClipRef> _clips;
     std::atomic<bool> _stop{false};
     std::thread _thread;
+    std::optional<Engine::ClipQueue> _inFrames;
 };
+
+Maker* s_maker = nullptr;
 
 } // namespace
 
@@ -72,7 +86,10 @@ void SoundLibrary::MakeInBackground() {
         if (clip != library.MenuMusic && clip != library.GameplayMusic) order.push_back(clip);
     // Made after the library, so gone (joined) before it.
     static Maker maker(std::move(order));
+    s_maker = &maker;
 }
+
+bool SoundLibrary::MakeSome(std::chrono::microseconds budget) { return s_maker && s_maker->MakeSome(budget); }
 
 std::unique_ptr<SoundLibrary> SoundLibrary::Build() {
     auto l = std::make_unique<SoundLibrary>();
@@ -95,8 +112,8 @@ std::unique_ptr<SoundLibrary> SoundLibrary::Build() {
     l->LevelUp = Make("level_up", &SfxRecipes::LevelUpFanfare);
     l->ChestOpen = Make("chest_open", &SfxRecipes::ChestOpen);
     l->Reward = Make("reward", &SfxRecipes::RewardChime);
-    l->MenuMusic = Make("menu_music", &MusicRecipes::MenuLoop);
-    l->GameplayMusic = Make("gameplay_music", &MusicRecipes::GameplayLoop);
+    l->MenuMusic = MakeInSteps("menu_music", &MusicRecipes::MenuLoopSteps);
+    l->GameplayMusic = MakeInSteps("gameplay_music", &MusicRecipes::GameplayLoopSteps);
     return l;
 }
 

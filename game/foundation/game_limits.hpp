@@ -10,7 +10,6 @@ inline constexpr int NUMBER_SHIELD = 8;
 inline constexpr int MAX_UPGRADE_WEAPON_LEVEL = 5;
 inline constexpr int MAX_REWARD_COUNT = 4;
 inline constexpr int NUMBER_ACHIEVEMENT = 10;
-inline constexpr int GOLD_TO_REVIVE = 100;
 inline constexpr int NUMBER_OF_TIME_REVIVE = 1;
 inline constexpr int NUMBER_LEVEL_MYSTERY = 5;
 // The largest stored values the game plays and shows: a save that holds more (or less than

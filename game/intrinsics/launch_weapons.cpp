@@ -121,6 +121,8 @@ void SplitWeapon::CreateClone() {
         if (!clone) continue;
         if (auto* spear = clone->GetComponent<SpearWeapon>()) {
             spear->SetOwner(owner.Get());
+            spear->splitDamage = damage;
+            spear->damage = damage; // a shard from the pool has had its first frame
             spear->SetForce(_baseForce);
         }
     }

@@ -220,7 +220,8 @@ const OfferSheet& Offers() {
         auto result = LoadOffers(std::filesystem::path(VALDRIN_DATA_DIR) / OFFERS_FILE,
                                  static_cast<int>(PowerUpSheet::GetDictionary().size()), CraftsEachWeaponNeeds());
         // The shipped file is checked by a test; this only stops a broken checkout early.
-        if (!result.Sheet) {
+        if (result.Sheet && result.Error.empty()) result.Error = VideoPriceComplaint(result.Sheet->Videos);
+        if (!result.Sheet || !result.Error.empty()) {
             std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
             std::abort();
         }
@@ -234,6 +235,41 @@ std::vector<int> CraftsEachWeaponNeeds() {
     for (int id = 0; id < GameConst::NUMBER_PLAYER_WEAPON; ++id)
         needs.push_back(CraftsToTop(id));
     return needs;
+}
+
+namespace {
+
+std::string PriceRule(int goldPerVideo) {
+    return " (offers.json videos \"gold_per_video\" is " + std::to_string(goldPerVideo) + ")";
+}
+
+// An unlock's videos against its gold; empty when they agree.
+std::string UnlockComplaint(const char* table, int row, int gold, int videos, int goldPerVideo) {
+    const int owed = (gold + goldPerVideo - 1) / goldPerVideo;
+    if (videos == owed) return {};
+    return std::string("config.json: ") + table + "[" + std::to_string(row) +
+           "]: \"numberOfAdsToUnlock\" must be " + std::to_string(owed) + ", its " + std::to_string(gold) +
+           " gold in videos" + PriceRule(goldPerVideo);
+}
+
+} // namespace
+
+std::string VideoPriceComplaint(const VideoRules& rules) {
+    const int each = rules.GoldPerVideo;
+    for (const auto& [id, row] : PlayerWeaponInfoSheet::GetDictionary())
+        if (auto line =
+                UnlockComplaint("PlayerWeaponInfos", id, row.goldToUnlock, row.numberOfAdsToUnlock, each);
+            !line.empty())
+            return line;
+    for (const auto& [id, row] : ShieldInfoSheet::GetDictionary())
+        if (auto line = UnlockComplaint("ShieldInfos", id, row.goldToUnlock, row.numberOfAdsToUnlock, each);
+            !line.empty())
+            return line;
+    for (const auto& [id, row] : PowerUpSheet::GetDictionary())
+        if (row.goldToBuy != each)
+            return "config.json: PowerUps[" + std::to_string(id) + "]: \"goldToBuy\" must be " +
+                   std::to_string(each) + ", the gold of the video it is offered for" + PriceRule(each);
+    return {};
 }
 
 void UseOffers(const OfferSheet* sheet) {

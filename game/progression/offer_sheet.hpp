@@ -66,6 +66,10 @@ OfferLoadResult ParseOffers(std::string_view jsonText, const std::string& source
 OfferLoadResult LoadOffers(const std::filesystem::path& file, int powerUps, const std::vector<int>& craftsNeeded = {});
 // The crafts each weapon's upgrades take from level 0 to the top, by weapon id, from the tables.
 std::vector<int> CraftsEachWeaponNeeds();
+// Where the tables price a video beside gold, it is worth `rules.GoldPerVideo` there too: an
+// unlock takes as many videos as its gold is worth (rounded up), a power-up's gold price is one
+// video's. Empty when the filled tables keep to it, else the one line naming the row and field.
+std::string VideoPriceComplaint(const VideoRules& rules);
 
 // The sheet given to UseOffers (the program checks its data folder's file at start), else the
 // shipped file, read once (tests, benchmarks).

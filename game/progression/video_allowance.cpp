@@ -98,4 +98,9 @@ std::string VideoAllowance::ButtonText(VideoPlacement p, int shopItem) {
     return "Watch video (" + std::to_string(left) + " left)";
 }
 
+std::string VideoAllowance::LeftToday(VideoPlacement p) {
+    const int left = Left(p);
+    return left > 0 ? std::to_string(left) + " left today" : "none left today";
+}
+
 } // namespace Valdrin::Manager

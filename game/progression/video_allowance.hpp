@@ -37,6 +37,8 @@ public:
     static void Spend(Data::VideoPlacement placement, int shopItem = -1);
     // What a video button says: "Watch video (3 left today)", or why it cannot play.
     static std::string ButtonText(Data::VideoPlacement placement, int shopItem = -1);
+    // The count a button adds to its own caption: "3 left today", or "none left today".
+    static std::string LeftToday(Data::VideoPlacement placement);
     // Told when a press finds none left: "No more videos here today".
     static const char* REFUSED_TEXT;
 };

@@ -159,7 +159,9 @@ void ItemCard::Refresh() {
     Show(equipButton, owned);
     Show(upgradeButton, owned && kind == StuffType::Weapon);
     if (numberOfGoldToUnlock) numberOfGoldToUnlock->Text = std::to_string(price);
-    if (currentAdsNumber) currentAdsNumber->Text = "Video " + FormatText("{0}/{1}", {videos, videosNeeded});
+    if (currentAdsNumber)
+        currentAdsNumber->Text = "Video " + FormatText("{0}/{1}", {videos, videosNeeded}) + "\n(" +
+                                 Manager::VideoAllowance::LeftToday(Data::VideoPlacement::Unlock) + ")";
     const bool equipped = Equipped();
     if (kind == StuffType::Weapon) {
         if (equipButton) equipButton->Interactable = !equipped;

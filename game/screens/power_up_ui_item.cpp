@@ -80,6 +80,12 @@ bool PowerUpUIItem::OffersVideo() const {
 }
 
 void PowerUpUIItem::ShowOffer(bool video) {
+    // With the day's videos used up the price in gold is what the button offers.
+    video = video && Manager::VideoAllowance::Allows(Data::VideoPlacement::PowerUp);
+    if (watchAdsText)
+        watchAdsText->Text =
+            "Video: " + std::to_string(Manager::VideoAllowance::Left(Data::VideoPlacement::PowerUp)) +
+            " left";
     Show(watchAds, video);
     Show(goldToBuyHolder, !video);
 }

@@ -32,6 +32,7 @@ public:
     Engine::Ref<Engine::Label> amountText;
     Engine::Ref<Engine::SceneObject> amountHolder;
     Engine::Ref<Engine::SceneObject> watchAds;
+    Engine::Ref<Engine::Label> watchAdsText;
     Engine::Ref<Engine::Label> goldToBuyText;
     Engine::Ref<Engine::SceneObject> goldToBuyHolder;
     Engine::Ref<Engine::FilledImage> artworkCoolDown;

@@ -15,6 +15,7 @@
 #include "game/foundation/game_texts.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/gold_rules.hpp"
+#include "game/progression/offer_sheet.hpp"
 #include "game/screens/level_flow.hpp"
 #include "game/services/ads_manager.hpp"
 #include "game/progression/video_allowance.hpp"
@@ -124,7 +125,7 @@ void ReviveUI::SpendGold() {
     Click();
     _tempRevive = _counter;
     StopCountDown();
-    if (!Manager::GoldRules::Pay(GameConst::GOLD_TO_REVIVE, [this] { Revive("gold"); }))
+    if (!Manager::GoldRules::Pay(Data::Offers().Videos.GoldPerVideo, [this] { Revive("gold"); }))
         ShowNotice(GameConst::POP_UP_NOT_ENOUGHT_GOLD);
 }
 

@@ -17,9 +17,9 @@ class SceneObject;
 
 namespace Valdrin::UI {
 
-// After a death: the offer to come back into the running level, once per visit, for
-// GOLD_TO_REVIVE gold or a rewarded video, while a countdown runs; the restart panel when the
-// offer is used up, declined or runs out.
+// After a death: the offer to come back into the running level, once per visit, for a video's
+// worth of gold (offers.json "gold_per_video") or a rewarded video, while a countdown runs; the
+// restart panel when the offer is used up, declined or runs out.
 //
 // The offer opens OFFER_DELAY after the death. That call is kept, cancelled by ResetRevive, and
 // counts as busy (InBusiness), so no pause, restart or second offer can slip in between: a stale

@@ -6,16 +6,17 @@
 #include "engine/core/world.hpp"
 #include "engine/services/network.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/feedback/inform_manager.hpp"
 #include "game/feedback/sound_manager.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/progression/mystery_chests.hpp"
 #include "game/progression/reward_config_data.hpp"
+#include "game/progression/video_allowance.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_item_ui.hpp"
 #include "game/services/ads_manager.hpp"
-#include "game/progression/video_allowance.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -71,6 +72,9 @@ void RewardOpenerUI::Prepare() {
 
 void RewardOpenerUI::CheckAdsAvailable() {
     if (!watchAdsButton) return;
+    if (auto* caption = watchAdsButton->Object().GetComponentInChildren<Engine::Label>())
+        caption->Text =
+            "Video: 2nd chest\n(" + Manager::VideoAllowance::LeftToday(Data::VideoPlacement::Chest) + ")";
     ShowButton(watchAdsButton, !_videoUsed && Engine::Network::Current().IsReachable() &&
                                    ThirdSDK::AdsManager::Instance().IsRewardedVidReady());
 }

@@ -112,6 +112,14 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
     Write("zero_offer/offers.json", offers);
     Write("dead_offer/offers.json", dead);
     Write("negative_limit/offers.json", negative);
+    // An unlock priced in videos below its gold at the video's one rate.
+    std::string cheapVideos = ShippedConfig();
+    const std::string venom = "\"goldToUnlock\": 300, \"numberOfAdsToUnlock\": 3";
+    cheapVideos.replace(cheapVideos.find(venom), venom.size(),
+                        "\"goldToUnlock\": 300, \"numberOfAdsToUnlock\": 2");
+    Write("video_price/config.json", cheapVideos);
+    for (const char* file : {"layouts.json", "reward_config.json", "offers.json"})
+        Write(std::string("video_price/") + file, ShippedFile(file));
     // And the counts the fight's pools are prewarmed to.
     Write("bad_pools/config.json", ShippedConfig());
     for (const char* file : {"layouts.json", "reward_config.json", "offers.json"})
@@ -163,10 +171,15 @@ TEST_F(RefusalTest, DamagedAssetsAndInputsAreRefusedWithOneLine) {
          "offers.json: shop tab 0, item 0, reward 0: \"amount\" must be an integer from 1 to 1000000"},
         {"--data " + (_dir / "folder_offers").string(), 3, "offers.json: is a folder, not a file"},
         {"--data " + (_dir / "dead_offer").string(), 3,
-         "offers.json: shop tab 1, item 0, reward 0: \"id\" names weapon 0, whose upgrades take no crafts: its "
+         "offers.json: shop tab 1, item 0, reward 0: \"id\" names weapon 0, whose upgrades take no crafts: "
+         "its "
          "crafts would give nothing usable"},
         {"--data " + (_dir / "negative_limit").string(), 3,
          "offers.json: videos, daily_limit: \"revive\" must be an integer from 0 to 1000"},
+        {"--data " + (_dir / "video_price").string(), 3,
+         "config.json: PlayerWeaponInfos[1]: \"numberOfAdsToUnlock\" must be 3, its 300 gold in videos "
+         "(offers.json "
+         "videos \"gold_per_video\" is 100)"},
         {"--data " + (_dir / "bad_pools").string(), 3,
          "pools.json: \"WeaponPool\": \"Arrow\" must be an integer from 0 to 256"},
         {"--data " + (_dir / "bad_pickups").string(), 3,

@@ -108,7 +108,7 @@ export async function phoneChecks(t) {
       console.log(`a fight on the dense phone ${what}, drawn by SwiftShader: ${f.fps[1].toFixed(1)} fps at 1x, ` +
         `${f.fps[4].toFixed(1)} at 4x, ${f.fps[6].toFixed(1)} at 6x CPU throttling; the game's frame at 4x: ` +
         `median ${f.busy50.toFixed(1)} ms, 95% ${f.busy95.toFixed(1)} ms; the longest frame around Play at 4x ` +
-        `${f.worst.toFixed(0)} ms (the sounds and the fight's scene are still made then)`);
+        `${f.worst.toFixed(0)} ms (the fight's scene is built in one frame; the sounds are made a few ms a frame)`);
     check(capped.started && sparse.started, "Play starts the bot's fight at 4x");
     if (opts.shots) await screenshot("phone-fight");
   }

@@ -6,12 +6,18 @@ e.g. xvfb-run): the page reaches the home screen and a tap on Play starts a figh
 
 The game's trace lines reach this script through a message handler that a script added before
 the page's own passes console.log to. The page's web process must live until eight seconds into
-the fight; one crash is said and the page loaded once more, a second fails. Prints one line per
-check; exits 0 when both pass.
+the fight. Prints one line per check; exits 0 when both pass.
 """
 import argparse
 import json
+import os
 import sys
+
+# Without a GPU, Mesa draws for both the page's WebGL (main thread) and WebKit's compositor
+# (its own thread). Debian 12's llvmpipe reads the other context's draw lists unlocked while that
+# context frees them, and the web process crashes now and then; softpipe keeps each context to
+# itself. Phones draw on their GPU and never meet either.
+os.environ["GALLIUM_DRIVER"] = "softpipe"
 
 import gi
 
@@ -40,7 +46,6 @@ class Run:
     def __init__(self, args):
         self.args = args
         self.failures = []
-        self.crashes = 0
         self.hold = None  # the source id of the fight's last eight seconds
         self.waiting = None  # (test, what, source id of its time-out)
         manager = WebKit2.UserContentManager()
@@ -85,20 +90,13 @@ class Run:
             then()
 
     def on_crash(self, _view, reason):
-        # WebKitGTK's web process crashes on this page now and then (see README): said, and
-        # tried once more.
-        self.crashes += 1
         if self.waiting:
             GLib.source_remove(self.waiting[2])
             self.waiting = None
         if self.hold:
             GLib.source_remove(self.hold)
             self.hold = None
-        if self.crashes == 1:
-            print(f"note: WebKitGTK's web process ended ({reason.value_nick}); loading the page again", flush=True)
-            GLib.idle_add(lambda: self.start() and False)
-            return
-        self.check(False, f"the page's web process lives (it ended twice: {reason.value_nick})")
+        self.check(False, f"the page's web process lives (it ended: {reason.value_nick})")
         Gtk.main_quit()
 
     def start(self):

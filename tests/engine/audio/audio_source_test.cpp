@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 using Engine::AudioClip;
@@ -175,6 +177,67 @@ TEST(AudioDevice, RecipeClipIsMadeOnceOnFirstUseAndNeverBySilence) {
     for (int i = 0; i < 4; ++i) readers.emplace_back([&shared] { EXPECT_EQ(shared.Samples().size(), 4410u); });
     for (auto& r : readers) r.join();
     EXPECT_EQ(runs.load(), 2);
+}
+
+// A recipe in steps: MakeStep runs one step at a time, a reader between steps makes the rest
+// at once without starting over, and a plain recipe is one step.
+TEST(AudioClip, RecipeInStepsIsMadeAStepAtATimeOrTheRestAtOnce) {
+    int steps = 0;
+    const AudioClip::StepRecipe recipe = [&steps] {
+        return AudioClip::Steps([&steps, n = 0]() mutable -> std::optional<std::vector<float>> {
+            ++steps;
+            if (++n < 3) return std::nullopt;
+            return std::vector<float>(100, 0.5f);
+        });
+    };
+    AudioClip stepped("stepped", recipe);
+    EXPECT_FALSE(stepped.MakeStep());
+    EXPECT_FALSE(stepped.MakeStep());
+    EXPECT_FALSE(stepped.IsMade());
+    EXPECT_TRUE(stepped.MakeStep());
+    EXPECT_EQ(stepped.FrameCount(), 100u);
+    EXPECT_TRUE(stepped.MakeStep()) << "made stays made";
+    EXPECT_EQ(steps, 3);
+
+    steps = 0;
+    AudioClip read("read", recipe);
+    EXPECT_FALSE(read.MakeStep());
+    EXPECT_EQ(read.Samples().size(), 100u);
+    EXPECT_EQ(steps, 3) << "the reader made the two steps left";
+
+    AudioClip plain("plain", AudioClip::Recipe([] { return std::vector<float>(10, 0.5f); }));
+    EXPECT_TRUE(plain.MakeStep());
+    EXPECT_EQ(plain.FrameCount(), 10u);
+}
+
+// A queue with no time to spare makes one step a call, clip after clip in its order, and
+// tells when it is done.
+TEST(ClipQueue, MakesItsClipsInOrderAStepAtATime) {
+    std::vector<std::string> made;
+    auto clip = [&made](std::string name, int count) {
+        return std::make_shared<const AudioClip>(
+            name, AudioClip::StepRecipe([&made, name, count] {
+                return AudioClip::Steps([&made, name, count, n = 0]() mutable -> std::optional<std::vector<float>> {
+                    made.push_back(name);
+                    if (++n < count) return std::nullopt;
+                    return std::vector<float>(10, 0.5f);
+                });
+            }));
+    };
+    const ClipRef first = clip("first", 2), second = clip("second", 1);
+    Engine::ClipQueue queue({first, second});
+    EXPECT_TRUE(queue.MakeSome(std::chrono::microseconds(0)));
+    EXPECT_FALSE(first->IsMade());
+    EXPECT_TRUE(queue.MakeSome(std::chrono::microseconds(0)));
+    EXPECT_TRUE(first->IsMade());
+    EXPECT_FALSE(second->IsMade());
+    EXPECT_FALSE(queue.MakeSome(std::chrono::microseconds(0)));
+    EXPECT_TRUE(second->IsMade());
+    EXPECT_FALSE(queue.MakeSome(std::chrono::seconds(1))) << "nothing left";
+    EXPECT_EQ(made, (std::vector<std::string>{"first", "first", "second"}));
+
+    Engine::ClipQueue generous({clip("a", 3), clip("b", 2)});
+    EXPECT_FALSE(generous.MakeSome(std::chrono::seconds(10))) << "time enough for every step";
 }
 
 // The real mixer, on SDL's dummy output so it runs anywhere.

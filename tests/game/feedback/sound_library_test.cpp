@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using Engine::ClipRef;
 using Valdrin::Manager::MusicRecipes;
@@ -92,6 +94,19 @@ TEST(SoundLibrary, MusicLoopsHoldWholeBars) {
     const auto bars = [](const ClipRef& c, float bpm) { return c->Length() / (4 * 60 / bpm); };
     EXPECT_NEAR(bars(lib.MenuMusic, MusicRecipes::MENU_BPM), MusicRecipes::MENU_BARS, 1e-4);
     EXPECT_NEAR(bars(lib.GameplayMusic, MusicRecipes::GAMEPLAY_BPM), MusicRecipes::GAMEPLAY_BARS, 1e-4);
+}
+
+// A page makes the music loops a step at a time: several steps, the same samples.
+TEST(SoundLibrary, MusicLoopsInStepsSoundAsMadeAtOnce) {
+    for (auto [steps, whole] : {std::pair(&MusicRecipes::MenuLoopSteps, &MusicRecipes::MenuLoop),
+                                std::pair(&MusicRecipes::GameplayLoopSteps, &MusicRecipes::GameplayLoop)}) {
+        const Engine::AudioClip::Steps step = steps();
+        int count = 1;
+        std::optional<std::vector<float>> done;
+        while (!(done = step())) ++count;
+        EXPECT_GE(count, 6);
+        EXPECT_EQ(*done, whole());
+    }
 }
 
 TEST(SoundLibrary, SynthesisIsDeterministic) {

@@ -136,6 +136,8 @@ TEST_F(IntrinsicTest, TheSplittingWeaponTurnsIntoAFanOfItsPlayersSpears) {
     SceneObject* spear = ArmedThrow(SPLIT, SKY, {1, 0.3f}, 300, ThePlayer());
     auto* split = spear->GetComponent<Weapon::SplitWeapon>();
     Frames(static_cast<int>(split->_timeBeginSplitWeapon * 60) - 2);
+    // Unlike any row of the plain spear: the shards must not strike as the plain spear.
+    split->damage = 77;
     EXPECT_EQ(Shards(*_world), 0);
     Frames(4);
     EXPECT_EQ(Shards(*_world), n);
@@ -147,6 +149,7 @@ TEST_F(IntrinsicTest, TheSplittingWeaponTurnsIntoAFanOfItsPlayersSpears) {
             auto* shard = o->GetComponent<Weapon::BaseWeapon>();
             EXPECT_TRUE(shard->CheckOwner(ThePlayer()));
             EXPECT_GT(shard->Body->Velocity().Length(), 1) << "pushed with the first launch's force";
+            EXPECT_EQ(shard->damage, 77) << "as hard as the spear it split from";
         }
 }
 

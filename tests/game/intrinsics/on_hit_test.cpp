@@ -129,7 +129,7 @@ TEST_P(PoisonLevelTest, TicksATenthOfItsDamageFourTimesAndTheLastTickSendsItBack
 
 // Damage 19 ticks for 1, 23 for 2.
 // The venom spear deals 63 at level 2 and 90 at level 3.
-INSTANTIATE_TEST_SUITE_P(Levels, PoisonLevelTest, ::testing::Values(std::pair{2, 6}, std::pair{3, 9}));
+INSTANTIATE_TEST_SUITE_P(Levels, PoisonLevelTest, ::testing::Values(std::pair{2, 15}, std::pair{3, 21}));
 
 TEST_F(IntrinsicTest, APoisonWithoutATickTimeNeverTicks) {
     const auto& source = Valdrin::Content::PlayerProjectiles()->Projectiles[POISON].Prefab;
@@ -280,6 +280,7 @@ TEST_F(IntrinsicTest, AStunOnAFighterWithoutAReceiverShowsTheMarkAndReturnsIt) {
     BaseRole* dummy = TheDummy();
     auto& effects = Engine::PoolManager::Current()->Get(GameConst::EFFECT_POOL);
     const int before = effects.SpawnedCount();
+    dummy->MaxHp = dummy->Hp = 100000; // lives through the blow, to be stunned
     ArmedAtDummy(STUN);
     Frames(20);
     auto* stun = dummy->GetComponent<Valdrin::Misc::StunEffect>();

@@ -41,13 +41,13 @@ protected:
     }
 };
 
-// The shipped shield chain: goals 1, 2, 3 ... 8 paying 100, 150, 200 ... 450, finished after 8.
+// The shipped shield chain: goals 1, 2, 3 ... 8 paying 20, 30, 40 ... 90, finished after 8.
 TEST_F(AchievementTest, ClaimsPayEachMissionOnceInARowAndStopWhenTheChainIsFinished) {
     const AchievementType shield = AchievementType::UnlockShield;
     for (int i = 0; i < 3; ++i)
         Handler().PlusAchievement(shield, 1);
     const int gold = Gold();
-    const int paid[] = {100, 150, 200};
+    const int paid[] = {20, 30, 40};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(Handler().CanClaimAchievement(shield)) << "claim " << i;
         Handler().ClaimAchievement(shield);
@@ -55,7 +55,7 @@ TEST_F(AchievementTest, ClaimsPayEachMissionOnceInARowAndStopWhenTheChainIsFinis
     }
     EXPECT_FALSE(Handler().CanClaimAchievement(shield));
     Handler().ClaimAchievement(shield);
-    EXPECT_EQ(Gold(), gold + 450) << "a fourth claim of goal 4 with progress 3 pays nothing";
+    EXPECT_EQ(Gold(), gold + 90) << "a fourth claim of goal 4 with progress 3 pays nothing";
     EXPECT_EQ(Data(shield).currentGoal, 4);
     EXPECT_EQ(Data(shield).CurrentProgress(), 3) << "a claim never resets the count";
 
@@ -81,8 +81,8 @@ TEST_F(AchievementTest, AChainWithNoMaximumNeverFinishes) {
 }
 
 TEST_F(AchievementTest, AClaimIsStoredBeforeTheGoldAndSurvivesARestart) {
-    const AchievementType boss = AchievementType::DestroyBoss; // goal 1 pays 100
-    Handler().PlusAchievement(boss, 1);
+    const AchievementType boss = AchievementType::DestroyBoss; // goal 5 pays 25
+    Handler().PlusAchievement(boss, 5);
     const int gold = Gold();
     // The record must already say "claimed" at the moment the gold arrives.
     int timesWhenPaid = -1;
@@ -96,12 +96,12 @@ TEST_F(AchievementTest, AClaimIsStoredBeforeTheGoldAndSurvivesARestart) {
     EXPECT_EQ(timesWhenPaid, 1);
 
     Restart();
-    EXPECT_EQ(Gold(), gold + 100);
+    EXPECT_EQ(Gold(), gold + 25);
     EXPECT_EQ(Data(boss).AchievementTimes(), 1);
-    EXPECT_EQ(Data(boss).CurrentProgress(), 1);
+    EXPECT_EQ(Data(boss).CurrentProgress(), 5);
     EXPECT_FALSE(Handler().CanClaimAchievement(boss)) << "the claimed mission is not paid again";
     Handler().ClaimAchievement(boss);
-    EXPECT_EQ(Gold(), gold + 100);
+    EXPECT_EQ(Gold(), gold + 25);
 }
 
 TEST_F(AchievementTest, ADamagedRecordStartsTheChainAfreshAndAnInvalidTypeChangesNothing) {
@@ -157,7 +157,7 @@ TEST_F(AchievementTest, KillsHeadshotsAndTheBossAreCountedFromPlay) {
 } // namespace
 
 TEST_F(AchievementTest, AClaimAndItsGoldAreOneExchange) {
-    Handler().PlusAchievement(AchievementType::DestroyBoss, 1);
+    Handler().PlusAchievement(AchievementType::DestroyBoss, 5);
     EXPECT_EQ(Valdrin::Testing::ExpectAllOrNothing([this] { Handler().ClaimAchievement(AchievementType::DestroyBoss); }),
               2);
 }

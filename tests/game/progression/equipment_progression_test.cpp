@@ -5,6 +5,7 @@
 #include "game/foundation/text_format.hpp"
 #include "game/progression/achievement_data.hpp"
 #include "game/progression/achievement_handler.hpp"
+#include "game/progression/config_tables.hpp"
 #include "game/progression/equipment_rules.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "tests/support/exchange_kill.hpp"
@@ -155,11 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RuleCase{"UnlockExactPrice", false, 0, 0, 300, PurchaseResult::Done, 0, 0, 0},
         RuleCase{"UnlockShortOfGold", false, 0, 0, 299, PurchaseResult::NotEnoughGold, 299, 0, 0},
-        RuleCase{"UpgradeEnough", true, 2, 3, 600, PurchaseResult::Done, 160, 0, 3},
-        RuleCase{"UpgradeKeepsSpareCrafts", true, 2, 5, 440, PurchaseResult::Done, 0, 2, 3},
-        RuleCase{"UpgradeShortOfCrafts", true, 2, 2, 600, PurchaseResult::NotEnoughCraft, 600, 2, 2},
+        RuleCase{"UpgradeEnough", true, 2, 2, 600, PurchaseResult::Done, 160, 0, 3},
+        RuleCase{"UpgradeKeepsSpareCrafts", true, 2, 4, 440, PurchaseResult::Done, 0, 2, 3},
+        RuleCase{"UpgradeShortOfCrafts", true, 2, 1, 600, PurchaseResult::NotEnoughCraft, 600, 1, 2},
         RuleCase{"UpgradeShortOfGold", true, 2, 3, 439, PurchaseResult::NotEnoughGold, 439, 3, 2},
-        RuleCase{"UpgradeToTheTop", true, 4, 5, 1000, PurchaseResult::Done, 0, 0, 5},
+        RuleCase{"UpgradeToTheTop", true, 4, 3, 1000, PurchaseResult::Done, 0, 0, 5},
         RuleCase{"UpgradeAtTheTop", true, 5, 9, 5000, PurchaseResult::AtMaximum, 5000, 9, 5}),
     [](const auto& info) { return std::string(info.param.Name); });
 
@@ -194,17 +195,20 @@ TEST_F(EquipmentTest, TheVideoThatUnlocksRaisesTheUnlockEvent) {
     WeaponDataHandler::OnUnlockWeapon.Subscribe(this, [&](int id) { weapons.push_back(id); });
     WeaponDataHandler::OnUnlockShield.Subscribe(this, [&](int id) { shields.push_back(id); });
 
-    // The venom spear takes two videos, the hide shield three.
-    EquipmentRules::WeaponVideoWatched(1);
+    // The venom spear takes as many videos as its row says.
+    const int videos = PlayerWeaponInfoSheet::Get(1).numberOfAdsToUnlock;
+    ASSERT_GT(videos, 1);
+    for (int i = 1; i < videos; ++i)
+        EquipmentRules::WeaponVideoWatched(1);
     EXPECT_TRUE(weapons.empty());
-    EXPECT_EQ(Records().GetWeaponData(1)->currentAdsViewed, 1);
+    EXPECT_EQ(Records().GetWeaponData(1)->currentAdsViewed, videos - 1);
     EXPECT_EQ(progress(Valdrin::Utilities::AchievementType::UnlockWeapon), weaponUnlocks) << "not unlocked yet";
     EquipmentRules::WeaponVideoWatched(1);
     EXPECT_EQ(weapons, std::vector<int>{1});
     EXPECT_TRUE(Records().GetWeaponData(1)->isUnlock);
     EXPECT_EQ(progress(Valdrin::Utilities::AchievementType::UnlockWeapon), weaponUnlocks + 1);
 
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < ShieldInfoSheet::Get(1).numberOfAdsToUnlock; ++i)
         EquipmentRules::ShieldVideoWatched(1);
     EXPECT_EQ(shields, std::vector<int>{1});
     const auto saved = GameSaver::GetObject<nlohmann::json>("shield_1");

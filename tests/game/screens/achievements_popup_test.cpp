@@ -83,22 +83,22 @@ protected:
 
 } // namespace
 
-// Destroy Enemies: goal 20 paying 50; Headshots: goal 10 paying 50, then 25 paying 75.
+// Destroy Enemies: goal 25 paying 10; Headshots: goal 10 paying 15, then 40 paying 20.
 TEST_F(AchievementsPopupTest, RowsShowBarFractionRewardAndDot) {
-    Load({{0, {0, 7, false}}, {5, {0, 25, false}}});
+    Load({{0, {0, 7, false}}, {5, {0, 40, false}}});
     _world->FindComponent<Valdrin::UI::UIManager>()->OpenAchievement();
     Frames(30);
 
     AchievementItemUI& kills = Row(0);
     EXPECT_EQ(kills.nameText->Text, "Destroy Enemies");
-    EXPECT_EQ(kills.progressValueText->Text, "7/20");
-    EXPECT_FLOAT_EQ(kills.progressFill->Amount(), 0.35f);
-    EXPECT_EQ(kills.rewardText->Text, "50");
+    EXPECT_EQ(kills.progressValueText->Text, "7/25");
+    EXPECT_FLOAT_EQ(kills.progressFill->Amount(), 0.28f);
+    EXPECT_EQ(kills.rewardText->Text, "10");
     EXPECT_FALSE(kills.dotNotify->ActiveSelf());
 
     AchievementItemUI& heads = Row(5);
-    EXPECT_EQ(heads.progressValueText->Text, "25/10");
-    EXPECT_FLOAT_EQ(heads.Percent(), 2.5f);
+    EXPECT_EQ(heads.progressValueText->Text, "40/10");
+    EXPECT_FLOAT_EQ(heads.Percent(), 4.0f);
     EXPECT_FLOAT_EQ(heads.progressFill->Amount(), 1.0f) << "full, not beyond";
     EXPECT_TRUE(heads.dotNotify->ActiveSelf());
 
@@ -113,17 +113,17 @@ TEST_F(AchievementsPopupTest, RowsShowBarFractionRewardAndDot) {
     EXPECT_FLOAT_EQ(button->AnchoredPosition.x, rest);
     EXPECT_EQ(GameData::Instance().Gold(), gold);
 
-    // Two claims in a row (goals 10 and 25), each paid once; the third press only shakes.
+    // Two claims in a row (goals 10 and 40), each paid once; the third press only shakes.
     TapClaim(5);
-    EXPECT_EQ(GameData::Instance().Gold(), gold + 50);
-    EXPECT_EQ(heads.progressValueText->Text, "25/25");
-    EXPECT_EQ(heads.rewardText->Text, "75");
+    EXPECT_EQ(GameData::Instance().Gold(), gold + 15);
+    EXPECT_EQ(heads.progressValueText->Text, "40/40");
+    EXPECT_EQ(heads.rewardText->Text, "20");
     EXPECT_TRUE(heads.dotNotify->ActiveSelf());
     TapClaim(5);
-    EXPECT_EQ(GameData::Instance().Gold(), gold + 125);
+    EXPECT_EQ(GameData::Instance().Gold(), gold + 35);
     EXPECT_FALSE(heads.dotNotify->ActiveSelf());
     TapClaim(5);
-    EXPECT_EQ(GameData::Instance().Gold(), gold + 125);
+    EXPECT_EQ(GameData::Instance().Gold(), gold + 35);
     EXPECT_EQ(
         AchievementHandler::Instance().GetAchievementData(AchievementType::Headshot)->AchievementTimes(), 2);
 }
@@ -132,7 +132,7 @@ TEST_F(AchievementsPopupTest, RowsShowBarFractionRewardAndDot) {
 // is dimmed; a finished chain, however far its count has run, neither lights a dot nor sorts up.
 // A claimed row goes back to its place. The home dot follows counting and claims.
 TEST_F(AchievementsPopupTest, ClaimableRowsLeadTheListAndTheHomeDotFollows) {
-    Load({{2, {0, 1, false}}, {4, {8, 50, true}}, {7, {0, 1, false}}});
+    Load({{2, {0, 1, false}}, {4, {8, 50, true}}, {7, {0, 5, false}}});
     EXPECT_EQ(Order(), (std::vector<int>{2, 7, 0, 1, 3, 4, 5, 6, 8, 9}));
     EXPECT_TRUE(HomeDot());
     EXPECT_FALSE(Row(4).SelfCheck());

@@ -13,6 +13,8 @@
 #include "game/foundation/game_helper.hpp"
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/progression/config_tables.hpp"
+#include "game/progression/offer_sheet.hpp"
 #include "game/progression/weapon_common_data.hpp"
 #include "game/progression/weapon_data_handler.hpp"
 #include "game/screens/inventory_ui.hpp"
@@ -113,6 +115,11 @@ TEST_F(InventoryFlowTest, BuyEquipAndUpgradeByTapsThenFightWithIt) {
 
     Tap("InventoryButton");
     Frames(40);
+    // The video button counts the unlock's videos and the day's videos left.
+    const std::string videos = std::to_string(PlayerWeaponInfoSheet::Get(1).numberOfAdsToUnlock);
+    const std::string left = std::to_string(Valdrin::Data::Offers().Videos.DailyLimit[4]);
+    EXPECT_EQ(Find("WeaponsList/Card1/Video")->GetComponentInChildren<Engine::Label>()->Text,
+              "Video 0/" + videos + "\n(" + left + " left today)");
     Tap("WeaponsList/Card1/Gold"); // 300 gold
     Tap("WeaponsList/Card1/Equip");
     Tap("WeaponsList/Card1/Upgrade"); // opens the upgrade popup

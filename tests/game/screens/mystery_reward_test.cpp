@@ -3,6 +3,7 @@
 #include "engine/services/scripted_ads.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/filled_image.hpp"
+#include "engine/ui/label.hpp"
 #include "game/combat/enemy_role.hpp"
 #include "game/combat/player_role.hpp"
 #include "game/content/scenes.hpp"
@@ -12,6 +13,7 @@
 #include "game/foundation/game_key.hpp"
 #include "game/foundation/game_saver.hpp"
 #include "game/progression/mystery_chests.hpp"
+#include "game/progression/video_allowance.hpp"
 #include "game/screens/gameplay_hud.hpp"
 #include "game/screens/mystery_reward_ui.hpp"
 #include "game/screens/reward_item_ui.hpp"
@@ -280,6 +282,9 @@ TEST_F(MysteryRewardTest, AVideoBuysASecondChestOnceWhoseTilesFollowTheFirst) {
     OpenTheChest();
     const int before = SavedCrafts();
     ASSERT_TRUE(opener->watchAdsButton->Object().ActiveInHierarchy());
+    const int left = Manager::VideoAllowance::Left(Data::VideoPlacement::Chest);
+    EXPECT_EQ(opener->watchAdsButton->Object().GetComponentInChildren<Engine::Label>()->Text,
+              "Video: 2nd chest\n(" + std::to_string(left) + " left today)");
     opener->watchAdsButton->Click();
     ASSERT_TRUE(ads.VideoPlaying);
     ads.Complete();

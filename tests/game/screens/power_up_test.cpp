@@ -1,5 +1,6 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/ui/filled_image.hpp"
+#include "engine/ui/label.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_canvas.hpp"
 #include "game/combat/factory.hpp"
@@ -12,7 +13,9 @@
 #include "game/foundation/game_names.hpp"
 #include "game/foundation/game_data.hpp"
 #include "game/foundation/game_saver.hpp"
+#include "game/progression/config_tables.hpp"
 #include "game/progression/power_up_data.hpp"
+#include "game/progression/video_allowance.hpp"
 #include "game/screens/power_up_collection.hpp"
 #include "game/screens/power_up_ui_item.hpp"
 #include "tests/support/exchange_kill.hpp"
@@ -108,11 +111,12 @@ TEST_F(PowerUpTest, WithNoneLeftThePressDecidesBetweenVideoAndGold) {
         bool Video, Healed;
         int GoldAfter;
     };
+    const int price = PowerUpSheet::Get(HEALING).goldToBuy;
     const Case cases[] = {
         {"online, video ready", true, true, 500, true, false, 500},
-        {"offline, gold enough", false, true, 500, false, true, 420},
-        {"online, no video, gold enough", true, false, 500, false, true, 420},
-        {"offline, too little gold", false, true, 79, false, false, 79},
+        {"offline, gold enough", false, true, 500, false, true, 500 - price},
+        {"online, no video, gold enough", true, false, 500, false, true, 500 - price},
+        {"offline, too little gold", false, true, price - 1, false, false, price - 1},
     };
     UseAll(HEALING);
     PowerUpUIItem* heal = Button(HEALING);
@@ -136,6 +140,32 @@ TEST_F(PowerUpTest, WithNoneLeftThePressDecidesBetweenVideoAndGold) {
         // The next case starts from the video offer, as a restarted level would.
         UI::GameplayUI::OnNewGameplay.Invoke();
     }
+}
+
+// The video offer says how many of the day's power-up videos are left; with none left the gold
+// price takes its place.
+TEST_F(PowerUpTest, TheVideoOfferCountsTheDaysVideosAndGivesWayToGold) {
+    using Data::VideoPlacement;
+    using Manager::VideoAllowance;
+    network.Reachable = true;
+    ads.RewardedReady = true;
+    UseAll(HEALING);
+    PowerUpUIItem* heal = Button(HEALING);
+    const int limit = VideoAllowance::Left(VideoPlacement::PowerUp);
+    ASSERT_GT(limit, 1);
+    EXPECT_EQ(heal->watchAdsText->Text, "Video: " + std::to_string(limit) + " left");
+    Wound(10);
+    heal->TakeAction();
+    ads.Complete();
+    Seconds(12.1f);
+    UI::GameplayUI::OnNewGameplay.Invoke();
+    EXPECT_TRUE(heal->watchAds->ActiveSelf());
+    EXPECT_EQ(heal->watchAdsText->Text, "Video: " + std::to_string(limit - 1) + " left");
+    while (VideoAllowance::Left(VideoPlacement::PowerUp) > 0)
+        VideoAllowance::Spend(VideoPlacement::PowerUp);
+    UI::GameplayUI::OnNewGameplay.Invoke();
+    EXPECT_FALSE(heal->watchAds->ActiveSelf());
+    EXPECT_TRUE(heal->goldToBuyHolder->ActiveSelf());
 }
 
 TEST_F(PowerUpTest, ADeathStopsTheCoolDownAndAVideoAfterItCreditsAUse) {

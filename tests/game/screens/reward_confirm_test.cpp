@@ -94,7 +94,10 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
     ExpectFlight(Centre(pack->Object()), inventory, "shop");
 
     // An achievement claimed: its gold goes to the counter.
-    Manager::AchievementHandler::Instance().PlusAchievement(Utilities::AchievementType::DestroyEnemy, 20);
+    auto& achievements = Manager::AchievementHandler::Instance();
+    const auto* killData = achievements.GetAchievementData(Utilities::AchievementType::DestroyEnemy);
+    const int killGoal = killData->currentGoal, killGold = killData->currentGoldReward;
+    achievements.PlusAchievement(Utilities::AchievementType::DestroyEnemy, killGoal);
     auto* kills = Find<UI::AchievementItemUI>(
         [](const UI::AchievementItemUI& a) { return a.type == Utilities::AchievementType::DestroyEnemy; });
     ASSERT_NE(kills, nullptr);
@@ -124,7 +127,8 @@ TEST_F(RewardConfirmTest, EachRewardFliesToWhereItWentWithItsSound) {
                        std::to_string(e["amount"].get<int>()) + " " + e["text"].get<std::string>() + " > " +
                        e["to"].get<std::string>());
     const std::vector<std::string> expected{
-        "power_up 0 3 +3 " + PowerUpSheet::Get(0).itemName + " > inventory", "gold -1 50 +50 gold > gold",
+        "power_up 0 3 +3 " + PowerUpSheet::Get(0).itemName + " > inventory",
+        "gold -1 " + std::to_string(killGold) + " +" + std::to_string(killGold) + " gold > gold",
         "shield 1 1 " + ShieldInfoSheet::Get(1).name + " unlocked! > card",
         "weapon 1 1 " + PlayerWeaponInfoSheet::Get(1).name + " unlocked! > card"};
     EXPECT_EQ(seen, expected);
