@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/event.hpp"
+#include "engine/core/frame_poller.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/timing/clock.hpp"
 #include "engine/timing/interval_timer.hpp"
@@ -39,13 +40,6 @@ class FixedStepper {
 public:
     virtual ~FixedStepper() = default;
     virtual void Step(float dt) = 0;
-};
-
-// Something polled once per frame after the physics steps (pointer input).
-class FramePoller {
-public:
-    virtual ~FramePoller() = default;
-    virtual void Poll() = 0;
 };
 
 // Owns every scene object, the clock and the timing facilities, and runs the frame.

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/frame_poller.hpp"
 #include "engine/core/math.hpp"
-#include "engine/core/world.hpp"
 
 #include <vector>
 

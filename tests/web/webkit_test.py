@@ -6,7 +6,8 @@ e.g. xvfb-run): the page reaches the home screen and a tap on Play starts a figh
 
 The game's trace lines reach this script through a message handler that a script added before
 the page's own passes console.log to. The page's web process must live until eight seconds into
-the fight. Prints one line per check; exits 0 when both pass.
+the fight. Prints one line per check; exits 0 when both pass, 2 when the web process crashed
+(WebKit's own fault: see below), 1 on any other failure.
 """
 import argparse
 import json
@@ -16,7 +17,9 @@ import sys
 # Without a GPU, Mesa draws for both the page's WebGL (main thread) and WebKit's compositor
 # (its own thread). Debian 12's llvmpipe reads the other context's draw lists unlocked while that
 # context frees them, and the web process crashes now and then; softpipe keeps each context to
-# itself. Phones draw on their GPU and never meet either.
+# itself. Phones draw on their GPU and never meet either. Rarely (about once in 500 s of page
+# time) JavaScriptCore's WebAssembly interpreter still crashes the web process on a return; the
+# crash is reported as exit 2 so the caller can tell it from a fault of the page.
 os.environ["GALLIUM_DRIVER"] = "softpipe"
 
 import gi
@@ -46,6 +49,7 @@ class Run:
     def __init__(self, args):
         self.args = args
         self.failures = []
+        self.crashed = False
         self.hold = None  # the source id of the fight's last eight seconds
         self.waiting = None  # (test, what, source id of its time-out)
         manager = WebKit2.UserContentManager()
@@ -96,6 +100,7 @@ class Run:
         if self.hold:
             GLib.source_remove(self.hold)
             self.hold = None
+        self.crashed = True
         self.check(False, f"the page's web process lives (it ended: {reason.value_nick})")
         Gtk.main_quit()
 
@@ -135,6 +140,8 @@ def main():
     run = Run(parser.parse_args())
     GLib.idle_add(lambda: run.start() and False)
     Gtk.main()
+    if run.crashed:
+        sys.exit(2)
     sys.exit(1 if run.failures or run.waiting else 0)
 
 
