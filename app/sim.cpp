@@ -79,7 +79,7 @@ bool GoHomeAndPlay(Engine::World& world, const Options& o, int& purchases, Fight
 void TakeReward(Engine::World& world, UI::MysteryRewardUI& reward) {
     for (int f = 0; f < REWARD_FRAME_LIMIT && !reward.ButtonsShown(); ++f) {
         if (reward.IsChestAvailable()) reward.StartOpening();
-        const UI::RewardOpenerUI* opener = reward.rewardOpener.Get();
+        const UI::RewardOpenerUI* opener = reward.RewardOpener.Get();
         if (opener && opener->ButtonsShown()) break;
         world.Frame(FRAME);
     }
@@ -230,7 +230,7 @@ int RunSim(Engine::World& world, const Options& o) {
                 for (int f = 0; f < 90; ++f)
                     world.Frame(FRAME);
                 auto* hud = world.FindComponent<UI::GameplayHud>();
-                UI::MysteryRewardUI* reward = hud ? hud->mysteryReward.Get() : nullptr;
+                UI::MysteryRewardUI* reward = hud ? hud->MysteryReward.Get() : nullptr;
                 if (won && reward) TakeReward(world, *reward);
                 if (more && chain) {
                     Manager::GameData::Instance().SetLevel(level);

@@ -44,12 +44,12 @@ void HouseAdOverlay::OnFirstFrame() {
     if (_duplicate) return;
     // Set here: a canvas takes its default order at its own creation.
     if (auto* canvas = GetComponent<UiCanvas>()) canvas->SortingOrder = CanvasOrder;
-    if (closeButton)
-        closeButton->OnClick.Subscribe(this, [] {
+    if (CloseButton)
+        CloseButton->OnClick.Subscribe(this, [] {
             if (HouseAds* ads = Service()) ads->Close();
         });
-    if (skipButton)
-        skipButton->OnClick.Subscribe(this, [] {
+    if (SkipButton)
+        SkipButton->OnClick.Subscribe(this, [] {
             if (HouseAds* ads = Service()) ads->Skip();
         });
     Sync(Service());
@@ -63,22 +63,22 @@ void HouseAdOverlay::OnFrame() {
 
 void HouseAdOverlay::Sync(const HouseAds* ads) {
     const HouseAds::Showing showing = ads ? ads->Current() : HouseAds::Showing::Nothing;
-    Show(banner, ads && ads->BannerVisible());
-    // The strip is as tall as the adaptive banner the game makes room for.
-    if (banner && banner->ActiveSelf()) {
-        auto* rect = banner->GetComponent<RectTransform>();
+    Show(Banner, ads && ads->BannerVisible());
+    // The strip is as tall as the adaptive Banner the game makes room for.
+    if (Banner && Banner->ActiveSelf()) {
+        auto* rect = Banner->GetComponent<RectTransform>();
         auto* canvas = GetComponent<UiCanvas>();
         if (rect && canvas)
             rect->SizeDelta.y = static_cast<float>(Ads::BannerHeightPixels(Screen::Height)) /
                                 canvas->ScaleFor(Screen::Width, Screen::Height);
     }
-    Show(interstitial, showing == HouseAds::Showing::Interstitial);
-    Show(video, showing == HouseAds::Showing::Video);
+    Show(Interstitial, showing == HouseAds::Showing::Interstitial);
+    Show(Video, showing == HouseAds::Showing::Video);
     if (ads && showing == HouseAds::Showing::Interstitial) {
-        if (closeText) closeText->Text = CloseCaption(*ads);
-        if (closeButton) closeButton->Interactable = ads->CanClose();
+        if (CloseText) CloseText->Text = CloseCaption(*ads);
+        if (CloseButton) CloseButton->Interactable = ads->CanClose();
     }
-    if (ads && showing == HouseAds::Showing::Video && countdownText) countdownText->Text = CountdownCaption(*ads);
+    if (ads && showing == HouseAds::Showing::Video && CountdownText) CountdownText->Text = CountdownCaption(*ads);
 
     const bool fullScreen = showing != HouseAds::Showing::Nothing;
     if (fullScreen == _fullScreen) return;

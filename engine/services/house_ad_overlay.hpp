@@ -12,8 +12,8 @@ class Button;
 class Label;
 class SceneObject;
 
-// Shows the house adverts (HouseAds) while they are the installed advert service: the banner
-// strip, the interstitial with its close button once it may close, and the rewarded video with
+// Shows the house adverts (HouseAds) while they are the installed advert service: the Banner
+// strip, the Interstitial with its close button once it may close, and the rewarded Video with
 // its countdown and a skip that gives no reward. Its object lives across scene loads and a
 // second copy removes itself. It drives the service's time in real seconds.
 //
@@ -22,13 +22,13 @@ class SceneObject;
 // return exactly as it would on a device.
 class HouseAdOverlay : public Component {
 public:
-    Ref<SceneObject> banner;
-    Ref<SceneObject> interstitial;
-    Ref<Button> closeButton;
-    Ref<Label> closeText;
-    Ref<SceneObject> video;
-    Ref<Label> countdownText;
-    Ref<Button> skipButton;
+    Ref<SceneObject> Banner;
+    Ref<SceneObject> Interstitial;
+    Ref<Button> CloseButton;
+    Ref<Label> CloseText;
+    Ref<SceneObject> Video;
+    Ref<Label> CountdownText;
+    Ref<Button> SkipButton;
     bool PausesApplication = true;
     // Drawing order of the overlay's canvas: above the interface and the scene fade.
     int CanvasOrder = 5000;

@@ -85,8 +85,8 @@ Engine::SceneObject* Factory::CreateStunEffect(Engine::Vec2 position) {
 void Factory::CreateClash(Engine::Vec2 position) {
     Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
     if (!pool) return;
-    if (clashEfx.Build) pool->SpawnParticles(clashEfx, position, 0, nullptr);
-    if (blockedTag.Build) pool->Spawn(blockedTag, position + BLOCKED_TAG_OFFSET, 0);
+    if (ClashEfx.Build) pool->SpawnParticles(ClashEfx, position, 0, nullptr);
+    if (BlockedTag.Build) pool->Spawn(BlockedTag, position + BLOCKED_TAG_OFFSET, 0);
 }
 
 Engine::SceneObject* Factory::CreateTag(Engine::Vec2 position, bool isDeadTag) {
@@ -116,7 +116,7 @@ Engine::SceneObject* Factory::GoldTagAt(Engine::Vec2 position, int value, bool s
 
 Engine::SceneObject* Factory::CreateDamageTag(Engine::Vec2 position, int damage, bool onPlayer) {
     Engine::Pool* pool = PoolNamed(GameConst::EFFECT_POOL);
-    const Engine::Template& t = onPlayer ? playerDamageTag : damageTag;
+    const Engine::Template& t = onPlayer ? PlayerDamageTag : DamageTag;
     if (!pool || !t.Build) return nullptr;
     Engine::SceneObject* o = pool->Spawn(t, position + DAMAGE_TAG_OFFSET, 0);
     if (o)

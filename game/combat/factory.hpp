@@ -33,8 +33,8 @@ public:
     Engine::Template wonderTag;
     Engine::Template deadTag;
     Engine::Template goldTag;
-    Engine::Template damageTag;
-    Engine::Template playerDamageTag;
+    Engine::Template DamageTag;
+    Engine::Template PlayerDamageTag;
     Engine::Template headBloodEfx;
     Engine::Template regularBloodEfx;
     Engine::Template recoveryEfx;
@@ -42,8 +42,8 @@ public:
     Engine::Template flickerEfx;
     Engine::Template fireballEfx;
     Engine::Template stunEfx;
-    Engine::Template clashEfx;
-    Engine::Template blockedTag;
+    Engine::Template ClashEfx;
+    Engine::Template BlockedTag;
 
     Engine::SceneObject* CreateArrow(int id, const Engine::Transform& initTrans, float force, Role::BaseRole* owner);
     Engine::SceneObject* CreateFireball(int id, const Engine::Transform& initTrans, float force, Role::BaseRole* owner);

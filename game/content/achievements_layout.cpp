@@ -92,7 +92,7 @@ UI::Popup* BuildAchievementsPopup(World& w, SceneObject* canvas, SceneObject* ho
     auto* checker = w.CreateObject("AchievementChecker", canvas)->AddComponent<UI::AchievementChecker>();
     for (int type = 0; type < Utilities::GameConst::NUMBER_ACHIEVEMENT; ++type) {
         UI::AchievementItemUI* row = AddRow(w, window, type, L);
-        row->list = list;
+        row->List = list;
         list->Rows.emplace_back(row);
         checker->achievementItems.emplace_back(row);
     }

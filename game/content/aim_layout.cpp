@@ -39,14 +39,14 @@ void BuildThrowHint(Engine::World& w, Engine::SceneObject* hudRoot) {
     fill.Anchor = fill.Pivot = {0.5f, 0.5f};
     fill.Position = {};
     Engine::SceneObject* hint = &LayoutPanel(w, "Card", holder, fill)->Object();
-    lesson->card = hint;
+    lesson->Card = hint;
     LayoutLabel(w, "Text", hint, L["Hint.Text"], "Pull back, then let go to throw");
     const Engine::WidgetLayout& finger = L["Hint.Finger"];
     Engine::Panel* tip = LayoutPanel(w, "Finger", hint, finger);
     tip->CornerRadius = std::min(finger.Size.x, finger.Size.y) / 2;
-    lesson->finger = tip->Object().GetComponent<Engine::RectTransform>();
-    lesson->pullFrom = finger.Position;
-    lesson->pullTo = finger.Position + Engine::Vec2{finger.Value("pull_x"), finger.Value("pull_y")};
+    lesson->Finger = tip->Object().GetComponent<Engine::RectTransform>();
+    lesson->PullFrom = finger.Position;
+    lesson->PullTo = finger.Position + Engine::Vec2{finger.Value("pull_x"), finger.Value("pull_y")};
 }
 
 void ColourAimLine(Control::LineController& line) {

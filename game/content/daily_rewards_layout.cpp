@@ -57,8 +57,8 @@ UI::Popup* BuildDailyRewardsPopup(World& w, SceneObject* canvas, SceneObject* ho
         if (ref) ref->OnClose();
     });
     const Engine::WidgetLayout& day = L["Day"];
-    screen->dayEdge = *day.Edge;
-    screen->todayEdge = L["Day.Today"].Tint;
+    screen->DayEdge = *day.Edge;
+    screen->TodayEdge = L["Day.Today"].Tint;
     const size_t count = Data::Offers().Daily.Days.size();
     for (size_t i = 0; i < count; ++i) {
         SceneObject* tile = w.CreateObject("Day" + std::to_string(i + 1), window);
@@ -77,13 +77,13 @@ UI::Popup* BuildDailyRewardsPopup(World& w, SceneObject* canvas, SceneObject* ho
         AddLabel(w, done, "Text", "TAKEN", L["Day.Done"].TextSize,
                  L["Day.Done"].TextTint.value_or(Engine::Color{}));
         done->SetActive(false);
-        screen->days.push_back({panel, rewards, done});
+        screen->Days.push_back({panel, rewards, done});
     }
     Engine::Button* claim = AddButton(w, window, "Claim", UI::DailyRewardsUI::CLAIM_TEXT, L["Claim"], [ref] {
         if (ref) ref->Claim();
     });
-    screen->claimButton = claim;
-    screen->claimText = claim->Object().GetComponentInChildren<Label>();
+    screen->ClaimButton = claim;
+    screen->ClaimText = claim->Object().GetComponentInChildren<Label>();
 
     // The marker's keeper lives on the always-active canvas, so the marker follows the calendar
     // while the popup is closed.

@@ -102,21 +102,21 @@ void AuthorEffects(Manager::Factory& f) {
     f.stunEfx = StunMark(Color{255, 228, 90});
     // A clash must read from across the arena: more, longer and brighter than a spark, with a
     // flash at its heart.
-    f.clashEfx = Burst("Clash", {{.Count = 30, .LifetimeMin = 0.25f, .LifetimeMax = 0.5f, .SpeedMin = 9, .SpeedMax = 22,
+    f.ClashEfx = Burst("Clash", {{.Count = 30, .LifetimeMin = 0.25f, .LifetimeMax = 0.5f, .SpeedMin = 9, .SpeedMax = 22,
                                   .Spread = 360, .Gravity = 6, .Drag = 3, .StartSize = 0.22f, .EndSize = 0.04f,
                                   .StartColor = Color{255, 255, 235}, .EndColor = Color{255, 150, 40, 0},
                                   .Shape = ParticleShape::Streak, .StreakLength = 0.07f},
                                  {.Count = 6, .LifetimeMin = 0.15f, .LifetimeMax = 0.25f, .SpeedMin = 0, .SpeedMax = 1,
                                   .Spread = 360, .StartSize = 1.6f, .EndSize = 0.4f,
                                   .StartColor = Color{255, 250, 220, 220}, .EndColor = Color{255, 200, 90, 0}}});
-    f.blockedTag = TextTag("BlockedTag", "Blocked!", Color{255, 236, 150}, 1.3f, false);
+    f.BlockedTag = TextTag("BlockedTag", "Blocked!", Color{255, 236, 150}, 1.3f, false);
     f.deadTag = TextTag("DeadTag", "KO", pal.Alert.Lighter(0.2f), 1.3f, false);
     f.wonderTag = TextTag("WonderTag", "?!", pal.Warning, 1.3f, false);
     f.goldTag = TextTag("GoldTag", "", pal.Gold, 1.2f, true);
     // Damage numbers: white over enemies, the alarm colour over the player, both big enough to
     // read on a phone while the fight moves.
-    f.damageTag = TextTag("DamageTag", "", Color{255, 250, 235}, 1.4f, true);
-    f.playerDamageTag = TextTag("PlayerDamageTag", "", pal.Alert.Lighter(0.1f), 1.6f, true);
+    f.DamageTag = TextTag("DamageTag", "", Color{255, 250, 235}, 1.4f, true);
+    f.PlayerDamageTag = TextTag("PlayerDamageTag", "", pal.Alert.Lighter(0.1f), 1.6f, true);
 }
 
 } // namespace Valdrin::Content

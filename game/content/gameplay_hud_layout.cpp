@@ -211,16 +211,16 @@ void BuildGameplayHud(Engine::World& w) {
     AddButton(w, "PanelPause", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
 
     UI::MysteryRewardUI* reward = BuildRewardScreens(w, root);
-    hud->mysteryReward = reward;
+    hud->MysteryReward = reward;
     hud->panelReward = &reward->Object();
 
     SceneObject* restart = AddPanelScreen(w, "PanelRestart", root, "You fell!", body);
     auto* report = root->AddComponent<UI::FightReport>();
-    report->loseText = AddLabel(w, "Cause", body, L["PanelRestart.Cause"], "");
-    report->loseText->Wrap = true;
-    report->loseText->Bold = false;
+    report->LoseText = AddLabel(w, "Cause", body, L["PanelRestart.Cause"], "");
+    report->LoseText->Wrap = true;
+    report->LoseText->Bold = false;
     if (Engine::Transform* stats = hud->panelReward->GetTransform().FindDeep("Stats"))
-        report->winText = stats->Object().GetComponent<Engine::Label>();
+        report->WinText = stats->Object().GetComponent<Engine::Label>();
     AddButton(w, "PanelRestart", "Restart", body, "Restart", hud, &UI::GameplayHud::Restart);
     AddButton(w, "PanelRestart", "Home", body, "Home", hud, &UI::GameplayHud::GoHome);
     hud->reviveUI = BuildReviveScreen(w, root, restart);

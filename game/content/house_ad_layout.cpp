@@ -49,7 +49,7 @@ void BuildHouseAdOverlay(Engine::World& w) {
     Engine::Panel* banner = LayoutPanel(w, "Banner", root, L["Banner"]);
     LayoutLabel(w, "Text", &banner->Object(), L["Banner.Text"], "Valdrin: new spears in the shop!");
     banner->Object().SetActive(false);
-    overlay->banner = &banner->Object();
+    overlay->Banner = &banner->Object();
 
     auto card = [&](const char* name, const char* title, const char* text) {
         SceneObject* screen = LayoutBackdrop(w, name, root, L["Dim"]);
@@ -61,16 +61,16 @@ void BuildHouseAdOverlay(Engine::World& w) {
 
     auto [interstitial, iBody] = card("AdInterstitial", "House advert", "Twelve spears, one hero.");
     Engine::Label* closeText = nullptr;
-    overlay->closeButton =
+    overlay->CloseButton =
         LayoutButton(w, "Close", iBody, L["Interstitial.Close"], L["ButtonText"], "Close", {}, &closeText);
-    overlay->closeText = closeText;
-    overlay->interstitial = interstitial;
+    overlay->CloseText = closeText;
+    overlay->Interstitial = interstitial;
 
     auto [video, vBody] = card("AdVideo", "Rewarded video", "Watch to the end for your reward.");
-    overlay->countdownText = LayoutLabel(w, "Countdown", vBody, L["Video.Countdown"], "");
-    overlay->skipButton =
+    overlay->CountdownText = LayoutLabel(w, "Countdown", vBody, L["Video.Countdown"], "");
+    overlay->SkipButton =
         LayoutButton(w, "Skip", vBody, L["Video.Skip"], L["ButtonText"], "Skip (no reward)", {});
-    overlay->video = video;
+    overlay->Video = video;
 }
 
 } // namespace Valdrin::Content

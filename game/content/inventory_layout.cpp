@@ -77,7 +77,7 @@ UI::ItemCard* AddCard(World& w, SceneObject* row, StuffType kind, int id, int in
     const WidgetLayout& cardLayout = L()["Card"];
     SceneObject* root = AddStripCard(w, row, "Card" + std::to_string(id), cardLayout, index);
     auto* card = root->AddComponent<UI::ItemCard>();
-    card->kind = kind;
+    card->Kind = kind;
     card->_id = id;
 
     Button* info =
@@ -89,7 +89,7 @@ UI::ItemCard* AddCard(World& w, SceneObject* row, StuffType kind, int id, int in
     card->nameText = AddText(w, root, "Name", "", L()["Card.Name"]);
     Label* strength = AddText(w, root, "Strength", "", L()["Card.Strength"]);
     strength->Bold = false;
-    card->strengthText = strength;
+    card->StrengthText = strength;
 
     card->goldUnlock =
         AddButton(w, root, "Gold", "0", L()["Card.Gold"], Call(card, &UI::ItemCard::UnlockByGold));

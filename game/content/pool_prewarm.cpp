@@ -34,9 +34,9 @@ const Engine::Template* FightTemplate(const Manager::Factory& f, std::string_vie
     for (const auto* list : {&projectiles.Arrows, &projectiles.Fireballs, &projectiles.Bombs})
         if (const Engine::Template* t = Find(*list, name)) return t;
     for (const Engine::Template* t :
-         {&f.wonderTag, &f.deadTag, &f.goldTag, &f.damageTag, &f.playerDamageTag, &f.headBloodEfx,
+         {&f.wonderTag, &f.deadTag, &f.goldTag, &f.DamageTag, &f.PlayerDamageTag, &f.headBloodEfx,
           &f.regularBloodEfx, &f.recoveryEfx, &f.hitSparkEfx, &f.flickerEfx, &f.fireballEfx, &f.stunEfx,
-          &f.clashEfx, &f.blockedTag})
+          &f.ClashEfx, &f.BlockedTag})
         if (t->Name == name) return t;
     for (const auto& p : CasterProjectiles()->Projectiles)
         if (p.Prefab.Name == name) return &p.Prefab;

@@ -215,7 +215,7 @@ Engine::Template WizardKind(const char* name, int id, bool boss, const FighterSt
                 controller->_maxTimeEachAttack =
                     boss ? Data::Fight().Enemies.WizardBossMaxCast : Data::Fight().Enemies.WizardMaxCast;
                 // The boss's Great Fireball is seen and heard coming: the orb swells for a second.
-                controller->_castWarning = boss ? Data::Fight().Enemies.WizardBossWarning : 0.0f;
+                controller->CastWarning = boss ? Data::Fight().Enemies.WizardBossWarning : 0.0f;
                 wizard->Anim->OnEvent("release", [wizard, controller] {
                     wizard->DelayAttack();
                     controller->AfterRelease();

@@ -59,9 +59,9 @@ UI::ReviveUI* BuildReviveScreen(Engine::World& w, SceneObject* hudRoot, SceneObj
 
     SceneObject* notice = LayoutBackdrop(w, "PanelNotice", root, L["Dim"]);
     SceneObject* card = &LayoutPanel(w, "Notice", notice, L["Notice"])->Object();
-    revive->noticeText = LayoutLabel(w, "Text", card, L["Notice.Text"], "");
+    revive->NoticeText = LayoutLabel(w, "Text", card, L["Notice.Text"], "");
     LayoutButton(w, "Ok", card, L["Notice.Ok"], L["ButtonText"], "OK", [revive] { revive->CancelPopup(); });
-    revive->panelNotice = notice;
+    revive->PanelNotice = notice;
     return revive;
 }
 

@@ -88,9 +88,9 @@ void AddOpener(Engine::World& w, SceneObject* hudRoot, UI::MysteryRewardUI* rewa
     const Engine::WidgetLayout& timing = L()["Opener.Timing"];
     opener->delayTime = timing.Value("delay_time");
     opener->interval = timing.Value("interval");
-    opener->mysteryReward = reward;
+    opener->MysteryReward = reward;
     manager->panelOpenReward = opener;
-    reward->rewardOpener = opener;
+    reward->RewardOpener = opener;
 
     SceneObject* panel = &LayoutPanel(w, "Panel", screen, L()["Opener.Panel"])->Object();
     LayoutLabel(w, "Title", panel, L()["Opener.Title"], "Mystery chest");
@@ -108,8 +108,8 @@ void AddOpener(Engine::World& w, SceneObject* hudRoot, UI::MysteryRewardUI* rewa
     const Engine::WidgetLayout& tileLayout = L()["Opener.Tile"];
     const float gap = tiles.Value("gap");
     const Engine::Vec2 step{tileLayout.Size.x + gap, tileLayout.Size.y + gap};
-    opener->tilesPerRow = TILE_COLUMNS;
-    opener->tileStep = step.x;
+    opener->TilesPerRow = TILE_COLUMNS;
+    opener->TileStep = step.x;
     for (int row = 0; row < TILE_ROWS; ++row)
         for (int column = 0; column < TILE_COLUMNS; ++column) {
             Engine::WidgetLayout at = tileLayout;
@@ -120,7 +120,7 @@ void AddOpener(Engine::World& w, SceneObject* hudRoot, UI::MysteryRewardUI* rewa
             Engine::Panel* face = LayoutPanel(w, name.c_str(), panel, at);
             auto* tile = face->Object().AddComponent<UI::RewardItemUI>();
             tile->visual = AddWeaponPicture(w, &face->Object(), &L()["Opener.Tile.Picture"]);
-            tile->label = LayoutLabel(w, "Label", &face->Object(), L()["Opener.Tile.Label"], "+1 craft");
+            tile->Label = LayoutLabel(w, "Label", &face->Object(), L()["Opener.Tile.Label"], "+1 craft");
             face->Object().SetActive(false);
             opener->rewardItems.emplace_back(tile);
         }
@@ -129,7 +129,7 @@ void AddOpener(Engine::World& w, SceneObject* hudRoot, UI::MysteryRewardUI* rewa
     const Engine::WidgetLayout& caption = L()["ButtonText"];
     opener->nextButton =
         LayoutButton(w, "NextLevel", buttons, L()["Opener.Buttons.NextLevel"], caption, "Next level", {});
-    opener->homeButton = LayoutButton(w, "Home", buttons, L()["Opener.Buttons.Home"], caption, "Upgrade", {});
+    opener->HomeButton = LayoutButton(w, "Home", buttons, L()["Opener.Buttons.Home"], caption, "Upgrade", {});
     opener->watchAdsButton =
         LayoutButton(w, "WatchAds", buttons, L()["Opener.Buttons.WatchAds"], caption, "Video: 2nd chest", {});
     buttons->SetActive(false);
@@ -211,7 +211,7 @@ UI::MysteryRewardUI* BuildRewardScreens(Engine::World& w, SceneObject* hudRoot) 
     auto* manager = open->Object().AddComponent<UI::RewardManagerUI>();
     open->OnClick.Subscribe(open, [reward] { reward->StartOpening(); });
     open->Object().SetActive(false);
-    reward->rewardManager = manager;
+    reward->RewardManager = manager;
 
     AddOpener(w, hudRoot, reward, manager);
     return reward;

@@ -122,7 +122,7 @@ void PlaceArena(World& w, const SceneOptions& options, const Manager::Factory& f
     w.Instantiate(player, playerSpot);
     PlaceGoldTransfer(w);
     PlacePowerUpTransfer(w);
-    w.CreateObject("PickupPlacer")->AddComponent<Manager::PickupPlacer>()->healingPrefab = HealingPickupTemplate();
+    w.CreateObject("PickupPlacer")->AddComponent<Manager::PickupPlacer>()->HealingPrefab = HealingPickupTemplate();
     PlaceHeadshotCombo(w);
 
     if (options.PracticeRange) {

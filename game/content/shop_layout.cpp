@@ -62,7 +62,7 @@ void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index
         picture->Shapes = std::move(look.Shapes);
         picture->Rotation = look.Rotation;
     }
-    item->_rewardText = offer.Text;
+    item->RewardText = offer.Text;
     item->_name = offer.Name;
     Label* rewards = AddText(w, root, "Rewards", "", L["Card.Rewards"]);
     rewards->Bold = false;
@@ -79,7 +79,7 @@ void AddCard(World& w, SceneObject* row, const Data::ShopOffer& offer, int index
         item->goldToBuyText = gold->Object().GetComponentInChildren<Label>();
     }
     if (offer.Video)
-        item->videoText = AddButton(w, root, "Video", "Watch video", L["Card.Video"], Call(item, &ShopItemUI::WatchAds))
+        item->VideoText = AddButton(w, root, "Video", "Watch video", L["Card.Video"], Call(item, &ShopItemUI::WatchAds))
                               ->Object()
                               .GetComponentInChildren<Label>();
 }
@@ -144,7 +144,7 @@ UI::Popup* BuildShopPopup(World& w, SceneObject* canvas, std::function<void()> o
             AddCard(w, strip.Row, tabs[t].Items[i], static_cast<int>(i), L, weapons);
 
         shop->tabs.push_back({focus, strip.Strip, true, strip.Scroll});
-        shop->tabButtons.emplace_back(button);
+        shop->TabButtons.emplace_back(button);
         focus->SetActive(t == 0);
         strip.Strip->SetActive(t == 0);
     }

@@ -162,7 +162,7 @@ Weapon::SpearWeapon* AddWeaponComponent(SceneObject& root, int id) {
     switch (static_cast<WeaponIntrinsicType>(id)) {
     case WeaponIntrinsicType::Poison: {
         auto* poison = root.AddComponent<Weapon::PoisonWeapon>();
-        poison->tickEfx = PoisonPuffTemplate();
+        poison->TickEfx = PoisonPuffTemplate();
         return poison;
     }
     case WeaponIntrinsicType::LifeSteal: return root.AddComponent<Weapon::LifeStealWeapon>();
@@ -207,7 +207,7 @@ void BuildThrown(SceneObject& root, const WeaponLook& look, int id, bool intrins
     spear->haveExistingTime = true;
     spear->timeExisting = Data::Fight().Weapons.SpearLifetime;
     spear->usePlayerData = usePlayerData;
-    if (auto* armed = dynamic_cast<Weapon::IntrinsicWeapon*>(spear)) armed->effectObject = glow;
+    if (auto* armed = dynamic_cast<Weapon::IntrinsicWeapon*>(spear)) armed->EffectObject = glow;
 }
 
 Engine::Template Flying(int id, bool usePlayerData) {

@@ -147,20 +147,20 @@ void WizardController::FindAngleAndPower() {
     const float gravity = std::fabs(physics ? physics->Gravity().y : -9.81f);
     _power = PowerFor(SolveSpeed(w.x - t.x, w.y - t.y, _lastAngle, gravity));
     wizard->SetUpperBodyAngle(180 - static_cast<float>(_lastAngle));
-    if (_castWarning <= 0) {
+    if (CastWarning <= 0) {
         Cast();
         return;
     }
     WarnOfCast();
     auto& scheduler = GetWorld().GetScheduler();
     scheduler.Cancel(_pendingCall);
-    _pendingCall = scheduler.After(_castWarning, [this] { Cast(); }, this);
+    _pendingCall = scheduler.After(CastWarning, [this] { Cast(); }, this);
 }
 
 void WizardController::WarnOfCast() {
     Role::WizardRole* wizard = _wizard.Get();
     Role::FightEvents::OnSound.Invoke(Utilities::GameplayAudioType::FireballCreated);
-    if (Engine::Trace::On()) Engine::Trace::Emit("cast_warning", {{"kind", "Wizard"}, {"seconds", _castWarning}});
+    if (Engine::Trace::On()) Engine::Trace::Emit("cast_warning", {{"kind", "Wizard"}, {"seconds", CastWarning}});
     Engine::ShapeRenderer* glow = wizard->CastGlow.Get();
     if (!glow) return;
     if (_glowRadius <= 0) _glowRadius = glow->Radius;
@@ -168,7 +168,7 @@ void WizardController::WarnOfCast() {
     _warning.Kill();
     _warning = GetWorld()
                    .GetTweens()
-                   .Value(rest, rest * CAST_GLOW_SCALE, _castWarning, [glow](float r) { glow->Radius = r; }, glow)
+                   .Value(rest, rest * CAST_GLOW_SCALE, CastWarning, [glow](float r) { glow->Radius = r; }, glow)
                    .SetEase(Engine::Ease::InQuad);
 }
 

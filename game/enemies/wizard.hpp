@@ -69,7 +69,7 @@ public:
     float PowerPerSpeed = 20;
     // Seconds the cast is seen (the orb's glow swells) and heard before the fireball leaves; 0:
     // it leaves with the cast animation. A fireball kills at a touch, so the boss's is warned of.
-    float _castWarning = 0;
+    float CastWarning = 0;
 
     // The elevation range actually drawn from, [low, high): the formula takes the angle's square
     // root and tangent, so it lives in [0, 90); a range with max <= min holds min alone.

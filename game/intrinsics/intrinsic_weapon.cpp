@@ -47,12 +47,12 @@ void IntrinsicWeapon::Arm(bool armed) {
 }
 
 void IntrinsicWeapon::ShowArmed() {
-    if (effectObject) effectObject->SetActive(true);
+    if (EffectObject) EffectObject->SetActive(true);
     if (_hidesTrail && Trail) Trail->SetActive(false);
 }
 
 void IntrinsicWeapon::HideEffect() {
-    if (effectObject) effectObject->SetActive(false);
+    if (EffectObject) EffectObject->SetActive(false);
 }
 
 void IntrinsicWeapon::TraceEffect(const std::string& target, double amount) const {

@@ -25,7 +25,7 @@ public:
     // The armed look, a designer-made child of the template: effectPoison, lifeStealEffect,
     // cutHalfEffect, fireballObject, goldStealEffect, effectShowOff, scaleEffect,
     // createShieldEffect, splitEffect or bounceEffect by kind.
-    Engine::Ref<Engine::SceneObject> effectObject;
+    Engine::Ref<Engine::SceneObject> EffectObject;
 
     Utilities::WeaponIntrinsicType Type() const { return _type; }
     bool Armed() const { return _canCreate; }

@@ -47,9 +47,9 @@ void PoisonWeapon::TakingIntrinsic(Role::BaseRole& takenRole) {
 void PoisonWeapon::Tick() {
     Role::BaseRole* victim = _victim.Get();
     TraceEffect(victim->Object().Name(), _damageVictimGetEach);
-    if (Engine::PoolManager* pools = Engine::PoolManager::Current(); pools && tickEfx.Build)
+    if (Engine::PoolManager* pools = Engine::PoolManager::Current(); pools && TickEfx.Build)
         pools->Get(GameConst::EFFECT_POOL)
-            .SpawnParticles(tickEfx, victim->ThisTrans().Position() + Engine::Vec2{0, 2.5f}, 0);
+            .SpawnParticles(TickEfx, victim->ThisTrans().Position() + Engine::Vec2{0, 2.5f}, 0);
     victim->TakeDamage(this, _damageVictimGetEach, 1);
 }
 

@@ -18,7 +18,7 @@ public:
     bool _getPoisonUntilDead = false;
     float _timeVictimGetPoison = Data::Fight().Weapons.PoisonTime; // s of counted poison
     // The green puff each tick raises on the victim (from the effect pool).
-    Engine::Template tickEfx;
+    Engine::Template TickEfx;
 
     int TickDamage() const { return _damageVictimGetEach; }
     void TakingIntrinsic(Role::BaseRole& takenRole) override;

@@ -45,8 +45,8 @@ void PickupPlacer::Place(int level) {
     Engine::SceneObject* placed = nullptr;
     if (entry->What == PickupPlan::Kind::PowerUp) {
         if (auto* transfer = Utilities::PowerUpTransfer::Instance()) placed = transfer->Spawn(entry->Id, at, 1);
-    } else if (Engine::PoolManager* pools = Engine::PoolManager::Current(); pools && healingPrefab.Build) {
-        placed = pools->Get(GameConst::WEAPON_POOL).Spawn(healingPrefab, at, 0);
+    } else if (Engine::PoolManager* pools = Engine::PoolManager::Current(); pools && HealingPrefab.Build) {
+        placed = pools->Get(GameConst::WEAPON_POOL).Spawn(HealingPrefab, at, 0);
     }
     if (!placed) return;
     _placed = placed;

@@ -15,7 +15,7 @@ struct PickupPlan;
 // fly to the bar when struck); a healing pickup comes from the weapon pool.
 class PickupPlacer : public Engine::Component {
 public:
-    Engine::Template healingPrefab;
+    Engine::Template HealingPrefab;
 
     // The pickup placed this level and not yet struck, or null.
     Engine::SceneObject* Placed() const { return _placed.Get(); }

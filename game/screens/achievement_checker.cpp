@@ -28,7 +28,7 @@ void AchievementChecker::Check() {
     AchievementList* list = nullptr;
     for (const auto& row : achievementItems) {
         if (!row) continue;
-        if (!list) list = row->list.Get();
+        if (!list) list = row->List.Get();
         if (row->SelfCheck()) _haveAnAchievement = true;
     }
     // After a claim too: a row claimed and not claimable again goes back to its place.

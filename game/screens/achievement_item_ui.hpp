@@ -38,8 +38,8 @@ public:
     Engine::Ref<Engine::Button> rewardButton;
     Engine::Ref<Engine::Label> rewardText;
     Engine::Ref<Engine::SceneObject> dotNotify;
-    // The list the row belongs to, which places it.
-    Engine::Ref<AchievementList> list;
+    // The List the row belongs to, which places it.
+    Engine::Ref<AchievementList> List;
 
     void UpdateData();
     void Claim();

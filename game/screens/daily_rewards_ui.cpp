@@ -33,17 +33,17 @@ void DailyRewardsUI::Refresh() {
     const bool waiting = calendar.AvailableRewards() > 0;
     const int current = calendar.CurrentDay();
     const auto& sheet = Data::Offers().Daily.Days;
-    for (size_t i = 0; i < days.size(); ++i) {
-        const DayTile& tile = days[i];
+    for (size_t i = 0; i < Days.size(); ++i) {
+        const DayTile& tile = Days[i];
         const int day = static_cast<int>(i);
-        if (tile.rewards && i < sheet.size()) tile.rewards->Text = Data::DescribeRewards(sheet[i]);
+        if (tile.Rewards && i < sheet.size()) tile.Rewards->Text = Data::DescribeRewards(sheet[i]);
         // Today's claim of the cycle's last day sends the turn back to day 1: the whole cycle is taken.
         const bool taken = day < current || (!waiting && current == 0);
-        if (tile.doneMark && tile.doneMark->ActiveSelf() != taken) tile.doneMark->SetActive(taken);
-        if (tile.panel) tile.panel->Edge = waiting && day == current ? todayEdge : dayEdge;
+        if (tile.DoneMark && tile.DoneMark->ActiveSelf() != taken) tile.DoneMark->SetActive(taken);
+        if (tile.Panel) tile.Panel->Edge = waiting && day == current ? TodayEdge : DayEdge;
     }
-    if (claimButton) claimButton->Interactable = waiting;
-    if (claimText) claimText->Text = waiting ? CLAIM_TEXT : CLAIMED_TEXT;
+    if (ClaimButton) ClaimButton->Interactable = waiting;
+    if (ClaimText) ClaimText->Text = waiting ? CLAIM_TEXT : CLAIMED_TEXT;
 }
 
 void DailyRewardsUI::Claim() {

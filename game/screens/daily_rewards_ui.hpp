@@ -15,24 +15,24 @@ class SceneObject;
 
 namespace Valdrin::UI {
 
-// The daily rewards popup: a tile per day of the cycle (the days already taken ticked, today's
-// lit while it waits) and the claim button, which takes today's rewards once.
+// The daily Rewards popup: a tile per day of the cycle (the Days already taken ticked, today's
+// lit while it waits) and the claim button, which takes today's Rewards once.
 class DailyRewardsUI : public Engine::Component {
 public:
     static constexpr const char* CLAIM_TEXT = "Claim";
     static constexpr const char* CLAIMED_TEXT = "Come back tomorrow";
 
     struct DayTile {
-        Engine::Ref<Engine::Panel> panel;
-        Engine::Ref<Engine::Label> rewards;
-        Engine::Ref<Engine::SceneObject> doneMark;
+        Engine::Ref<Engine::Panel> Panel;
+        Engine::Ref<Engine::Label> Rewards;
+        Engine::Ref<Engine::SceneObject> DoneMark;
     };
-    std::vector<DayTile> days;
-    Engine::Ref<Engine::Button> claimButton;
-    Engine::Ref<Engine::Label> claimText;
+    std::vector<DayTile> Days;
+    Engine::Ref<Engine::Button> ClaimButton;
+    Engine::Ref<Engine::Label> ClaimText;
     // The edge of today's tile while its reward waits, and of the others.
-    Engine::Color todayEdge;
-    Engine::Color dayEdge;
+    Engine::Color TodayEdge;
+    Engine::Color DayEdge;
 
     void Claim();
     void OnClose();

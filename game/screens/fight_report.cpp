@@ -75,11 +75,11 @@ void FightReport::Won() {
 }
 
 void FightReport::ShowWin() {
-    if (Engine::Label* text = winText.Get()) text->Text = WinLine(_gold, _headshots, _wonAfter);
+    if (Engine::Label* text = WinText.Get()) text->Text = WinLine(_gold, _headshots, _wonAfter);
 }
 
 void FightReport::Lost() {
-    Engine::Label* text = loseText.Get();
+    Engine::Label* text = LoseText.Get();
     const Role::PlayerRole* player = Role::Player::Role();
     if (!text || !player) return;
     text->Text = LoseLine(player->LastBlow().Kind, player->LastBlow().Boss);

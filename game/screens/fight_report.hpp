@@ -16,8 +16,8 @@ namespace Valdrin::UI {
 // of advice against it. Counted from each level's start.
 class FightReport : public Engine::Component {
 public:
-    Engine::Ref<Engine::Label> winText;
-    Engine::Ref<Engine::Label> loseText;
+    Engine::Ref<Engine::Label> WinText;
+    Engine::Ref<Engine::Label> LoseText;
 
     static std::string WinLine(int gold, int headshots, float seconds);
     // `kind` a CommonEnemyType, -1 for none known; `boss` the boss's name when a boss struck.

@@ -38,7 +38,7 @@ public:
     Engine::Ref<Engine::SceneObject> panelPause;
     // Shown after a won level: the bar towards the mystery chest, the chest, the ways on.
     Engine::Ref<Engine::SceneObject> panelReward;
-    Engine::Ref<MysteryRewardUI> mysteryReward;
+    Engine::Ref<MysteryRewardUI> MysteryReward;
     // What follows a death: the revive offer, then the restart panel.
     Engine::Ref<ReviveUI> reviveUI;
 

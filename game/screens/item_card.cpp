@@ -65,7 +65,7 @@ void ItemCard::OnFirstFrame() {
 
 bool ItemCard::Owned() const {
     auto& records = WeaponDataHandler::Instance();
-    switch (kind) {
+    switch (Kind) {
     case StuffType::Weapon: {
         const auto* weapon = records.GetWeaponData(_id);
         return weapon && weapon->isUnlock;
@@ -80,7 +80,7 @@ bool ItemCard::Owned() const {
 
 bool ItemCard::Equipped() const {
     const auto& progress = GameData::Instance();
-    switch (kind) {
+    switch (Kind) {
     case StuffType::Weapon:
         return progress.CurrentWeaponId() == _id;
     case StuffType::Helmet:
@@ -92,7 +92,7 @@ bool ItemCard::Equipped() const {
 }
 
 bool ItemCard::CanAct() const {
-    switch (kind) {
+    switch (Kind) {
     case StuffType::Weapon:
         return EquipmentRules::CanActOnWeapon(_id);
     case StuffType::Helmet:
@@ -107,13 +107,13 @@ void ItemCard::Refresh() {
     auto& records = WeaponDataHandler::Instance();
     const bool owned = Owned();
     int price = 0, videos = 0, videosNeeded = 0;
-    switch (kind) {
+    switch (Kind) {
     case StuffType::Weapon: {
         const auto* weapon = records.GetWeaponData(_id);
         if (!weapon) return;
         if (nameText) nameText->Text = weapon->name;
         // Levels as a player counts them, from 1.
-        if (strengthText) strengthText->Text = FormatText(GameConst::LEVEL_TEXT, {weapon->currentLevel + 1});
+        if (StrengthText) StrengthText->Text = FormatText(GameConst::LEVEL_TEXT, {weapon->currentLevel + 1});
         price = weapon->goldToUnlock;
         videos = weapon->currentAdsViewed;
         videosNeeded = weapon->numberAdsToUnlock;
@@ -124,7 +124,7 @@ void ItemCard::Refresh() {
         const auto* row = RowOf<HelmetInfoSheet>(_id);
         if (!helmet || !row) return;
         if (nameText) nameText->Text = helmet->name;
-        if (strengthText) strengthText->Text = FormatText(GameConst::BRAVE_TEXT_2, {row->hitCount});
+        if (StrengthText) StrengthText->Text = FormatText(GameConst::BRAVE_TEXT_2, {row->hitCount});
         price = helmet->goldToUnlock;
         if (conditionText) {
             const auto& progress = GameData::Instance();
@@ -144,7 +144,7 @@ void ItemCard::Refresh() {
         const auto* row = RowOf<ShieldInfoSheet>(_id);
         if (!shield || !row) return;
         if (nameText) nameText->Text = shield->name;
-        if (strengthText) strengthText->Text = FormatText(GameConst::BRAVE_TEXT_2, {row->hitCount});
+        if (StrengthText) StrengthText->Text = FormatText(GameConst::BRAVE_TEXT_2, {row->hitCount});
         price = shield->goldToUnlock;
         videos = shield->currentAdsViewed;
         videosNeeded = shield->numberAdsToUnlock;
@@ -154,16 +154,16 @@ void ItemCard::Refresh() {
     if (artwork) artwork->Dimmed = !owned;
     Show(lockIcon.Get(), !owned);
     Show(goldUnlock, !owned);
-    Show(adsUnlock, !owned && kind != StuffType::Helmet);
-    Show(conditionText, !owned && kind == StuffType::Helmet);
+    Show(adsUnlock, !owned && Kind != StuffType::Helmet);
+    Show(conditionText, !owned && Kind == StuffType::Helmet);
     Show(equipButton, owned);
-    Show(upgradeButton, owned && kind == StuffType::Weapon);
+    Show(upgradeButton, owned && Kind == StuffType::Weapon);
     if (numberOfGoldToUnlock) numberOfGoldToUnlock->Text = std::to_string(price);
     if (currentAdsNumber)
         currentAdsNumber->Text = "Video " + FormatText("{0}/{1}", {videos, videosNeeded}) + "\n(" +
                                  Manager::VideoAllowance::LeftToday(Data::VideoPlacement::Unlock) + ")";
     const bool equipped = Equipped();
-    if (kind == StuffType::Weapon) {
+    if (Kind == StuffType::Weapon) {
         if (equipButton) equipButton->Interactable = !equipped;
         if (equipText) equipText->Text = equipped ? "Equipped" : "Equip";
     } else if (equipText) {
@@ -183,7 +183,7 @@ void ItemCard::Warn(const char* text) {
 void ItemCard::UnlockByGold() {
     Click();
     PurchaseResult result = PurchaseResult::NoRecord;
-    switch (kind) {
+    switch (Kind) {
     case StuffType::Weapon:
         result = EquipmentRules::UnlockWeaponByGold(_id);
         break;
@@ -229,17 +229,17 @@ void ItemCard::WatchAds() {
 void ItemCard::OnViewedAds() {
     Manager::VideoAllowance::Spend(Data::VideoPlacement::Unlock);
     const bool owned = Owned();
-    if (kind == StuffType::Weapon)
+    if (Kind == StuffType::Weapon)
         EquipmentRules::WeaponVideoWatched(_id);
-    else if (kind == StuffType::Shield)
+    else if (Kind == StuffType::Shield)
         EquipmentRules::ShieldVideoWatched(_id);
     if (!owned && Owned()) ConfirmUnlock(adsUnlock.Get());
     Refresh();
 }
 
 void ItemCard::ConfirmUnlock(const Engine::Button* pressed) {
-    const Utilities::RewardType type = kind == StuffType::Weapon   ? Utilities::RewardType::UnlockWeapon
-                                       : kind == StuffType::Helmet ? Utilities::RewardType::UnlockHelmet
+    const Utilities::RewardType type = Kind == StuffType::Weapon   ? Utilities::RewardType::UnlockWeapon
+                                       : Kind == StuffType::Helmet ? Utilities::RewardType::UnlockHelmet
                                                                    : Utilities::RewardType::UnlockShield;
     // The card now holds what was bought: the confirmation lands on its picture.
     ConfirmReward(GainOf(Data::RewardData{type, _id, 1}), pressed ? &pressed->Object() : &Object(),
@@ -248,7 +248,7 @@ void ItemCard::ConfirmUnlock(const Engine::Button* pressed) {
 
 void ItemCard::SetEquip() {
     Click();
-    switch (kind) {
+    switch (Kind) {
     case StuffType::Weapon:
         EquipmentRules::EquipWeapon(_id);
         break;
@@ -263,7 +263,7 @@ void ItemCard::SetEquip() {
 
 void ItemCard::OnClickUpgrade() {
     Click();
-    if (kind != StuffType::Weapon) return;
+    if (Kind != StuffType::Weapon) return;
     UpgradeWeaponUI::CurrentWeaponID = _id;
     ScreenTransition::Instance().OpenPopup(GameConst::POP_UP_UPGRADE);
 }
@@ -271,7 +271,7 @@ void ItemCard::OnClickUpgrade() {
 void ItemCard::OnClickSelfInfo() {
     Click();
     StuffInfo::CurrentID = _id;
-    ScreenTransition::Instance().OpenPopup(StuffInfo::PopupName(kind));
+    ScreenTransition::Instance().OpenPopup(StuffInfo::PopupName(Kind));
 }
 
 } // namespace Valdrin::UI

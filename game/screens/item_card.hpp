@@ -20,12 +20,12 @@ namespace Valdrin::UI {
 // afresh on every change of gold, crafts, unlocks, upgrades or equipment, so it never goes stale.
 class ItemCard : public Engine::Component {
 public:
-    Utilities::StuffType kind = Utilities::StuffType::Weapon;
+    Utilities::StuffType Kind = Utilities::StuffType::Weapon;
     int _id = 0;
 
     Engine::Ref<Engine::ShapePicture> artwork;
     Engine::Ref<Engine::Label> nameText;
-    Engine::Ref<Engine::Label> strengthText;
+    Engine::Ref<Engine::Label> StrengthText;
     Engine::Ref<Engine::Label> conditionText;
     Engine::Ref<Engine::Label> numberOfGoldToUnlock;
     Engine::Ref<Engine::Label> currentAdsNumber;

@@ -41,8 +41,8 @@ void MysteryRewardUI::OnEnabled() {
     _available = false;
     Show(progressObj, true);
     Show(buttons, false);
-    if (rewardManager) rewardManager->Object().SetActive(false);
-    if (rewardOpener) rewardOpener->Object().SetActive(false);
+    if (RewardManager) RewardManager->Object().SetActive(false);
+    if (RewardOpener) RewardOpener->Object().SetActive(false);
     if (theChest) theChest->Play(ChestView::CHEST_ANIM_IDLE);
     Init();
 }
@@ -81,7 +81,7 @@ void MysteryRewardUI::PrepareReward() {
     if (!chest) return;
     _available = true;
     if (theChest) theChest->Play(ChestView::CHEST_ANIM_AVAILABLE);
-    if (rewardManager) rewardManager->Object().SetActive(true);
+    if (RewardManager) RewardManager->Object().SetActive(true);
 }
 
 void MysteryRewardUI::StartOpening() {
@@ -89,7 +89,7 @@ void MysteryRewardUI::StartOpening() {
     if (!_available) return;
     _available = false;
     if (theChest) theChest->Play(ChestView::CHEST_ANIM_IDLE);
-    if (rewardManager) rewardManager->OpenReward();
+    if (RewardManager) RewardManager->OpenReward();
 }
 
 bool MysteryRewardUI::ButtonsShown() const {
@@ -98,7 +98,7 @@ bool MysteryRewardUI::ButtonsShown() const {
 
 void MysteryRewardUI::OnClickNextLevel() {
     if (!Object().ActiveInHierarchy()) return; // a stale press once the panel is gone
-    if (rewardOpener) rewardOpener->HidePreview();
+    if (RewardOpener) RewardOpener->HidePreview();
     Object().SetActive(false);
     Click();
     auto& sound = Manager::SoundManager::Instance();

@@ -40,8 +40,8 @@ public:
     Engine::Ref<Engine::Button> nextLevelButton;
     Engine::Ref<Engine::Button> goUpgradeButton;
     Engine::Ref<Engine::SceneObject> buttons;
-    Engine::Ref<RewardManagerUI> rewardManager;
-    Engine::Ref<RewardOpenerUI> rewardOpener;
+    Engine::Ref<RewardManagerUI> RewardManager;
+    Engine::Ref<RewardOpenerUI> RewardOpener;
 
     // Opens the available chest (a tap on it or on its button); nothing when none is available.
     void StartOpening();

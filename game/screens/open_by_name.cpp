@@ -42,7 +42,7 @@ void OpenReward(GameplayHud& hud, int won, bool opening) {
         Manager::MysteryChests::Push(chest);
     }
     hud.panelReward->SetActive(true);
-    if (opening) hud.mysteryReward->rewardOpener->Object().SetActive(true);
+    if (opening) hud.MysteryReward->RewardOpener->Object().SetActive(true);
 }
 
 } // namespace
@@ -67,7 +67,7 @@ bool OpenByName(Engine::World& world, std::string_view name) {
     }
     if (name == "PanelReward" || name == Utilities::GameConst::POP_UP_OPEN_CHEST) {
         auto* hud = world.FindComponent<GameplayHud>();
-        if (!hud || !hud->mysteryReward || !hud->mysteryReward->rewardOpener) return false;
+        if (!hud || !hud->MysteryReward || !hud->MysteryReward->RewardOpener) return false;
         OpenReward(*hud, id, name != "PanelReward");
         return true;
     }

@@ -145,7 +145,7 @@ void ReviveUI::WatchAds() {
     }
     if (!Manager::VideoAllowance::Allows(Data::VideoPlacement::Revive)) {
         ShowNotice(GameConst::POP_UP_ADS_NOT_READY);
-        if (noticeText) noticeText->Text = Manager::VideoAllowance::REFUSED_TEXT;
+        if (NoticeText) NoticeText->Text = Manager::VideoAllowance::REFUSED_TEXT;
         return;
     }
     GameplayUI::AllowShowInters = false;
@@ -194,8 +194,8 @@ void ReviveUI::ShowRestart() {
 
 void ReviveUI::ShowNotice(const char* popupName) {
     _notice = popupName;
-    if (const Notice* notice = FindNotice(popupName); notice && noticeText) noticeText->Text = notice->Text;
-    Show(panelNotice, true);
+    if (const Notice* notice = FindNotice(popupName); notice && NoticeText) NoticeText->Text = notice->Text;
+    Show(PanelNotice, true);
     if (Engine::Trace::On()) Engine::Trace::Emit("popup", {{"name", popupName}});
 }
 
@@ -206,7 +206,7 @@ void ReviveUI::CancelPopup() {
 
 void ReviveUI::BackPopUp() {
     _notice.clear();
-    Show(panelNotice, false);
+    Show(PanelNotice, false);
     CountDown();
     GameplayUI::AllowPauseLogic = true;
 }
@@ -229,14 +229,14 @@ bool ReviveUI::OpenByName(std::string_view name) {
 }
 
 bool ReviveUI::InBusiness() const {
-    return Shown(panelRestart) || Shown(panelRevive) || Shown(panelNotice) ||
+    return Shown(panelRestart) || Shown(panelRevive) || Shown(PanelNotice) ||
            GetWorld().GetScheduler().IsPending(_offerCall);
 }
 
 void ReviveUI::ResetRevive() {
     Show(panelRevive, false);
     Show(panelRestart, false);
-    Show(panelNotice, false);
+    Show(PanelNotice, false);
     _notice.clear();
     _timesCanRevive = GameConst::NUMBER_OF_TIME_REVIVE;
     StopCountDown();

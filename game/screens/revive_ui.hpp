@@ -40,8 +40,8 @@ public:
     Engine::Ref<Engine::Button> cancelGoldButton;
     // The notices opened from the offer ("PopUpNotEnoughGold", "PopUpAdsNotAvailable"): the
     // countdown holds while one is up.
-    Engine::Ref<Engine::SceneObject> panelNotice;
-    Engine::Ref<Engine::Label> noticeText;
+    Engine::Ref<Engine::SceneObject> PanelNotice;
+    Engine::Ref<Engine::Label> NoticeText;
 
     void OnPlayerDie();
     void SpendGold();

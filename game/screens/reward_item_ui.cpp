@@ -17,7 +17,7 @@ void RewardItemUI::SetUp(int id, const std::vector<Engine::PictureShape>& vis, b
     _gold = gold;
     _claimed = claimed;
     if (visual) visual->Shapes = vis;
-    if (Engine::Label* text = label.Get()) {
+    if (Engine::Label* text = Label.Get()) {
         const auto* weapon = Manager::WeaponDataHandler::Instance().GetWeaponData(id);
         text->Text = id == Data::Scriptable::RewardConfigData::GOLD_REWARD ? "+" + std::to_string(gold) + " gold"
                      : weapon                                           ? "+1 craft: " + weapon->name

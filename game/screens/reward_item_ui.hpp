@@ -20,7 +20,7 @@ class RewardItemUI : public Engine::Component {
 public:
     Engine::Ref<Engine::ShapePicture> visual;
     // Says what the tile gives: the gold, or a craft of the spear it names.
-    Engine::Ref<Engine::Label> label;
+    Engine::Ref<Engine::Label> Label;
 
     // A new reward for the tile. `claimed`: its craft was given already (a chest reopened after
     // the game was closed), so showing it gives nothing.

@@ -39,7 +39,7 @@ void ShowButton(const Engine::Ref<Engine::Button>& b, bool shown) {
 
 void RewardOpenerUI::OnFirstFrame() {
     if (nextButton) nextButton->OnClick.Subscribe(this, [this] { OnClickNext(); });
-    if (homeButton) homeButton->OnClick.Subscribe(this, [this] { OnClickHome(); });
+    if (HomeButton) HomeButton->OnClick.Subscribe(this, [this] { OnClickHome(); });
     if (watchAdsButton) watchAdsButton->OnClick.Subscribe(this, [this] { OnClickWatchAds(); });
 }
 
@@ -118,15 +118,15 @@ void RewardOpenerUI::StartOpening() {
 }
 
 void RewardOpenerUI::PlaceTiles() {
-    if (tilesPerRow <= 0) return;
+    if (TilesPerRow <= 0) return;
     // A chest starts on a fresh row.
-    _counter = (_counter + tilesPerRow - 1) / tilesPerRow * tilesPerRow;
-    const int count = std::min(static_cast<int>(_opened.size()), tilesPerRow);
+    _counter = (_counter + TilesPerRow - 1) / TilesPerRow * TilesPerRow;
+    const int count = std::min(static_cast<int>(_opened.size()), TilesPerRow);
     for (int j = 0; j < count; ++j) {
         const size_t i = static_cast<size_t>(_counter + j);
         if (i >= rewardItems.size() || !rewardItems[i]) break;
         if (Engine::RectTransform* rect = rewardItems[i]->RectTrans())
-            rect->AnchoredPosition.x = (static_cast<float>(j) - static_cast<float>(count - 1) / 2) * tileStep;
+            rect->AnchoredPosition.x = (static_cast<float>(j) - static_cast<float>(count - 1) / 2) * TileStep;
     }
 }
 
@@ -185,13 +185,13 @@ void RewardOpenerUI::OnClickNext() {
     if (!ButtonsShown()) return;
     HidePreview();
     Object().SetActive(false);
-    if (mysteryReward) mysteryReward->OnClickNextLevel();
+    if (MysteryReward) MysteryReward->OnClickNextLevel();
 }
 
 void RewardOpenerUI::OnClickHome() {
     if (!ButtonsShown()) return;
     HidePreview();
-    if (mysteryReward) mysteryReward->OnClickGoUpgrade();
+    if (MysteryReward) MysteryReward->OnClickGoUpgrade();
 }
 
 void RewardOpenerUI::OnClickWatchAds() {

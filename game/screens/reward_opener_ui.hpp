@@ -47,17 +47,17 @@ public:
     Engine::Ref<Engine::SceneObject> openedOne;
     Engine::Ref<Engine::SceneObject> previewerHolder;
     Engine::Ref<Engine::ShapePicture> previewerIcon;
-    // In rows of tilesPerRow, tileStep apart (reference units): each chest fills a row of its
+    // In rows of TilesPerRow, TileStep apart (reference units): each chest fills a row of its
     // own, its tiles centred.
     std::vector<Engine::Ref<RewardItemUI>> rewardItems;
-    int tilesPerRow = 4;
-    float tileStep = 0;
+    int TilesPerRow = 4;
+    float TileStep = 0;
     Engine::Ref<Engine::SceneObject> buttonsHolder;
     Engine::Ref<Engine::Button> nextButton;
-    Engine::Ref<Engine::Button> homeButton;
+    Engine::Ref<Engine::Button> HomeButton;
     Engine::Ref<Engine::Button> watchAdsButton;
     // The reward panel whose ways on the next and home buttons take.
-    Engine::Ref<MysteryRewardUI> mysteryReward;
+    Engine::Ref<MysteryRewardUI> MysteryReward;
     // Every weapon's picture, by weapon id: what an entry's visual names.
     std::vector<std::vector<Engine::PictureShape>> weaponArtworks;
     // The coins of a draw that gives gold instead of crafts no weapon could use; drawn only when

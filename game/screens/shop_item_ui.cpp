@@ -59,7 +59,7 @@ void ShopItemUI::OnFirstFrame() {
     ShowVideosLeft();
     if (!rewardText) return;
     // Names come from the tables, which are filled only once the scene is built.
-    rewardText->Text = _rewardText.empty() ? Data::DescribeRewards(_listReward) : _rewardText;
+    rewardText->Text = RewardText.empty() ? Data::DescribeRewards(_listReward) : RewardText;
 }
 
 void ShopItemUI::SpendGold() {
@@ -104,7 +104,7 @@ int ShopItemUI::CoolDownItem() const {
 }
 
 void ShopItemUI::ShowVideosLeft() {
-    if (videoText) videoText->Text = Manager::VideoAllowance::ButtonText(Data::VideoPlacement::Shop, CoolDownItem());
+    if (VideoText) VideoText->Text = Manager::VideoAllowance::ButtonText(Data::VideoPlacement::Shop, CoolDownItem());
 }
 
 void ShopItemUI::OnWatchAdsComplete() {

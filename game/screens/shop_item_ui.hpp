@@ -24,11 +24,11 @@ public:
     int _id = 0;
     int _goldToBuy = 0;
     Engine::Ref<Engine::Label> goldToBuyText;
-    // What the card says it gives: `_rewardText`, or else the rewards one a line.
+    // What the card says it gives: `RewardText`, or else the rewards one a line.
     Engine::Ref<Engine::Label> rewardText;
     // The video button's caption: how many videos are left today, or the cool-down.
-    Engine::Ref<Engine::Label> videoText;
-    std::string _rewardText;
+    Engine::Ref<Engine::Label> VideoText;
+    std::string RewardText;
     // The item's name, which a confirmation of several rewards shows.
     std::string _name;
     // The gold button, shaken when the player is short of gold.

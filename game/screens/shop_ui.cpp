@@ -35,8 +35,8 @@ void ShopUI::OpenTab(int id) {
 }
 
 void ShopUI::ShowChosenTab() {
-    for (size_t i = 0; i < tabButtons.size(); ++i) {
-        Engine::Button* button = tabButtons[i].Get();
+    for (size_t i = 0; i < TabButtons.size(); ++i) {
+        Engine::Button* button = TabButtons[i].Get();
         if (!button) continue;
         const bool chosen = static_cast<int>(i) == _currentTabId;
         button->Normal = chosen ? tabLook.ChosenFace : tabLook.Face;

@@ -20,7 +20,7 @@ public:
     std::vector<TabItem> tabs;
     Engine::Ref<Engine::SceneObject> tabBoss;
     // The tab buttons, in tab order; the chosen one wears the chosen face.
-    std::vector<Engine::Ref<Engine::Button>> tabButtons;
+    std::vector<Engine::Ref<Engine::Button>> TabButtons;
     struct TabLook {
         Engine::Color Face;
         Engine::Color ChosenFace;

@@ -39,16 +39,16 @@ void ThrowHint::Learnt() {
 }
 
 void ThrowHint::OnFrame() {
-    if (Engine::SceneObject* c = card.Get()) {
+    if (Engine::SceneObject* c = Card.Get()) {
         const bool shown = !Engine::Pointer::Shared().IsDown();
         if (c->ActiveSelf() != shown) c->SetActive(shown);
     }
-    Engine::RectTransform* f = finger.Get();
+    Engine::RectTransform* f = Finger.Get();
     if (!f) return;
     _clock = std::fmod(_clock + GetWorld().GetClock().UnscaledDeltaTime(), CYCLE_SECONDS);
     const float t = std::min(1.0f, _clock / (CYCLE_SECONDS * PULL_SHARE));
     const float eased = t * t * (3 - 2 * t);
-    f->AnchoredPosition = pullFrom + (pullTo - pullFrom) * eased;
+    f->AnchoredPosition = PullFrom + (PullTo - PullFrom) * eased;
 }
 
 } // namespace Valdrin::UI

@@ -10,19 +10,19 @@ class RectTransform;
 
 namespace Valdrin::UI {
 
-// The first fight's lesson: a finger pulls back from a point, over and over, under a line that
+// The first fight's lesson: a Finger pulls back from a point, over and over, under a line that
 // says what to do, until the player's first throw leaves. Shown once per save, on the first
-// level only; the save keeps that it was learnt. The card steps aside while a finger is down, so
+// level only; the save keeps that it was learnt. The Card steps aside while a Finger is down, so
 // the aim line it teaches shows.
 class ThrowHint : public Engine::Component {
 public:
-    Engine::Ref<Engine::SceneObject> card;
+    Engine::Ref<Engine::SceneObject> Card;
     static constexpr float CYCLE_SECONDS = 1.6f; // one pull, real time
     static constexpr float PULL_SHARE = 0.6f;    // of the cycle spent pulling; the rest holds
 
-    Engine::Ref<Engine::RectTransform> finger;
-    Engine::Vec2 pullFrom; // reference units, the finger's anchored position
-    Engine::Vec2 pullTo;
+    Engine::Ref<Engine::RectTransform> Finger;
+    Engine::Vec2 PullFrom; // reference units, the Finger's anchored position
+    Engine::Vec2 PullTo;
 
     // Whether this save still has the lesson to give.
     static bool Due();

@@ -64,7 +64,7 @@ protected:
     }
     std::vector<int> Order() {
         std::vector<int> out;
-        for (const auto& row : Row(0).list->Rows)
+        for (const auto& row : Row(0).List->Rows)
             out.push_back(static_cast<int>(row->type));
         return out;
     }

@@ -172,7 +172,7 @@ TEST_P(FightLayoutTest, PowerUpBarReviveAndAdvertsFitTheScreen) {
     EXPECT_EQ(bar->Adjusted(), bar->adjustForBannerAd)
         << "lifted for the banner exactly when it shares its edge";
     const Engine::UiRect barRect = Rect(bar->Object());
-    const Engine::UiRect banner = Rect(*_world->FindComponent<Engine::HouseAdOverlay>()->banner.Get());
+    const Engine::UiRect banner = Rect(*_world->FindComponent<Engine::HouseAdOverlay>()->Banner.Get());
     EXPECT_LE(barRect.Bottom(), banner.Y + 0.5f) << "the bar stands above the banner";
     EXPECT_NEAR(banner.H, Engine::Ads::BannerHeightPixels(h), 0.5f);
     Check("fight");
@@ -203,7 +203,7 @@ TEST_P(FightLayoutTest, PowerUpBarReviveAndAdvertsFitTheScreen) {
 
 TEST_P(FightLayoutTest, RewardPanelAndChestFitTheScreen) {
     auto* hud = _world->FindComponent<UI::GameplayHud>();
-    UI::MysteryRewardUI* reward = hud->mysteryReward.Get();
+    UI::MysteryRewardUI* reward = hud->MysteryReward.Get();
     auto win = [&](int level) {
         Manager::GameData::Instance().SetLevel(level);
         UI::GameplayUI::OnBossShowOff.Invoke();
@@ -220,7 +220,7 @@ TEST_P(FightLayoutTest, RewardPanelAndChestFitTheScreen) {
     Check("reward_chest");
     reward->StartOpening();
     Seconds(6);
-    ASSERT_TRUE(reward->rewardOpener->ButtonsShown());
+    ASSERT_TRUE(reward->RewardOpener->ButtonsShown());
     Check("chest");
 }
 

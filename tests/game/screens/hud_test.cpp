@@ -492,5 +492,5 @@ TEST_F(HudTest, TheEndPanelsSayHowTheFightEnded) {
     Role::PlayerRole* player = Role::Player::Role();
     player->IsInvulnerable = false;
     player->TakeDamage(fireball->GetComponent<Weapon::BaseWeapon>(), 100000, 1);
-    EXPECT_EQ(report->loseText->Text.rfind("Killed by a wizard's fireball.", 0), 0u) << report->loseText->Text;
+    EXPECT_EQ(report->LoseText->Text.rfind("Killed by a wizard's fireball.", 0), 0u) << report->LoseText->Text;
 }

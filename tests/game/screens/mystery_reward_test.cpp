@@ -68,9 +68,9 @@ protected:
         _world->LoadScene(GameConst::GAMEPLAY_SCENE);
         hud = _world->FindComponent<UI::GameplayHud>();
         ASSERT_NE(hud, nullptr);
-        reward = hud->mysteryReward.Get();
+        reward = hud->MysteryReward.Get();
         ASSERT_NE(reward, nullptr);
-        opener = reward->rewardOpener.Get();
+        opener = reward->RewardOpener.Get();
         Frames(1);
         Role::Player::Role()->IsInvulnerable = true;
     }

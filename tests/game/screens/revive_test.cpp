@@ -95,7 +95,7 @@ TEST_F(ReviveTest, GoldRevivesOncePerLevelAndTooLittleHoldsTheCountUntilTheNotic
     Seconds(3);
     EXPECT_EQ(Count(), "3") << "held while the notice is up";
     EXPECT_TRUE(hud->InBusiness());
-    Press(revive->panelNotice, "Ok");
+    Press(revive->PanelNotice, "Ok");
     EXPECT_EQ(Count(), "3");
     Seconds(1.02f);
     EXPECT_EQ(Count(), "2");
@@ -223,7 +223,7 @@ TEST_F(ReviveTest, TheOfferItsNoticesAndTheRestartPanelOpenByName) {
         EXPECT_EQ(Restarting(), c.Restart) << c.Name;
         EXPECT_EQ(revive->OpenNotice(), c.Notice) << c.Name;
         if (*c.Text) {
-            EXPECT_EQ(revive->noticeText->Text, c.Text) << c.Name;
+            EXPECT_EQ(revive->NoticeText->Text, c.Text) << c.Name;
         }
     }
     EXPECT_FALSE(UI::OpenByName(*_world, "PopUpNoSuchNotice"));

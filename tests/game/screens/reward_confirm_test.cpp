@@ -51,7 +51,7 @@ protected:
         return Find<Misc::RewardFlight>([](const auto&) { return true; });
     }
     UI::ItemCard* Card(Utilities::StuffType kind, int id) {
-        return Find<UI::ItemCard>([&](const UI::ItemCard& c) { return c.kind == kind && c._id == id; });
+        return Find<UI::ItemCard>([&](const UI::ItemCard& c) { return c.Kind == kind && c._id == id; });
     }
     void SetGold(int gold) {
         auto& data = Manager::GameData::Instance();

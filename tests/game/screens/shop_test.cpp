@@ -70,9 +70,9 @@ protected:
     bool TabShown(size_t t) { return shop->tabs[t].tabObject->ActiveSelf(); }
     // Only the shown tab's button wears the chosen face, and every other one the plain face.
     bool OnlyTabLooksChosen(size_t t) {
-        if (shop->tabButtons.size() != shop->tabs.size()) return false;
-        for (size_t i = 0; i < shop->tabButtons.size(); ++i) {
-            const Engine::Color face = shop->tabButtons[i]->Normal;
+        if (shop->TabButtons.size() != shop->tabs.size()) return false;
+        for (size_t i = 0; i < shop->TabButtons.size(); ++i) {
+            const Engine::Color face = shop->TabButtons[i]->Normal;
             const Engine::Color want = i == t ? shop->tabLook.ChosenFace : shop->tabLook.Face;
             if (!(face == want)) return false;
         }
@@ -259,7 +259,7 @@ TEST_F(ShopTest, AVideoGivesTheRewardsOnlyWhenWatchedToTheEnd) {
     pouch->WatchAds();
     Frames(2);
     EXPECT_EQ(ads.VideosShown, 2);
-    EXPECT_EQ(pouch->videoText->Text, "Video in 10 min");
+    EXPECT_EQ(pouch->VideoText->Text, "Video in 10 min");
     const std::vector<std::string> expected{
         R"({"ev":"inform","type":"Warning","text":"Internet is not available!"})",
         R"({"ev":"inform","type":"Information","text":"Ads is not ready. Try later."})",

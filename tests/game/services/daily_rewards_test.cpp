@@ -182,13 +182,13 @@ TEST_F(DailyRewardsTest, TheHomeMarkerShowsAWaitingRewardAndAClaimHidesItTillThe
     Frames(2);
     EXPECT_EQ(Manager::GameData::Instance().Gold(), gold + 100) << "day 1 pays once";
     EXPECT_FALSE(Marker()->ActiveSelf()) << "a claim hides the marker";
-    EXPECT_FALSE(screen->claimButton->Interactable);
-    EXPECT_TRUE(screen->days[0].doneMark->ActiveSelf());
+    EXPECT_FALSE(screen->ClaimButton->Interactable);
+    EXPECT_TRUE(screen->Days[0].DoneMark->ActiveSelf());
 
     clock.Set(day0.PlusSeconds(DAY));
     Frames(70);
     EXPECT_TRUE(Marker()->ActiveSelf()) << "the next day shows it again while the game runs";
-    EXPECT_TRUE(screen->claimButton->Interactable);
+    EXPECT_TRUE(screen->ClaimButton->Interactable);
     const int healing = Data::PowerUpData::Instance().GetPowerUpAt(0);
     screen->Claim();
     EXPECT_EQ(Data::PowerUpData::Instance().GetPowerUpAt(0), healing + 2) << "day 2 gives two healings";
@@ -197,8 +197,8 @@ TEST_F(DailyRewardsTest, TheHomeMarkerShowsAWaitingRewardAndAClaimHidesItTillThe
         Frames(70);
         screen->Claim();
     }
-    for (const auto& tile : screen->days)
-        EXPECT_TRUE(tile.doneMark->ActiveSelf()) << "the seventh claim completes the cycle";
+    for (const auto& tile : screen->Days)
+        EXPECT_TRUE(tile.DoneMark->ActiveSelf()) << "the seventh claim completes the cycle";
     const auto events = DailyEvents();
     ASSERT_EQ(events.size(), 14u) << "then a new day and a claim for each of the five days after";
     EXPECT_EQ(std::vector<std::string>(events.begin(), events.begin() + 4),
