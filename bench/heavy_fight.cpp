@@ -99,6 +99,7 @@ struct Fight {
         Utilities::GameSaver::SetInt(Utilities::GameKey::KEY_LEVEL, 99);
         World = std::make_unique<Engine::World>();
         Physics = std::make_unique<Engine::PhysicsWorld>();
+        Physics->TimeBox2D(true);
         World->SetFixedStepper(Physics.get());
         Content::RegisterScenes(*World, &*config.Set, {.PracticeRange = true});
         World->LoadScene(Utilities::GameConst::GAMEPLAY_SCENE);

@@ -331,9 +331,13 @@ void PhysicsWorld::Step(float dt) {
     ++_stepCount;
     SyncColliders();
     SyncBodies(dt);
-    const auto box2dStart = std::chrono::steady_clock::now();
-    _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
-    _box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - box2dStart).count();
+    if (_timeBox2D) {
+        const auto box2dStart = std::chrono::steady_clock::now();
+        _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+        _box2dSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - box2dStart).count();
+    } else {
+        _world->Step(dt, VELOCITY_ITERATIONS, POSITION_ITERATIONS);
+    }
     WriteBack();
     _contacts->BeginOverlapPass();
     DetectNonDynamicOverlaps();

@@ -71,8 +71,10 @@ public:
 
     void Step(float dt) override;
     uint64_t StepCount() const { return _stepCount; }
-    // Wall time spent inside Box2D's own step (b2World::Step) over every step so far: what a
-    // benchmark weighs the whole game step against.
+    // Wall time spent inside Box2D's own step (b2World::Step) over every step so far, once
+    // TimeBox2D is on: what a benchmark weighs the whole game step against. Off by default, since
+    // in a page each clock read crosses into JavaScript.
+    void TimeBox2D(bool on) { _timeBox2D = on; }
     double Box2DSeconds() const { return _box2dSeconds; }
 
     Vec2 Gravity() const;
@@ -139,6 +141,7 @@ private:
     std::vector<SweptHit> _sweptHits;
     uint64_t _stepCount = 0;
     double _box2dSeconds = 0;
+    bool _timeBox2D = false;
     // Compared, never followed: the World may go first.
     const World* _owner = nullptr;
     PhysicsWorld* _previous = nullptr;
