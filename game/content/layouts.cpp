@@ -14,9 +14,8 @@
 #include "game/content/screen_sizing.hpp"
 #include "game/content/settings_layout.hpp"
 #include "game/content/shop_layout.hpp"
+#include "game/foundation/shipped_data.hpp"
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -40,16 +39,9 @@ std::span<const Engine::ScreenSpec> LayoutSpecs() {
 
 const Engine::LayoutSheet& Layouts() {
     if (g_sheet) return *g_sheet;
-    static const std::optional<Engine::LayoutSheet> shipped = [] {
-        auto result = Engine::LayoutSheet::LoadFile(std::filesystem::path(VALDRIN_DATA_DIR) / LAYOUTS_FILE,
-                                                    LayoutSpecs());
-        // The shipped file is checked by a test; this only stops a broken checkout early.
-        if (!result.Sheet) {
-            std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
-            std::abort();
-        }
-        return result.Sheet;
-    }();
+    static const std::optional<Engine::LayoutSheet> shipped = Utilities::ShippedOrStop(
+        Engine::LayoutSheet::LoadFile(std::filesystem::path(VALDRIN_DATA_DIR) / LAYOUTS_FILE, LayoutSpecs()),
+        &Engine::LayoutLoadResult::Sheet);
     return *shipped;
 }
 

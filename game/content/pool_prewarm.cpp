@@ -8,11 +8,9 @@
 #include "game/content/weapon_templates.hpp"
 #include "game/foundation/extend_log.hpp"
 #include "game/foundation/game_names.hpp"
+#include "game/foundation/shipped_data.hpp"
 
 #include <nlohmann/json.hpp>
-
-#include <cstdio>
-#include <cstdlib>
 
 namespace Valdrin::Content {
 
@@ -83,15 +81,8 @@ PoolPrewarmLoadResult LoadPoolPrewarm(const std::filesystem::path& file) {
 
 const PoolPrewarmSheet& PoolPrewarm() {
     if (g_sheet) return *g_sheet;
-    static const std::optional<PoolPrewarmSheet> shipped = [] {
-        auto result = LoadPoolPrewarm(std::filesystem::path(VALDRIN_DATA_DIR) / POOLS_FILE);
-        // The shipped file is checked by a test; this only stops a broken checkout early.
-        if (!result.Sheet) {
-            std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
-            std::abort();
-        }
-        return result.Sheet;
-    }();
+    static const std::optional<PoolPrewarmSheet> shipped = Utilities::ShippedOrStop(
+        LoadPoolPrewarm(std::filesystem::path(VALDRIN_DATA_DIR) / POOLS_FILE), &PoolPrewarmLoadResult::Sheet);
     return *shipped;
 }
 

@@ -2,13 +2,13 @@
 
 #include "engine/core/strict_json.hpp"
 #include "game/foundation/game_limits.hpp"
+#include "game/foundation/shipped_data.hpp"
 #include "game/progression/config_tables.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 
 namespace Valdrin::Manager {
@@ -118,16 +118,10 @@ PickupPlanLoadResult LoadPickupPlan(const std::filesystem::path& file, int power
 
 const PickupPlan& Pickups() {
     if (g_plan) return *g_plan;
-    static const std::optional<PickupPlan> shipped = [] {
-        auto result = LoadPickupPlan(std::filesystem::path(VALDRIN_DATA_DIR) / PICKUPS_FILE,
-                                     static_cast<int>(PowerUpSheet::GetDictionary().size()));
-        // The shipped file is checked by a test; this only stops a broken checkout early.
-        if (!result.Plan) {
-            std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
-            std::abort();
-        }
-        return result.Plan;
-    }();
+    static const std::optional<PickupPlan> shipped =
+        Utilities::ShippedOrStop(LoadPickupPlan(std::filesystem::path(VALDRIN_DATA_DIR) / PICKUPS_FILE,
+                                                static_cast<int>(PowerUpSheet::GetDictionary().size())),
+                                 &PickupPlanLoadResult::Plan);
     return *shipped;
 }
 

@@ -1,11 +1,11 @@
 #include "game/progression/fight_tunables.hpp"
 
 #include "engine/core/strict_json.hpp"
+#include "game/foundation/shipped_data.hpp"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace Valdrin::Data {
@@ -182,15 +182,9 @@ FightTunablesLoadResult LoadFightTunables(const std::filesystem::path& file) {
 
 const FightTunables& Fight() {
     if (g_tunables) return *g_tunables;
-    static const std::optional<FightTunables> shipped = [] {
-        auto result = LoadFightTunables(std::filesystem::path(VALDRIN_DATA_DIR) / FIGHT_FILE);
-        // The shipped file is checked by a test; this only stops a broken checkout early.
-        if (!result.Tunables) {
-            std::fprintf(stderr, "valdrin: %s\n", result.Error.c_str());
-            std::abort();
-        }
-        return result.Tunables;
-    }();
+    static const std::optional<FightTunables> shipped =
+        Utilities::ShippedOrStop(LoadFightTunables(std::filesystem::path(VALDRIN_DATA_DIR) / FIGHT_FILE),
+                                 &FightTunablesLoadResult::Tunables);
     return *shipped;
 }
 
